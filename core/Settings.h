@@ -1,0 +1,42 @@
+#pragma once
+// Access to "Varonel.Ini". Reads never fail: a missing file, section or key reads as empty.
+// Failed writes go unnoticed, as the program's settings are best kept, never a reason to stop.
+
+#include "core/AppState.h"
+#include "core/SettingsKeys.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varonel {
+
+std::wstring GetIniValue(App& app, std::wstring_view section, std::wstring_view key);
+void WriteIniValue(App& app, std::wstring_view section, std::wstring_view key,
+                   std::wstring_view text);
+
+// The rounded value when `text` passes the test, else nothing.
+std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test);
+
+// The key's value when it passes its test, else its default (nothing for keys without one).
+std::optional<int> ReadNumber(App& app, const NumberKey& key);
+void WriteNumber(App& app, const NumberKey& key, std::int64_t value);
+
+// True when the key holds exactly "0".
+bool ReadZeroFlag(App& app, const FlagKey& key);
+void WriteZeroFlag(App& app, const FlagKey& key, bool zero);
+
+std::wstring ReadText(App& app, const TextKey& key);
+void WriteText(App& app, const TextKey& key, std::wstring_view text);
+
+struct ListSettings {
+    int FileNo = 0;
+    int Type = 0;
+    int Point = 0;
+    std::wstring List;
+};
+
+// The four list keys of section "Main" or "StartUp", each checked by its own test.
+ListSettings LoadListSettings(App& app, std::wstring_view section);
+
+} // namespace varonel

@@ -1,0 +1,55 @@
+#include "core/Startup.h"
+
+#include "core/Settings.h"
+#include "core/Text.h"
+
+namespace varonel {
+
+Run ChooseRun(std::wstring_view arguments) {
+    const std::wstring argument = UpperAscii(TrimBlanks(arguments));
+    if (argument == L"S")
+        return Run::ChangeOnce;
+    if (argument == L"J")
+        return Run::Resident;
+    return Run::MainWindow;
+}
+
+void FixPaths(App& app) {
+    AppState& s = app.State;
+    s.AppPath = app.Os.process.ProgramFolder();
+    if (s.AppPath.empty() || s.AppPath.back() != L'\\')
+        s.AppPath += L'\\';
+    s.ExePath = s.AppPath + L"Varonel.exe";
+    s.IniPath = s.AppPath + L"Varonel.Ini";
+    s.BmpPath = s.AppPath + L"Varonel.Bmp";
+}
+
+void ReadStartUpSettings(App& app) {
+    AppState& s = app.State;
+    s.StartUpMode = *ReadNumber(app, keys::StartUpMode);
+    s.MakeOnly = *ReadNumber(app, keys::MakeOnly);
+    s.AfterCommand = ReadText(app, keys::AfterCommand);
+    s.SwitchSeconds = *ReadNumber(app, keys::SwitchSeconds);
+}
+
+Outcome Main(App& app) {
+    // A second copy ends before it reads or writes anything; the running one is not told.
+    if (!app.Os.process.ClaimSingleInstance())
+        return Outcome::EndProcess;
+    FixPaths(app);
+    app.State.Resident = false;
+    app.State.MainOpen = false;
+    ReadStartUpSettings(app);
+
+    switch (ChooseRun(app.Os.process.CommandLineArguments())) {
+    case Run::ChangeOnce:
+    case Run::Resident:
+    case Run::MainWindow:
+        // The logon runs and the windows join here as they are built; until then every run
+        // ends cleanly after start-up.
+        return Outcome::EndProcess;
+    }
+    return Outcome::EndProcess;
+}
+
+} // namespace varonel

@@ -1,0 +1,65 @@
+#pragma once
+// File-system services the program needs: looking one path up, listing the list files of a
+// folder, and reading and writing text files in the system ANSI code page.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varonel {
+
+enum class ReadStatus {
+    Read,       // the whole file was read (or the reader stopped on purpose)
+    NotFound,   // no such normal file
+    Unreadable, // it exists but could not be opened or read (locked, access refused)
+};
+
+enum class WriteStatus {
+    Written,
+    // A character has no form in the ANSI code page. Nothing was written: storing a "?" in its
+    // place would silently change the path.
+    Unrepresentable,
+    Failed, // the file system refused (read-only, locked, disk full); the old file is untouched
+};
+
+struct WriteResult {
+    WriteStatus Status = WriteStatus::Written;
+    std::size_t Line = 0; // with Unrepresentable: the index of the first line that failed
+
+    bool Ok() const { return Status == WriteStatus::Written; }
+};
+
+// Called once per line, without its line end; returning false stops the reading.
+using LineVisitor = std::function<bool(std::wstring_view line)>;
+
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // True when the path, taken literally, names an existing file that is neither a folder nor
+    // hidden nor a system file. "*" and "?" never match anything. A relative path is looked up
+    // from the current folder.
+    virtual bool IsNormalFile(const std::wstring& path) = 0;
+
+    // Names (without folder) of the normal files in `folder` whose extension is `extension`
+    // regardless of case, in the order the folder listing yields them. `folder` ends in a
+    // backslash; `extension` includes its dot, e.g. L".lst".
+    virtual std::vector<std::wstring> ListNormalFiles(const std::wstring& folder,
+                                                      std::wstring_view extension) = 0;
+
+    // Reads a text file in one go and hands it over line by line. A line ends at CR LF or at a
+    // lone CR; a lone LF is an ordinary character; a last line without line end counts.
+    virtual ReadStatus ReadLines(const std::wstring& path, const LineVisitor& visit) = 0;
+
+    // Replaces the file's whole content by `lines`, each followed by CR LF (no lines: zero
+    // bytes). The new content is written beside the file and moved over it only once complete,
+    // so the old content survives any failure.
+    virtual WriteResult ReplaceLines(const std::wstring& path,
+                                     const std::vector<std::wstring>& lines) = 0;
+
+    virtual bool Delete(const std::wstring& path) = 0;
+};
+
+} // namespace varonel

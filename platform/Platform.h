@@ -1,0 +1,17 @@
+#pragma once
+// Everything outside the program's own logic is reached through this bundle, so the logic runs
+// unchanged on the real Win32 implementation and on the in-memory one the tests use.
+
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Profile.h"
+
+namespace varonel {
+
+struct Platform {
+    Process& process;
+    Files& files;
+    Profile& profile;
+};
+
+} // namespace varonel

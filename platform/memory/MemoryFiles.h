@@ -1,0 +1,62 @@
+#pragma once
+// An in-memory file system with the Win32 lookup rules the program relies on: paths compared
+// regardless of case, relative paths taken from a current folder, hidden and system attributes.
+
+#include "platform/Files.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace varonel {
+
+struct MemoryFileAttributes {
+    bool Hidden = false;
+    bool System = false;
+    bool ReadOnly = false;
+};
+
+class MemoryFiles final : public Files {
+public:
+    // Tests seed and inspect the file system with these; contents are raw ANSI bytes.
+    void Put(const std::wstring& path, std::string bytes, MemoryFileAttributes attributes = {});
+    void PutFolder(const std::wstring& path);
+    std::optional<std::string> Get(const std::wstring& path) const;
+    void SetCurrentFolder(std::wstring folder) { current_ = std::move(folder); }
+    // Makes every write to `path` fail as a full disk or a lock would.
+    void FailWritesTo(const std::wstring& path) { failing_.insert(Key(path)); }
+    void SetAttributes(const std::wstring& path, MemoryFileAttributes attributes);
+
+    bool IsNormalFile(const std::wstring& path) override;
+    std::vector<std::wstring> ListNormalFiles(const std::wstring& folder,
+                                              std::wstring_view extension) override;
+    ReadStatus ReadLines(const std::wstring& path, const LineVisitor& visit) override;
+    WriteResult ReplaceLines(const std::wstring& path,
+                             const std::vector<std::wstring>& lines) override;
+    bool Delete(const std::wstring& path) override;
+
+    // Writes raw bytes as the profile functions do; false when the file system refuses.
+    bool WriteBytes(const std::wstring& path, std::string bytes);
+
+private:
+    struct Node {
+        std::wstring Path; // as first given, for listing
+        std::string Bytes;
+        bool Folder = false;
+        MemoryFileAttributes Attributes;
+        unsigned long Order = 0; // creation order: the order a folder listing yields
+    };
+
+    std::wstring Absolute(const std::wstring& path) const;
+    std::wstring Key(const std::wstring& path) const;
+    const Node* Find(const std::wstring& path) const;
+    bool Writable(const std::wstring& path) const;
+
+    std::map<std::wstring, Node> nodes_;
+    std::set<std::wstring> failing_;
+    std::wstring current_ = L"C:\\";
+    unsigned long nextOrder_ = 0;
+};
+
+} // namespace varonel

@@ -1,0 +1,35 @@
+#pragma once
+// The in-memory platform of the native tests: every service of platform/ without an OS.
+
+#include "platform/Platform.h"
+#include "platform/memory/MemoryFiles.h"
+#include "platform/memory/MemoryProfile.h"
+
+#include <string>
+
+namespace varonel {
+
+class MemoryProcess final : public Process {
+public:
+    bool OtherInstanceRunning = false;
+    bool Claimed = false;
+    std::wstring Folder = L"C:\\Varonel";
+    std::wstring Arguments;
+
+    bool ClaimSingleInstance() override {
+        Claimed = !OtherInstanceRunning;
+        return Claimed;
+    }
+    std::wstring ProgramFolder() override { return Folder; }
+    std::wstring CommandLineArguments() override { return Arguments; }
+};
+
+struct MemoryPlatform {
+    MemoryProcess process;
+    MemoryFiles files;
+    MemoryProfile profile{files};
+
+    Platform Services() { return Platform{process, files, profile}; }
+};
+
+} // namespace varonel

@@ -1,0 +1,130 @@
+#include "platform/win32/Win32Files.h"
+
+#include "platform/AnsiText.h"
+#include "platform/win32/Handles.h"
+
+#include <string>
+
+namespace varonel::win32 {
+namespace {
+
+constexpr DWORD NotNormal =
+    FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+bool EndsWithIgnoringCase(const std::wstring& name, std::wstring_view suffix) {
+    if (name.size() < suffix.size())
+        return false;
+    return ::CompareStringOrdinal(name.c_str() + (name.size() - suffix.size()),
+                                  static_cast<int>(suffix.size()), suffix.data(),
+                                  static_cast<int>(suffix.size()), TRUE) == CSTR_EQUAL;
+}
+
+bool ReadWhole(HANDLE file, std::string& bytes) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size) || size.QuadPart > 0x7FFFFFFF)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD got = 0;
+        if (!::ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got,
+                        nullptr))
+            return false;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.resize(done);
+    return true;
+}
+
+bool WriteWhole(const std::wstring& path, const std::string& bytes) {
+    FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD wrote = 0;
+        if (!::WriteFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                         &wrote, nullptr) ||
+            wrote == 0)
+            return false;
+        done += wrote;
+    }
+    return ::FlushFileBuffers(file.Get()) != FALSE;
+}
+
+} // namespace
+
+bool Win32Files::IsNormalFile(const std::wstring& path) {
+    // Taken literally: a wildcard would make the system look for a pattern, not this name.
+    if (path.empty() || path.find_first_of(L"*?") != std::wstring::npos)
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotNormal) == 0;
+}
+
+std::vector<std::wstring> Win32Files::ListNormalFiles(const std::wstring& folder,
+                                                      std::wstring_view extension) {
+    std::vector<std::wstring> names;
+    const std::wstring pattern = folder + L"*" + std::wstring(extension);
+    WIN32_FIND_DATAW found{};
+    FindHandle search(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0));
+    if (!search)
+        return names;
+    do {
+        // The pattern also matches through short 8.3 names ("x.lstx" as "X~1.LST"); only the
+        // real extension counts.
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & NotNormal) == 0 && EndsWithIgnoringCase(name, extension))
+            names.push_back(name);
+    } while (::FindNextFileW(search.Get(), &found));
+    return names;
+}
+
+ReadStatus Win32Files::ReadLines(const std::wstring& path, const LineVisitor& visit) {
+    std::string bytes;
+    {
+        FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) {
+            const DWORD error = ::GetLastError();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                       ? ReadStatus::NotFound
+                       : ReadStatus::Unreadable;
+        }
+        if (!ReadWhole(file.Get(), bytes))
+            return ReadStatus::Unreadable;
+    } // closed before the lines are handed on
+    ansi::VisitLines(bytes, visit);
+    return ReadStatus::Read;
+}
+
+WriteResult Win32Files::ReplaceLines(const std::wstring& path,
+                                     const std::vector<std::wstring>& lines) {
+    std::string bytes;
+    if (const auto encoded = ansi::EncodeLines(lines, bytes); !encoded.Ok())
+        return encoded;
+    // Windows refuses to replace a read-only file, and so does this program, on every system.
+    const DWORD old = ::GetFileAttributesW(path.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES &&
+        (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return {WriteStatus::Failed, 0};
+    const std::wstring temporary = path + L".~new";
+    if (!WriteWhole(temporary, bytes) ||
+        !::MoveFileExW(temporary.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(temporary.c_str());
+        return {WriteStatus::Failed, 0};
+    }
+    return {};
+}
+
+bool Win32Files::Delete(const std::wstring& path) {
+    return ::DeleteFileW(path.c_str()) != FALSE;
+}
+
+} // namespace varonel::win32

@@ -1,0 +1,19 @@
+#pragma once
+// The real platform: Win32 services bundled for the program's logic.
+
+#include "platform/Platform.h"
+#include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Process.h"
+#include "platform/win32/Win32Profile.h"
+
+namespace varonel::win32 {
+
+struct Win32Platform {
+    Win32Process process;
+    Win32Files files;
+    Win32Profile profile;
+
+    Platform Services() { return Platform{process, files, profile}; }
+};
+
+} // namespace varonel::win32

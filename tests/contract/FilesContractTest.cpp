@@ -1,0 +1,131 @@
+// The file-system rules the program relies on, checked against the platform's files.
+#include "contract/PlatformFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace varonel::testing {
+namespace {
+
+class FilesContract : public ::testing::Test {
+protected:
+    std::unique_ptr<PlatformFixture> fixture = MakePlatformFixture();
+    Platform os = fixture->Services();
+    std::wstring dir = fixture->Folder();
+
+    std::vector<std::wstring> Lines(const std::wstring& name) {
+        std::vector<std::wstring> lines;
+        EXPECT_EQ(os.files.ReadLines(dir + name,
+                                     [&](std::wstring_view line) {
+                                         lines.emplace_back(line);
+                                         return true;
+                                     }),
+                  ReadStatus::Read);
+        return lines;
+    }
+};
+
+TEST_F(FilesContract, NormalFileLookup) {
+    for (const auto* name : {L"plain.bmp", L"readonly.bmp", L"hidden.bmp", L"system.bmp"})
+        fixture->PutBytes(name, "BM");
+    fixture->SetReadOnly(L"readonly.bmp");
+    fixture->SetHidden(L"hidden.bmp");
+    fixture->SetSystem(L"system.bmp");
+    fixture->PutFolder(L"folder.jpg");
+
+    EXPECT_TRUE(os.files.IsNormalFile(dir + L"plain.bmp"));
+    EXPECT_TRUE(os.files.IsNormalFile(dir + L"PLAIN.BMP")) << "names match regardless of case";
+    EXPECT_TRUE(os.files.IsNormalFile(dir + L"readonly.bmp"));
+    EXPECT_FALSE(os.files.IsNormalFile(dir + L"hidden.bmp"));
+    EXPECT_FALSE(os.files.IsNormalFile(dir + L"system.bmp"));
+    EXPECT_FALSE(os.files.IsNormalFile(dir + L"folder.jpg"));
+    EXPECT_FALSE(os.files.IsNormalFile(dir + L"missing.bmp"));
+    EXPECT_FALSE(os.files.IsNormalFile(L""));
+}
+
+TEST_F(FilesContract, WildcardsHaveNoPatternMeaning) {
+    fixture->PutBytes(L"a.bmp", "BM");
+    EXPECT_FALSE(os.files.IsNormalFile(dir + L"*.bmp"));
+    EXPECT_FALSE(os.files.IsNormalFile(dir + L"?.bmp"));
+    EXPECT_FALSE(os.files.IsNormalFile(dir + L"a.bm?"));
+}
+
+TEST_F(FilesContract, RelativePathIsTakenFromTheCurrentFolder) {
+    fixture->PutBytes(L"here.jpg", "x");
+    fixture->SetCurrentFolder(dir);
+    EXPECT_TRUE(os.files.IsNormalFile(L"here.jpg"));
+    EXPECT_FALSE(os.files.IsNormalFile(L"there.jpg"));
+}
+
+TEST_F(FilesContract, JapaneseNamesAreFound) {
+    fixture->PutFolder(L"写真");
+    fixture->PutBytes(L"写真\\表示.jpg", "x");
+    EXPECT_TRUE(os.files.IsNormalFile(dir + L"写真\\表示.jpg"));
+}
+
+TEST_F(FilesContract, ListsNormalFilesByExtensionRegardlessOfCase) {
+    for (const auto* name : {L"a.lst", L"B.LST", L"c.Lst", L"hidden.lst", L"system.lst", L"d.lstx",
+                             L"e.txt", L"表.lst"})
+        fixture->PutBytes(name, "");
+    fixture->SetHidden(L"hidden.lst");
+    fixture->SetSystem(L"system.lst");
+    fixture->PutFolder(L"folder.lst");
+
+    auto names = os.files.ListNormalFiles(dir, L".lst");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"B.LST", L"a.lst", L"c.Lst", L"表.lst"}));
+}
+
+TEST_F(FilesContract, LinesEndAtCrLfOrLoneCrButNotAtLoneLf) {
+    fixture->PutBytes(L"l.lst", "one\r\ntwo\rthree\nstill three\r\n\r\nlast");
+    EXPECT_EQ(Lines(L"l.lst"),
+              (std::vector<std::wstring>{L"one", L"two", L"three\nstill three", L"", L"last"}));
+
+    fixture->PutBytes(L"t.lst", "only\r\n");
+    EXPECT_EQ(Lines(L"t.lst"), std::vector<std::wstring>{L"only"}) << "no line after the last end";
+    fixture->PutBytes(L"z.lst", "");
+    EXPECT_TRUE(Lines(L"z.lst").empty());
+}
+
+TEST_F(FilesContract, ReadingStopsWhenTheVisitorSaysSo) {
+    fixture->PutBytes(L"l.lst", "1\r\n2\r\n3\r\n");
+    int seen = 0;
+    os.files.ReadLines(dir + L"l.lst", [&](std::wstring_view) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(os.files.ReadLines(dir + L"none.lst", [](std::wstring_view) { return true; }),
+              ReadStatus::NotFound);
+}
+
+TEST_F(FilesContract, ReplaceWritesCrLfAfterEveryLineInCodePage932) {
+    const std::wstring path = dir + L"l.lst";
+    ASSERT_TRUE(os.files.ReplaceLines(path, {L"C:\\写真\\表.bmp", L"b.jpg"}).Ok());
+    EXPECT_EQ(fixture->GetBytes(L"l.lst"), "C:\\\x8E\xCA\x90\x5E\\\x95\x5C.bmp\r\nb.jpg\r\n");
+    EXPECT_EQ(Lines(L"l.lst"), (std::vector<std::wstring>{L"C:\\写真\\表.bmp", L"b.jpg"}));
+
+    ASSERT_TRUE(os.files.ReplaceLines(path, {}).Ok());
+    EXPECT_EQ(fixture->GetBytes(L"l.lst"), "");
+    EXPECT_EQ(fixture->EntryCount(), 1u) << "nothing is left beside the list";
+}
+
+TEST_F(FilesContract, FailedReplaceKeepsTheOldContent) {
+    fixture->PutBytes(L"l.lst", "old\r\n");
+    const auto unrepresentable = os.files.ReplaceLines(dir + L"l.lst", {L"ok.bmp", L"☃.bmp"});
+    EXPECT_EQ(unrepresentable.Status, WriteStatus::Unrepresentable);
+    EXPECT_EQ(unrepresentable.Line, 1u);
+    EXPECT_EQ(fixture->GetBytes(L"l.lst"), "old\r\n");
+
+    fixture->SetReadOnly(L"l.lst");
+    EXPECT_EQ(os.files.ReplaceLines(dir + L"l.lst", {L"new.bmp"}).Status, WriteStatus::Failed);
+    EXPECT_EQ(fixture->GetBytes(L"l.lst"), "old\r\n");
+    EXPECT_EQ(fixture->EntryCount(), 1u) << "nothing is left beside the list";
+}
+
+TEST_F(FilesContract, BytesThatAreNoCharacterNeverMatchAName) {
+    fixture->PutBytes(L"l.lst", "a\x81 b.bmp\r\n"); // 0x81 needs a second byte of 0x40 or more
+    const auto lines = Lines(L"l.lst");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(L'\uFFFD'), std::wstring::npos);
+}
+
+} // namespace
+} // namespace varonel::testing

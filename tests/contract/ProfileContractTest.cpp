@@ -1,0 +1,87 @@
+// The settings-file rules the program relies on, checked against the platform's profile.
+#include "contract/PlatformFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace varonel::testing {
+namespace {
+
+class ProfileContract : public ::testing::Test {
+protected:
+    std::unique_ptr<PlatformFixture> fixture = MakePlatformFixture();
+    Platform os = fixture->Services();
+    std::wstring ini = fixture->Folder() + L"Varonel.Ini";
+
+    std::wstring Read(std::wstring_view section, std::wstring_view key) {
+        return os.profile.Read(section, key, ini, 256);
+    }
+    void PutIni(const std::string& bytes) { fixture->PutBytes(L"Varonel.Ini", bytes); }
+};
+
+TEST_F(ProfileContract, MissingFileSectionOrKeyReadsEmpty) {
+    EXPECT_EQ(Read(L"Main", L"List"), L"");
+    PutIni("[Main]\r\nType=3\r\n");
+    EXPECT_EQ(Read(L"Icon", L"Type"), L"");
+    EXPECT_EQ(Read(L"Main", L"Point"), L"");
+    EXPECT_EQ(Read(L"Main", L"Type"), L"3");
+}
+
+TEST_F(ProfileContract, NamesMatchRegardlessOfCase) {
+    PutIni("[mAIN]\r\nfileno=12\r\n");
+    EXPECT_EQ(Read(L"Main", L"FileNo"), L"12");
+    EXPECT_EQ(Read(L"MAIN", L"FILENO"), L"12");
+}
+
+TEST_F(ProfileContract, BlanksAndOnePairOfEnclosingQuotesAreRemoved) {
+    struct Case {
+        const char* stored;
+        const wchar_t* read;
+    } cases[] = {
+        {"   7   ", L"7"},       {"\"C:\\Program Files\\x.exe\"", L"C:\\Program Files\\x.exe"},
+        {"' 3'", L" 3"},         {"\"\"quoted\"\"", L"\"quoted\""},
+        {"\"open", L"\"open"},   {"\"mixed'", L"\"mixed'"},
+        {"a \"b\"", L"a \"b\""},
+    };
+    for (const auto& c : cases) {
+        PutIni(std::string("[Main]\r\nAfter=") + c.stored + "\r\n");
+        EXPECT_EQ(Read(L"Main", L"After"), c.read) << c.stored;
+    }
+}
+
+TEST_F(ProfileContract, ValueIsCutTo255BytesWithoutSplittingACharacter) {
+    const std::string hyou = "\x95\x5C"; // 表 in code page 932: its second byte is a backslash
+    std::string ascii(300, 'a');
+    std::string doubles;
+    for (int i = 0; i < 150; ++i)
+        doubles += hyou;
+
+    PutIni("[Main]\r\nA=" + ascii + "\r\nB=" + doubles + "\r\nC=x" + doubles + "\r\n");
+    EXPECT_EQ(Read(L"Main", L"A"), std::wstring(255, L'a'));
+    // 255 bytes end in the first half of the 128th character: that half is dropped.
+    EXPECT_EQ(Read(L"Main", L"B"), std::wstring(127, L'表'));
+    // One single-byte character first: 1 + 127 double-byte characters fill 255 bytes exactly.
+    EXPECT_EQ(Read(L"Main", L"C"), L"x" + std::wstring(127, L'表'));
+}
+
+TEST_F(ProfileContract, WriteCreatesFileSectionAndKeyAndReplacesInPlace) {
+    ASSERT_EQ(os.profile.Write(L"Main", L"FileNo", L"-1", ini), WriteStatus::Written);
+    ASSERT_EQ(os.profile.Write(L"Main", L"List", L"写真.lst", ini), WriteStatus::Written);
+    ASSERT_EQ(os.profile.Write(L"Icon", L"Time", L"60", ini), WriteStatus::Written);
+    ASSERT_EQ(os.profile.Write(L"main", L"fileno", L"7", ini), WriteStatus::Written);
+
+    EXPECT_EQ(Read(L"Main", L"FileNo"), L"7");
+    EXPECT_EQ(Read(L"Main", L"List"), L"写真.lst");
+    EXPECT_EQ(Read(L"Icon", L"Time"), L"60");
+    const std::string bytes = fixture->GetBytes(L"Varonel.Ini").value_or("");
+    EXPECT_NE(bytes.find("\x8E\xCA\x90\x5E.lst"), std::string::npos) << "stored in code page 932";
+    EXPECT_EQ(bytes.find("-1"), std::string::npos) << "the old value was replaced";
+}
+
+TEST_F(ProfileContract, UnrepresentableValueIsRefusedAndNothingWritten) {
+    ASSERT_EQ(os.profile.Write(L"Main", L"After", L"notepad.exe", ini), WriteStatus::Written);
+    EXPECT_EQ(os.profile.Write(L"Main", L"After", L"café ☃", ini), WriteStatus::Unrepresentable);
+    EXPECT_EQ(Read(L"Main", L"After"), L"notepad.exe");
+}
+
+} // namespace
+} // namespace varonel::testing

@@ -1,0 +1,133 @@
+#include "lists/ListFile.h"
+
+#include "platform/memory/MemoryPlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace varonel::testing {
+namespace {
+
+class ListFiles : public ::testing::Test {
+protected:
+    MemoryPlatform os;
+    const std::wstring dir = L"C:\\Pictures\\";
+    const std::wstring list = L"C:\\Varonel\\a.lst";
+
+    void Picture(const std::wstring& name) { os.files.Put(dir + name, "BM"); }
+    std::wstring P(const std::wstring& name) { return dir + name; }
+};
+
+TEST_F(ListFiles, PictureEntryNeedsBmpOrJpgExtensionAndAnExistingNormalFile) {
+    for (const auto* name : {L"a.bmp", L"b.Jpg", L"c.JPG", L"d.jpeg", L"e.gif", L"f.png"})
+        Picture(name);
+    os.files.Put(dir + L"hidden.bmp", "BM", {.Hidden = true});
+    os.files.PutFolder(dir + L"folder.jpg");
+    const struct {
+        std::wstring path;
+        bool accepted;
+    } cases[] = {
+        {P(L"a.bmp"), true},
+        {P(L"b.Jpg"), true},
+        {P(L"c.JPG"), true},
+        {P(L"d.jpeg"), false},
+        {P(L"e.gif"), false},
+        {P(L"f.png"), false},
+        {P(L"a.bmp "), false},
+        {P(L"missing.bmp"), false},
+        {P(L"hidden.bmp"), false},
+        {P(L"folder.jpg"), false},
+        {P(L"*.bmp"), false},
+        {L"bmp", false},
+        {L"", false},
+        {L".bmp", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPictureEntry(os.files, c.path), c.accepted) << ::testing::PrintToString(c.path);
+}
+
+TEST_F(ListFiles, FileNamePartSplitsAtTheLastBackslashCharacter) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* name;
+    } cases[] = {
+        {L"C:\\写真\\表.bmp", L"表.bmp"}, // 表 ends in the byte 0x5C in code page 932
+        {L"C:\\表\\a.jpg", L"a.jpg"},     {L"C:\\a\\b\\c.bmp", L"c.bmp"},
+        {L"bare.jpg", L"bare.jpg"},       {L"C:\\dir\\", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNamePart(c.path), c.name);
+}
+
+TEST_F(ListFiles, ReadKeepsAcceptedLinesAndRewritesExactlyThose) {
+    Picture(L"a.bmp");
+    Picture(L"b.JPG");
+    Picture(L"c.jpeg");
+    os.files.Put(list, "C:\\Pictures\\a.bmp\r\nC:\\Pictures\\b.JPG\r\nC:\\Pictures\\c.jpeg\r\n"
+                       "\r\nC:\\Pictures\\d.jpg\r\nC:\\Pictures\\a.bmp");
+    const PictureList read = ReadPictureList(os.files, list);
+    EXPECT_EQ(read.Status, ReadStatus::Read);
+    EXPECT_EQ(read.Entries, (std::vector<std::wstring>{P(L"a.bmp"), P(L"b.JPG"), P(L"a.bmp")}))
+        << "a path on two lines gives two entries";
+
+    ASSERT_TRUE(WritePictureList(os.files, list, read.Entries).Ok());
+    EXPECT_EQ(os.files.Get(list),
+              "C:\\Pictures\\a.bmp\r\nC:\\Pictures\\b.JPG\r\nC:\\Pictures\\a.bmp\r\n");
+}
+
+TEST_F(ListFiles, BareFileNamesAreLookedUpInTheCurrentFolder) {
+    os.files.Put(L"C:\\Work\\here.bmp", "BM");
+    os.files.Put(list, "here.bmp\r\n");
+    EXPECT_TRUE(ReadPictureList(os.files, list).Entries.empty());
+    os.files.SetCurrentFolder(L"C:\\Work");
+    EXPECT_EQ(ReadPictureList(os.files, list).Entries, std::vector<std::wstring>{L"here.bmp"});
+}
+
+TEST_F(ListFiles, ReadingStopsAtMaxListEntriesAcceptedLines) {
+    Picture(L"p.bmp");
+    std::string lines;
+    // 3000 failing lines mixed in: the limit counts accepted entries, not lines.
+    for (int i = 0; i < 6000; ++i)
+        lines += (i % 2 ? "C:\\Pictures\\missing.bmp\r\n" : "C:\\Pictures\\p.bmp\r\n");
+    for (int i = 0; i < 3000; ++i)
+        lines += "C:\\Pictures\\p.bmp\r\n";
+    os.files.Put(list, lines);
+
+    std::size_t seen = 0;
+    os.files.ReadLines(list, [&](std::wstring_view) { return ++seen, true; });
+    const PictureList read = ReadPictureList(os.files, list);
+    EXPECT_EQ(read.Entries.size(), static_cast<std::size_t>(MaxListEntries));
+    ASSERT_TRUE(WritePictureList(os.files, list, read.Entries).Ok());
+    EXPECT_EQ(os.files.Get(list)->size(), 5000 * std::string("C:\\Pictures\\p.bmp\r\n").size());
+}
+
+TEST_F(ListFiles, MissingHiddenAndUnreadableListsAreToldApart) {
+    EXPECT_EQ(ReadPictureList(os.files, list).Status, ReadStatus::NotFound);
+    os.files.Put(list, "C:\\Pictures\\p.bmp\r\n", {.Hidden = true});
+    EXPECT_EQ(ReadPictureList(os.files, list).Status, ReadStatus::NotFound);
+
+    Picture(L"p.bmp");
+    os.files.Put(list, "C:\\Pictures\\p.bmp\r\n");
+    os.files.FailWritesTo(list); // locked by another program: neither readable nor writable
+    const PictureList locked = ReadPictureList(os.files, list);
+    EXPECT_EQ(locked.Status, ReadStatus::Unreadable);
+    EXPECT_TRUE(locked.Entries.empty());
+}
+
+TEST_F(ListFiles, ZeroByteFileIsAnEmptyList) {
+    os.files.Put(list, "");
+    const PictureList read = ReadPictureList(os.files, list);
+    EXPECT_EQ(read.Status, ReadStatus::Read);
+    EXPECT_TRUE(read.Entries.empty());
+    ASSERT_TRUE(WritePictureList(os.files, list, {}).Ok());
+    EXPECT_EQ(os.files.Get(list), "");
+}
+
+TEST_F(ListFiles, FailedWriteLeavesTheListAsItWas) {
+    os.files.Put(list, "C:\\Pictures\\p.bmp\r\n");
+    os.files.FailWritesTo(list);
+    EXPECT_EQ(WritePictureList(os.files, list, {}).Status, WriteStatus::Failed);
+    EXPECT_EQ(os.files.Get(list), "C:\\Pictures\\p.bmp\r\n");
+}
+
+} // namespace
+} // namespace varonel::testing

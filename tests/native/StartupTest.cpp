@@ -1,0 +1,86 @@
+#include "core/Startup.h"
+
+#include "native/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace varonel::testing {
+namespace {
+
+TEST(ChooseRun, ArgumentIsUpperCasedAndTrimmed) {
+    const struct {
+        const wchar_t* argument;
+        varonel::Run run;
+    } cases[] = {
+        {L"S", Run::ChangeOnce},   {L"s", Run::ChangeOnce},  {L"  s ", Run::ChangeOnce},
+        {L"J", Run::Resident},     {L"j", Run::Resident},    {L" J  ", Run::Resident},
+        {L"", Run::MainWindow},    {L"X", Run::MainWindow},  {L"SJ", Run::MainWindow},
+        {L"S J", Run::MainWindow}, {L"Ｓ", Run::MainWindow}, {L"-S", Run::MainWindow},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseRun(c.argument), c.run)
+            << ::testing::PrintToString(std::wstring(c.argument));
+}
+
+TEST(Main, SecondCopyEndsBeforeReadingAnything) {
+    AppFixture f;
+    f.Ini("[Main]\r\nStartUp=3\r\n");
+    f.os.process.OtherInstanceRunning = true;
+    App app{f.os.Services(), {}};
+    EXPECT_EQ(Main(app), Outcome::EndProcess);
+    EXPECT_EQ(app.State.AppPath, L"");
+    EXPECT_EQ(app.State.StartUpMode, 0);
+    EXPECT_EQ(f.IniBytes(), "[Main]\r\nStartUp=3\r\n");
+}
+
+TEST(Main, FixesPathsAndReadsTheStartUpSettings) {
+    AppFixture f;
+    f.Ini("[Main]\r\nStartUp=2\r\nMake=1\r\nAfter=\"notify.exe /q\"\r\n[Icon]\r\nTime=90\r\n");
+    App app{f.os.Services(), {}};
+    app.State.Resident = app.State.MainOpen = true;
+    Main(app);
+    EXPECT_TRUE(f.os.process.Claimed);
+    EXPECT_EQ(app.State.AppPath, L"C:\\Varonel\\");
+    EXPECT_EQ(app.State.ExePath, L"C:\\Varonel\\Varonel.exe");
+    EXPECT_EQ(app.State.IniPath, L"C:\\Varonel\\Varonel.Ini");
+    EXPECT_EQ(app.State.BmpPath, L"C:\\Varonel\\Varonel.Bmp");
+    EXPECT_EQ(app.State.StartUpMode, 2);
+    EXPECT_EQ(app.State.MakeOnly, 1);
+    EXPECT_EQ(app.State.AfterCommand, L"notify.exe /q");
+    EXPECT_EQ(app.State.SwitchSeconds, 90);
+    EXPECT_FALSE(app.State.Resident);
+    EXPECT_FALSE(app.State.MainOpen);
+    EXPECT_EQ(app.State.CurrentFile, L"");
+    EXPECT_EQ(app.State.WallType, 0);
+    EXPECT_EQ(app.State.LastChange, L"");
+}
+
+TEST(Main, StartUpDefaultsWithoutASettingsFile) {
+    AppFixture f;
+    App app{f.os.Services(), {}};
+    Main(app);
+    EXPECT_EQ(app.State.StartUpMode, 0);
+    EXPECT_EQ(app.State.MakeOnly, 0);
+    EXPECT_EQ(app.State.AfterCommand, L"");
+    EXPECT_EQ(app.State.SwitchSeconds, 60);
+    EXPECT_FALSE(f.os.files.Get(app.State.IniPath)) << "nothing is written at start";
+}
+
+TEST(FixPaths, AppPathEndsInExactlyOneBackslash) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* appPath;
+    } cases[] = {{L"D:\\", L"D:\\"},
+                 {L"C:\\Tools\\壁紙", L"C:\\Tools\\壁紙\\"},
+                 {L"\\\\server\\share", L"\\\\server\\share\\"}};
+    for (const auto& c : cases) {
+        AppFixture f;
+        f.os.process.Folder = c.folder;
+        FixPaths(f.app);
+        EXPECT_EQ(f.app.State.AppPath, c.appPath);
+        EXPECT_EQ(f.app.State.ExePath, std::wstring(c.appPath) + L"Varonel.exe");
+    }
+}
+
+} // namespace
+} // namespace varonel::testing

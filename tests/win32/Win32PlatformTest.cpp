@@ -1,0 +1,57 @@
+// Facts of the real Win32 platform that only it can show.
+#include "platform/Ansi.h"
+#include "platform/win32/Win32Process.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace varonel::testing {
+namespace {
+
+TEST(Win32Ansi, SystemCodePageIs932) {
+    EXPECT_EQ(::GetACP(), 932u);
+}
+
+TEST(Win32Ansi, JapaneseTextRoundTripsAndUnrepresentableIsReported) {
+    const std::wstring text = L"C:\\写真\\表示ソ.bmp"; // 表 and ソ end in the byte 0x5C
+    const auto bytes = ansi::Encode(text);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, "C:\\\x8E\xCA\x90\x5E\\\x95\x5C\x8E\xA6\x83\x5C.bmp");
+    EXPECT_EQ(ansi::Decode(*bytes), text);
+    EXPECT_FALSE(ansi::Encode(L"café"));
+    EXPECT_FALSE(ansi::Encode(L"\u00A5")) << "no best-fit stand-in for the yen sign";
+    EXPECT_FALSE(ansi::Encode(std::wstring(1, wchar_t(0xD800)))) << "a lone surrogate";
+}
+
+TEST(Win32Process, ArgumentsFollowTheProgramToken) {
+    const struct {
+        const wchar_t* commandLine;
+        const wchar_t* arguments;
+    } cases[] = {
+        {L"Varonel.exe S", L"S"},
+        {L"\"C:\\Program Files\\Varonel\\Varonel.exe\"  j ", L"j "},
+        {L"\"C:\\a b\\Varonel.exe\"S", L"S"},
+        {L"C:\\Varonel\\Varonel.exe", L""},
+        {L"\"C:\\Varonel\\Varonel.exe\"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(win32::ArgumentsOf(c.commandLine), c.arguments);
+}
+
+TEST(Win32Process, ProgramFolderHasNoTrailingBackslash) {
+    win32::Win32Process process;
+    const std::wstring folder = process.ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), L'\\');
+    EXPECT_NE(::GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Win32Process, OnlyOneClaimOfTheMarkerSucceeds) {
+    win32::Win32Process first;
+    ASSERT_TRUE(first.ClaimSingleInstance());
+    win32::Win32Process second;
+    EXPECT_FALSE(second.ClaimSingleInstance());
+}
+
+} // namespace
+} // namespace varonel::testing
