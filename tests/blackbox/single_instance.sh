@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A Varonel started while another copy holds the program's marker ends at once and touches
+# nothing; the running copy keeps its marker.
+source "$(dirname "$0")/lib.sh"
+
+dir=$(install_varonel SingleInstance)
+printf '[Main]\r\nStartUp=1\r\n' > "$dir/Varonel.Ini"
+before=$(ls -l --time-style=full-iso "$dir")
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+wine "$HELPERS/hold_instance.exe" < "$fifo" > "$fifo.out" &
+holder=$!
+exec 7> "$fifo" # keeps the holder's standard input open
+for _ in $(seq 100); do grep -q holding "$fifo.out" 2>/dev/null && break; sleep 0.1; done
+check "the holder claimed the marker" grep -q holding "$fifo.out"
+
+start=$(date +%s%N)
+code=0
+timeout=20 run_wine "$dir/Varonel.exe" || code=$?
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check "the second copy ended by itself (exit code $code)" test "$code" = 0
+check "it ended at once (${elapsed_ms} ms)" test "$elapsed_ms" -lt 10000
+check "nothing in its folder changed" test "$before" = "$(ls -l --time-style=full-iso "$dir")"
+check "the holder is still running" kill -0 "$holder"
+second=$(timeout 20 wine "$HELPERS/hold_instance.exe" < /dev/null | tr -d "\r" || true)
+check "the marker is still held" test "$second" = busy
+
+exec 7>&-
+wait "$holder" || true
+rm -f "$fifo" "$fifo.out"
+released=$(timeout 20 wine "$HELPERS/hold_instance.exe" < /dev/null | tr -d "\r" || true)
+check "the marker is free once the holder ended" test "$released" = holding
+finish
