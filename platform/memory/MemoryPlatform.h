@@ -2,6 +2,7 @@
 // The in-memory platform of the native tests: every service of platform/ without an OS.
 
 #include "platform/Platform.h"
+#include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryFiles.h"
 #include "platform/memory/MemoryProfile.h"
 
@@ -28,8 +29,14 @@ struct MemoryPlatform {
     MemoryProcess process;
     MemoryFiles files;
     MemoryProfile profile{files};
+    MemoryPictures pictures{files};
+    MemoryDesktop desktop;
+    MemoryDialogs dialogs;
+    MemoryClock clock;
 
-    Platform Services() { return Platform{process, files, profile}; }
+    Platform Services() {
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock};
+    }
 };
 
 } // namespace varonel

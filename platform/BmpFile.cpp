@@ -1,0 +1,86 @@
+#include "platform/BmpFile.h"
+
+#include <cstring>
+#include <limits>
+
+namespace varonel::bmp {
+namespace {
+
+void Put16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+std::uint32_t Get32(std::string_view b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+std::uint16_t Get16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
+                                      (static_cast<std::uint8_t>(b[at + 1]) << 8));
+}
+
+} // namespace
+
+std::array<std::uint8_t, HeaderBytes> Header(const Image& image) {
+    std::array<std::uint8_t, HeaderBytes> h{};
+    const std::uint64_t pixels = image.SizeBytes();
+    h[0] = 'B';
+    h[1] = 'M';
+    Put32(&h[2], static_cast<std::uint32_t>(HeaderBytes + pixels));
+    Put32(&h[10], HeaderBytes);
+    Put32(&h[14], 40);
+    Put32(&h[18], static_cast<std::uint32_t>(image.Width()));
+    Put32(&h[22], static_cast<std::uint32_t>(image.Height()));
+    Put16(&h[26], 1);
+    Put16(&h[28], 24);
+    Put32(&h[30], 0); // BI_RGB
+    Put32(&h[34], static_cast<std::uint32_t>(pixels));
+    Put32(&h[38], 2835); // 72 dots per inch
+    Put32(&h[42], 2835);
+    return h;
+}
+
+std::optional<Image> Decode(std::string_view b) {
+    if (b.size() < HeaderBytes || b[0] != 'B' || b[1] != 'M')
+        return std::nullopt;
+    const std::uint32_t offset = Get32(b, 10);
+    const std::uint32_t infoSize = Get32(b, 14);
+    if (infoSize < 40)
+        return std::nullopt;
+    const auto width = static_cast<std::int32_t>(Get32(b, 18));
+    const auto rawHeight = static_cast<std::int32_t>(Get32(b, 22));
+    const std::uint16_t bits = Get16(b, 28);
+    const std::uint32_t compression = Get32(b, 30);
+    if (width <= 0 || rawHeight == 0 || rawHeight == std::numeric_limits<std::int32_t>::min() ||
+        (bits != 24 && bits != 32) || compression != 0 || width > 65535)
+        return std::nullopt;
+    const bool topDown = rawHeight < 0;
+    const int height = topDown ? -rawHeight : rawHeight;
+    if (height > 65535)
+        return std::nullopt;
+    const std::size_t bytesPerPixel = bits / 8u;
+    const std::size_t stride =
+        (static_cast<std::size_t>(width) * bytesPerPixel + 3) & ~std::size_t{3};
+    if (offset > b.size() || (b.size() - offset) / stride < static_cast<std::size_t>(height))
+        return std::nullopt;
+
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int fileRow = topDown ? y : height - 1 - y;
+        const char* src = b.data() + offset + stride * static_cast<std::size_t>(fileRow);
+        std::uint8_t* dst = image.Row(y);
+        std::memset(dst, 0, image.Stride());
+        for (int x = 0; x < width; ++x)
+            std::memcpy(dst + 3 * static_cast<std::size_t>(x),
+                        src + bytesPerPixel * static_cast<std::size_t>(x), 3);
+    }
+    return image;
+}
+
+} // namespace varonel::bmp

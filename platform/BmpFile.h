@@ -1,0 +1,23 @@
+#pragma once
+// The uncompressed 24-bit BMP file the program writes, and a reader for the BMP forms the
+// in-memory platform has to understand.
+
+#include "platform/Image.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace varonel::bmp {
+
+inline constexpr std::size_t HeaderBytes = 54; // file header and BITMAPINFOHEADER
+
+// The headers of a bottom-up 24-bit BI_RGB file for `image`; its rows follow, last row first.
+std::array<std::uint8_t, HeaderBytes> Header(const Image& image);
+
+// Uncompressed 24- and 32-bit files, bottom-up or top-down. Nothing for anything else or for
+// a file shorter than its headers say.
+std::optional<Image> Decode(std::string_view bytes);
+
+} // namespace varonel::bmp

@@ -1,0 +1,45 @@
+#pragma once
+// The desktop: its wallpaper settings in the registry, the wallpaper itself, the screen, and
+// starting the user's after-command.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace varonel {
+
+struct ScreenSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+using RegistryText = std::pair<std::wstring_view, std::wstring_view>; // value name, text
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Opens HKEY_CURRENT_USER\Control Panel\Desktop (creating it if missing), sets each value
+    // as REG_SZ in the order given, and closes the key. Results are not checked.
+    virtual void SetDesktopValues(const std::vector<RegistryText>& values) = 0;
+
+    // HKEY_CURRENT_USER\Control Panel\Colors "Background": the text before the first NUL.
+    // Nothing when the key or value cannot be read, the value does not fit in 1024 bytes or
+    // holds no NUL.
+    virtual std::optional<std::wstring> BackgroundColourText() = 0;
+
+    // SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE).
+    // The empty path removes the wallpaper.
+    virtual void SetWallpaper(const std::wstring& path) = 0;
+
+    // The primary screen in pixels.
+    virtual ScreenSize PrimaryScreen() = 0;
+
+    // Starts a command line as a new process, shown normally, not waited for. False when it
+    // cannot be started.
+    virtual bool StartCommand(const std::wstring& commandLine) = 0;
+};
+
+} // namespace varonel

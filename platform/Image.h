@@ -1,0 +1,76 @@
+#pragma once
+// A picture in memory: 24-bit pixels in blue, green, red byte order, rows top-down, each row
+// padded to a multiple of four bytes. That is the row layout of an uncompressed BMP, so a
+// composed canvas goes to its file without any conversion.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace varonel {
+
+struct Rgb {
+    std::uint8_t R = 0;
+    std::uint8_t G = 0;
+    std::uint8_t B = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+class Image {
+public:
+    Image() = default;
+    // Pixels are left as they come: the caller overwrites every row (a decoder, a fill).
+    Image(int width, int height)
+        : width_(width), height_(height), bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(
+                                              StrideOf(width) * static_cast<std::size_t>(height))) {
+    }
+
+    static Image Filled(int width, int height, Rgb colour) {
+        Image image(width, height);
+        image.Fill(colour);
+        return image;
+    }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::size_t Stride() const { return StrideOf(width_); }
+    std::size_t SizeBytes() const { return Stride() * static_cast<std::size_t>(height_); }
+    std::uint8_t* Row(int y) { return bytes_.get() + Stride() * static_cast<std::size_t>(y); }
+    const std::uint8_t* Row(int y) const {
+        return bytes_.get() + Stride() * static_cast<std::size_t>(y);
+    }
+
+    Rgb Pixel(int x, int y) const {
+        const std::uint8_t* p = Row(y) + 3 * static_cast<std::size_t>(x);
+        return {p[2], p[1], p[0]};
+    }
+    void SetPixel(int x, int y, Rgb c) {
+        std::uint8_t* p = Row(y) + 3 * static_cast<std::size_t>(x);
+        p[0] = c.B;
+        p[1] = c.G;
+        p[2] = c.R;
+    }
+
+    void Fill(Rgb colour) {
+        if (height_ == 0 || width_ == 0)
+            return;
+        for (int x = 0; x < width_; ++x)
+            SetPixel(x, 0, colour);
+        std::memset(Row(0) + 3 * static_cast<std::size_t>(width_), 0,
+                    Stride() - 3 * static_cast<std::size_t>(width_));
+        for (int y = 1; y < height_; ++y)
+            std::memcpy(Row(y), Row(0), Stride());
+    }
+
+    static std::size_t StrideOf(int width) {
+        return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+};
+
+} // namespace varonel

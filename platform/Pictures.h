@@ -1,0 +1,24 @@
+#pragma once
+// Loading pictures and writing the composed bitmap.
+
+#include "platform/Image.h"
+
+#include <optional>
+#include <string>
+
+namespace varonel {
+
+class Pictures {
+public:
+    virtual ~Pictures() = default;
+
+    // Decodes a BMP or JPEG file (whatever its name says). Nothing when the file is missing,
+    // unreadable, damaged, truncated or no picture at all.
+    virtual std::optional<Image> Load(const std::wstring& path) = 0;
+
+    // Writes `image` as an uncompressed 24-bit BMP. The file is written beside its place and
+    // moved there only once complete: on failure the previous file stays byte for byte.
+    virtual bool SaveBmp(const std::wstring& path, const Image& image) = 0;
+};
+
+} // namespace varonel

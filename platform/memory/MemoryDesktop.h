@@ -1,0 +1,100 @@
+#pragma once
+// In-memory desktop, dialogs, clock and pictures: they record what the program asked for and
+// answer as the test arranged.
+
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Pictures.h"
+#include "platform/memory/MemoryFiles.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varonel {
+
+class MemoryDesktop final : public Desktop {
+public:
+    std::map<std::wstring, std::wstring> DesktopValues; // HKCU\Control Panel\Desktop
+    std::optional<std::wstring> Background;             // what the Colors key yields
+    ScreenSize Screen{1024, 768};
+    std::wstring Wallpaper; // the last path registered
+    int WallpaperCalls = 0;
+    std::vector<std::wstring> Log; // "Name=Text" per registry value, "wallpaper:path", "start:cmd"
+    std::set<std::wstring> StartableCommands; // others fail to start
+    std::vector<std::wstring> Started;
+
+    void SetDesktopValues(const std::vector<RegistryText>& values) override {
+        for (const auto& [name, text] : values) {
+            DesktopValues[std::wstring(name)] = std::wstring(text);
+            Log.push_back(std::wstring(name) + L"=" + std::wstring(text));
+        }
+    }
+    std::optional<std::wstring> BackgroundColourText() override { return Background; }
+    void SetWallpaper(const std::wstring& path) override {
+        Wallpaper = path;
+        ++WallpaperCalls;
+        Log.push_back(L"wallpaper:" + path);
+    }
+    ScreenSize PrimaryScreen() override { return Screen; }
+    bool StartCommand(const std::wstring& commandLine) override {
+        Log.push_back(L"start:" + commandLine);
+        if (!StartableCommands.contains(commandLine))
+            return false;
+        Started.push_back(commandLine);
+        return true;
+    }
+};
+
+class MemoryDialogs final : public Dialogs {
+public:
+    struct Shown {
+        std::wstring Text;
+        MessageKind Kind;
+    };
+    std::vector<Shown> Messages;
+    Answer Reply = Answer::Yes;       // for questions; other boxes answer Ok
+    std::function<void()> WhileShown; // runs while the box is "open", as events would
+
+    Answer Message(std::wstring_view text, MessageKind kind) override {
+        Messages.push_back({std::wstring(text), kind});
+        if (WhileShown)
+            WhileShown();
+        return kind == MessageKind::Question ? Reply : Answer::Ok;
+    }
+};
+
+class MemoryClock final : public Clock {
+public:
+    LocalTime Time{2004, 5, 1, 13, 5, 9};
+    std::deque<double> Fractions; // handed out in order; 0 once used up
+
+    LocalTime Now() override { return Time; }
+    double RandomFraction() override {
+        if (Fractions.empty())
+            return 0.0;
+        const double r = Fractions.front();
+        Fractions.pop_front();
+        return r;
+    }
+};
+
+// Pictures are BMP files of the in-memory file system.
+class MemoryPictures final : public Pictures {
+public:
+    explicit MemoryPictures(MemoryFiles& files) : files_(files) {}
+
+    std::optional<Image> Load(const std::wstring& path) override;
+    bool SaveBmp(const std::wstring& path, const Image& image) override;
+    int Saves = 0;
+
+private:
+    MemoryFiles& files_;
+};
+
+} // namespace varonel

@@ -1,0 +1,115 @@
+#include "platform/win32/Win32Desktop.h"
+
+#include "platform/Ansi.h"
+#include "platform/win32/Handles.h"
+
+#include <string>
+
+namespace varonel::win32 {
+namespace {
+
+// Query value, set value, create subkey, enumerate subkeys, notify, create link.
+constexpr REGSAM DesktopKeyAccess = 0x3F;
+
+} // namespace
+
+void Win32Desktop::SetDesktopValues(const std::vector<RegistryText>& values) {
+    HKEY raw = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, const_cast<char*>(""),
+                          REG_OPTION_NON_VOLATILE, DesktopKeyAccess, nullptr, &raw,
+                          nullptr) != ERROR_SUCCESS)
+        return;
+    const RegistryKey key(raw);
+    for (const auto& [name, text] : values) {
+        const auto ansiName = ansi::Encode(name);
+        const auto ansiText = ansi::Encode(text);
+        if (!ansiName || !ansiText)
+            continue;
+        ::RegSetValueExA(key.Get(), ansiName->c_str(), 0, REG_SZ,
+                         reinterpret_cast<const BYTE*>(ansiText->c_str()),
+                         static_cast<DWORD>(ansiText->size() + 1)); // the NUL counts
+    }
+}
+
+std::optional<std::wstring> Win32Desktop::BackgroundColourText() {
+    HKEY raw = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Colors", 0, DesktopKeyAccess, &raw) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    const RegistryKey key(raw);
+    std::string buffer(1024, '\0');
+    DWORD size = static_cast<DWORD>(buffer.size());
+    if (::RegQueryValueExA(key.Get(), "Background", nullptr, nullptr,
+                           reinterpret_cast<BYTE*>(buffer.data()), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    const auto nul = buffer.find('\0');
+    if (nul == std::string::npos)
+        return std::nullopt;
+    return ansi::Decode(std::string_view(buffer).substr(0, nul));
+}
+
+void Win32Desktop::SetWallpaper(const std::wstring& path) {
+    constexpr UINT Flags = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
+    if (const auto ansiPath = ansi::Encode(path)) {
+        ::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(ansiPath->c_str()),
+                                Flags);
+        return;
+    }
+    // A program folder whose name the ANSI code page cannot hold: the wide call still works.
+    ::SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()), Flags);
+}
+
+ScreenSize Win32Desktop::PrimaryScreen() {
+    return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+bool Win32Desktop::StartCommand(const std::wstring& commandLine) {
+    std::wstring mutableLine = commandLine; // CreateProcessW may write into it
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process))
+        return false;
+    // Its fate is not watched: let go of it at once.
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return true;
+}
+
+Answer Win32Dialogs::Message(std::wstring_view text, MessageKind kind) {
+    UINT style = MB_OK | MB_ICONINFORMATION;
+    if (kind == MessageKind::Question)
+        style = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1;
+    else if (kind == MessageKind::Error)
+        style = MB_OK | MB_ICONERROR;
+    const std::wstring body(text);
+    const int pressed = ::MessageBoxW(::GetActiveWindow(), body.c_str(), L"Varonel", style);
+    if (kind != MessageKind::Question)
+        return Answer::Ok;
+    return pressed == IDYES ? Answer::Yes : Answer::No;
+}
+
+Win32Clock::Win32Clock() {
+    LARGE_INTEGER counter{};
+    ::QueryPerformanceCounter(&counter);
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    random_.seed(static_cast<std::uint64_t>(counter.QuadPart) ^
+                 ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime));
+}
+
+LocalTime Win32Clock::Now() {
+    SYSTEMTIME t{};
+    ::GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+double Win32Clock::RandomFraction() {
+    // 53 random bits scaled into [0, 1): never 1 itself.
+    return static_cast<double>(random_() >> 11) * 0x1.0p-53;
+}
+
+} // namespace varonel::win32

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+
+#include <random>
+
+namespace varonel::win32 {
+
+class Win32Desktop final : public Desktop {
+public:
+    void SetDesktopValues(const std::vector<RegistryText>& values) override;
+    std::optional<std::wstring> BackgroundColourText() override;
+    void SetWallpaper(const std::wstring& path) override;
+    ScreenSize PrimaryScreen() override;
+    bool StartCommand(const std::wstring& commandLine) override;
+};
+
+class Win32Dialogs final : public Dialogs {
+public:
+    Answer Message(std::wstring_view text, MessageKind kind) override;
+};
+
+class Win32Clock final : public Clock {
+public:
+    Win32Clock();
+    LocalTime Now() override;
+    double RandomFraction() override;
+
+private:
+    std::mt19937_64 random_;
+};
+
+} // namespace varonel::win32

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Pictures.h"
+#include "platform/win32/Handles.h"
+
+struct IWICImagingFactory;
+
+namespace varonel::win32 {
+
+// Decodes with the system's own codecs (WIC), so every BMP and JPEG form Windows opens works.
+class Win32Pictures final : public Pictures {
+public:
+    Win32Pictures();
+    ~Win32Pictures() override;
+    std::optional<Image> Load(const std::wstring& path) override;
+    bool SaveBmp(const std::wstring& path, const Image& image) override;
+
+private:
+    ComPtr<IWICImagingFactory> factory_;
+};
+
+} // namespace varonel::win32
