@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/LogonRuns.h"
 #include "core/Settings.h"
 #include "core/Text.h"
 
@@ -43,10 +44,12 @@ Outcome Main(App& app) {
 
     switch (ChooseRun(app.Os.process.CommandLineArguments())) {
     case Run::ChangeOnce:
+        StartUpChange(app);
+        return Outcome::EndProcess;
     case Run::Resident:
     case Run::MainWindow:
-        // The logon runs and the windows join here as they are built; until then every run
-        // ends cleanly after start-up.
+        // The resident run and the windows join here as they are built; until then these runs
+        // end cleanly after start-up.
         return Outcome::EndProcess;
     }
     return Outcome::EndProcess;

@@ -3,6 +3,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
+#include "platform/BmpFile.h"
 #include "platform/memory/MemoryPlatform.h"
 
 #include <string>
@@ -23,6 +24,22 @@ struct AppFixture {
     // Replaces Varonel.Ini by the given bytes (code page 932).
     void Ini(const std::string& bytes) { os.files.Put(app.State.IniPath, bytes); }
     std::string IniBytes() { return os.files.Get(app.State.IniPath).value_or(""); }
+
+    // A BMP file of one colour; its size tells pictures apart after composition.
+    void PutPicture(const std::wstring& path, int width, int height, Rgb colour = {200, 10, 10}) {
+        os.files.Put(path, BmpBytes(Image::Filled(width, height, colour)));
+    }
+    static std::string BmpBytes(const Image& image) {
+        const auto header = bmp::Header(image);
+        std::string bytes(header.begin(), header.end());
+        for (int y = image.Height() - 1; y >= 0; --y)
+            bytes.append(reinterpret_cast<const char*>(image.Row(y)), image.Stride());
+        return bytes;
+    }
+    std::optional<Image> Composed() {
+        const auto bytes = os.files.Get(app.State.BmpPath);
+        return bytes ? bmp::Decode(*bytes) : std::nullopt;
+    }
 };
 
 } // namespace varonel::testing

@@ -1,0 +1,42 @@
+#include "core/Wallpaper.h"
+
+#include "compose/Composition.h"
+
+namespace varonel {
+
+DesktopStyle DesktopStyleFor(int wallType) {
+    switch (wallType) {
+    case 0:
+        return {L"0", L"0"}; // once, centred: the composed file is screen-sized
+    case 2:
+        return {L"2", L"0"}; // stretched to the screen
+    default:
+        return {L"0", L"1"}; // tiled from the top-left corner
+    }
+}
+
+void ApplyWallpaper(App& app) {
+    const DesktopStyle style = DesktopStyleFor(app.State.WallType);
+    // A picture that cannot be composed leaves the previous file; the desktop gets whatever
+    // is at BmpPath, as it would after any other change.
+    ComposeWallpaper(app);
+
+    if (app.State.MakeOnly == 0) {
+        app.Os.desktop.SetDesktopValues({{L"WallpaperOriginY", L"0"},
+                                         {L"WallpaperOriginX", L"0"},
+                                         {L"WallpaperStyle", style.WallpaperStyle},
+                                         {L"TileWallpaper", style.TileWallpaper}});
+        app.Os.desktop.SetWallpaper(app.State.BmpPath);
+    }
+
+    if (app.State.AfterCommand.empty())
+        return;
+    if (!app.Os.desktop.StartCommand(app.State.AfterCommand))
+        app.Os.dialogs.Message(CommandFailedMessage, MessageKind::Error);
+}
+
+void ClearWallpaper(App& app) {
+    app.Os.desktop.SetWallpaper(L"");
+}
+
+} // namespace varonel
