@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # A Varonel started while another copy holds the program's marker ends at once and touches
-# nothing; the running copy keeps its marker.
+# nothing, even as a logon run that would change the wallpaper; the running copy keeps its
+# marker. Once the marker is free the same run does change it.
 source "$(dirname "$0")/lib.sh"
 
 dir=$(install_varonel SingleInstance)
-printf '[Main]\r\nStartUp=1\r\n' > "$dir/Varonel.Ini"
+convert -size 20x10 xc:red "BMP3:$dir/p.bmp"
+printf 'C:\\SingleInstance\\p.bmp\r\n' > "$dir/Varonel.lst"
+printf '[Main]\r\nStartUp=1\r\n[StartUp]\r\nList=Varonel.lst\r\nType=2\r\nFileNo=0\r\n' > "$dir/Varonel.Ini"
 before=$(ls -l --time-style=full-iso "$dir")
 
 fifo=$(mktemp -u)
@@ -17,7 +20,7 @@ check "the holder claimed the marker" grep -q holding "$fifo.out"
 
 start=$(date +%s%N)
 code=0
-timeout=20 run_wine "$dir/Varonel.exe" || code=$?
+timeout=20 run_wine "$dir/Varonel.exe" S || code=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check "the second copy ended by itself (exit code $code)" test "$code" = 0
 check "it ended at once (${elapsed_ms} ms)" test "$elapsed_ms" -lt 10000
@@ -31,4 +34,6 @@ wait "$holder" || true
 rm -f "$fifo" "$fifo.out"
 released=$(timeout 20 wine "$HELPERS/hold_instance.exe" < /dev/null | tr -d "\r" || true)
 check "the marker is free once the holder ended" test "$released" = holding
+timeout=20 run_wine "$dir/Varonel.exe" S
+check "alone, the same run changes the wallpaper" test -f "$dir/Varonel.Bmp"
 finish
