@@ -4,6 +4,7 @@
 // code and its order is part of the file format.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace varonel {
