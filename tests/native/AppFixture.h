@@ -15,6 +15,15 @@ inline std::string Ascii(std::wstring_view text) {
     return std::string(text.begin(), text.end());
 }
 
+// The BMP file of `image`, as a picture file on the in-memory file system.
+inline std::string BmpBytes(const Image& image) {
+    const auto header = bmp::Header(image);
+    std::string bytes(header.begin(), header.end());
+    for (int y = image.Height() - 1; y >= 0; --y)
+        bytes.append(reinterpret_cast<const char*>(image.Row(y)), image.Stride());
+    return bytes;
+}
+
 struct AppFixture {
     MemoryPlatform os;
     App app{os.Services(), {}};
@@ -29,14 +38,8 @@ struct AppFixture {
     void PutPicture(const std::wstring& path, int width, int height, Rgb colour = {200, 10, 10}) {
         os.files.Put(path, BmpBytes(Image::Filled(width, height, colour)));
     }
-    static std::string BmpBytes(const Image& image) {
-        const auto header = bmp::Header(image);
-        std::string bytes(header.begin(), header.end());
-        for (int y = image.Height() - 1; y >= 0; --y)
-            bytes.append(reinterpret_cast<const char*>(image.Row(y)), image.Stride());
-        return bytes;
-    }
-    std::optional<Image> Composed() {
+    // What the last composition wrote to Varonel.Bmp, if anything.
+    std::optional<Image> ComposedPicture() {
         const auto bytes = os.files.Get(app.State.BmpPath);
         return bytes ? bmp::Decode(*bytes) : std::nullopt;
     }

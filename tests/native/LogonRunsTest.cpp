@@ -29,7 +29,7 @@ protected:
             (fileNo.empty() ? "" : "FileNo=" + fileNo + "\r\n"));
     }
     std::string FileNo() { return Ascii(GetIniValue(app, L"StartUp", L"FileNo")); }
-    int UsedPicture() { return Composed() ? Composed()->Width() - 10 : -1; }
+    int UsedPicture() { return ComposedPicture() ? ComposedPicture()->Width() - 10 : -1; }
 };
 
 TEST_F(ChangeOnce, ListOrderWalksTheCandidatesAndWraps) {
@@ -125,7 +125,7 @@ TEST_F(ChangeOnce, NothingChangesWithoutAListOrAnAcceptableLine) {
         const std::string before = f.IniBytes();
         StartUpChange(f.app);
         EXPECT_EQ(f.IniBytes(), before);
-        EXPECT_FALSE(f.Composed());
+        EXPECT_FALSE(f.ComposedPicture());
         EXPECT_TRUE(f.os.desktop.Log.empty());
     }
 }

@@ -41,7 +41,7 @@ TEST_F(Wallpaper, MakeOnlyWritesTheFileAndStillRunsTheAfterCommand) {
     app.State.AfterCommand = L"notify.exe changed";
     os.desktop.StartableCommands.insert(L"notify.exe changed");
     ApplyWallpaper(app);
-    EXPECT_TRUE(Composed());
+    EXPECT_TRUE(ComposedPicture());
     EXPECT_TRUE(os.desktop.DesktopValues.empty());
     EXPECT_EQ(os.desktop.WallpaperCalls, 0);
     EXPECT_EQ(os.desktop.Started, std::vector<std::wstring>{L"notify.exe changed"});

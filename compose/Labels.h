@@ -1,0 +1,49 @@
+#pragma once
+// The Japanese labels of the display types and positions. A code is the 0-based index of its
+// label in the combo boxes and the settings file stores that digit, so each table is indexed by
+// code and its order is part of the file format.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace varonel {
+
+inline constexpr int TypeCount = 9;
+inline constexpr int PositionCount = 9;
+
+using LabelTable = std::array<std::wstring_view, 9>;
+
+// The main window's type box; the tray's status line shows the same words.
+inline constexpr LabelTable MainTypeLabels{
+    L"通常表示", L"並べて表示", L"拡大表示",   L"網状表示１", L"網状表示２",
+    L"縦Ｌ通常", L"横Ｌ通常",   L"縦Ｌ並べて", L"横Ｌ並べて",
+};
+
+// The settings window's type box: only code 3 differs, it has no "１".
+inline constexpr LabelTable SettingsTypeLabels{
+    L"通常表示", L"並べて表示", L"拡大表示",   L"網状表示",   L"網状表示２",
+    L"縦Ｌ通常", L"横Ｌ通常",   L"縦Ｌ並べて", L"横Ｌ並べて",
+};
+
+// The type part of the tray's status line, already ending in the full-width colon that joins
+// it to the position label.
+inline constexpr LabelTable TrayTypeParts{
+    L"通常表示：", L"並べて表示：", L"拡大表示：",   L"網状表示１：", L"網状表示２：",
+    L"縦Ｌ通常：", L"横Ｌ通常：",   L"縦Ｌ並べて：", L"横Ｌ並べて：",
+};
+
+// Column = code mod 3 (left, centre, right), row = code div 3 (top, middle, bottom).
+inline constexpr LabelTable PositionLabels{
+    L"左－上", L"中－上", L"右－上", L"左－中", L"中－中",
+    L"右－中", L"左－下", L"中－下", L"右－下",
+};
+
+// The label of `code`; empty for a code the table does not hold.
+constexpr std::wstring_view LabelOf(const LabelTable& table, int code) {
+    return code >= 0 && code < static_cast<int>(table.size())
+               ? table[static_cast<std::size_t>(code)]
+               : std::wstring_view{};
+}
+
+} // namespace varonel

@@ -1,0 +1,197 @@
+#include "compose/Composition.h"
+#include "native/AppFixture.h"
+#include "native/ComposeFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace varonel::testing {
+namespace {
+
+const std::wstring Photo = L"C:\\Pictures\\photo.bmp";
+const std::string EarlierBmp = BmpBytes(Image::Filled(3, 2, {1, 2, 3}));
+
+struct ComposeFixture : AppFixture {
+    ComposeFixture() {
+        os.desktop.Background = L"58 110 165";
+        app.State.CurrentFile = Photo;
+        os.files.Put(app.State.BmpPath, EarlierBmp);
+    }
+    void Picture(const Image& image) { os.files.Put(Photo, BmpBytes(image)); }
+    Composed Compose(int type, int point) {
+        app.State.WallType = type;
+        app.State.WallPoint = point;
+        return ComposeWallpaper(app);
+    }
+    std::optional<Image> File() {
+        const auto bytes = os.files.Get(app.State.BmpPath);
+        return bytes ? bmp::Decode(*bytes) : std::nullopt;
+    }
+    std::string ComposedBytes() { return os.files.Get(app.State.BmpPath).value_or(""); }
+};
+
+Coord FloorDiv(Coord a, Coord b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+// What the desktop should show at screen point (x, y) for a picture placed at `at`, told by
+// the meaning of each display type: which picture-sized cell, counted from the placed copy,
+// holds a copy.
+Rgb Expected(int type, Offsets at, const Image& picture, Rgb background, int x, int y) {
+    const Coord w = picture.Width();
+    const Coord h = picture.Height();
+    const Coord column = FloorDiv(x - at.X, w);
+    const Coord row = FloorDiv(y - at.Y, h);
+    const bool copy = [&] {
+        switch (type) {
+        case 0:
+            return column == 0 && row == 0;
+        case 1:
+            return true;
+        case 3:
+            return (column + row) % 2 == 0;
+        case 4:
+            return (column + row) % 2 != 0;
+        case 5:
+            return column == 0;
+        case 6:
+            return row == 0;
+        case 7:
+            return column % 2 == 0;
+        case 8:
+            return row % 2 == 0;
+        }
+        return false;
+    }();
+    return copy ? picture.Pixel(static_cast<int>(x - at.X - column * w),
+                                static_cast<int>(y - at.Y - row * h))
+                : background;
+}
+
+// Every type at every position, followed through to the screen: the file is shown once
+// (type 0) or tiled from the top-left corner (the others), as the desktop is told to.
+TEST(ComposeWallpaper, EveryTypeAndPositionShowsItsLayoutOnTheScreen) {
+    constexpr int W = 171, H = 111, w = 50, h = 30; // odd spare room: halves to round
+    const Image picture = Gradient(w, h);
+    const struct {
+        int Type, FileWidth, FileHeight;
+    } types[] = {{0, W, H}, {1, w, h},     {3, 2 * w, 2 * h}, {4, 2 * w, 2 * h},
+                 {5, W, h}, {6, 2 * w, H}, {7, 2 * w, 2 * h}, {8, 2 * w, 2 * h}};
+    for (const auto& t : types) {
+        for (int point = 0; point < 9; ++point) {
+            ComposeFixture f;
+            f.os.desktop.Screen = {W, H};
+            f.Picture(picture);
+            ASSERT_EQ(f.Compose(t.Type, point), Composed::Saved) << t.Type << '/' << point;
+            const auto file = f.File();
+            ASSERT_TRUE(file) << t.Type << '/' << point;
+            ASSERT_EQ(file->Width(), t.FileWidth) << t.Type << '/' << point;
+            ASSERT_EQ(file->Height(), t.FileHeight) << t.Type << '/' << point;
+
+            const Offsets at{static_cast<Coord>(std::nearbyint((point % 3) * (W - w) / 2.0)),
+                             static_cast<Coord>(std::nearbyint((point / 3) * (H - h) / 2.0))};
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const Rgb shown = file->Pixel(x % file->Width(), y % file->Height());
+                    const Rgb want = Expected(t.Type, at, picture, Sky, x, y);
+                    if (shown != want && wrong++ == 0)
+                        ADD_FAILURE()
+                            << "type " << t.Type << " position " << point << ": (" << x << ',' << y
+                            << ") shows " << Text(shown) << ", want " << Text(want);
+                }
+        }
+    }
+}
+
+TEST(ComposeWallpaper, EnlargedTypeSavesThePictureItself) {
+    const Image picture = Gradient(50, 30);
+    for (int point : {0, 4, 8}) {
+        ComposeFixture f;
+        f.os.desktop.Background = L"255 0 0";
+        f.Picture(picture);
+        ASSERT_EQ(f.Compose(2, point), Composed::Saved);
+        const auto file = f.File();
+        ASSERT_TRUE(file);
+        EXPECT_EQ(Difference(*file, picture), "") << point;
+    }
+}
+
+TEST(ComposeWallpaper, BackgroundFillsWhatThePictureLeaves) {
+    const struct {
+        std::optional<std::wstring> Text;
+        Rgb Colour;
+    } cases[] = {
+        {L"58 110 165", {58, 110, 165}},
+        {std::nullopt, {0, 0, 0}},
+        {L"58,110,165", {0, 0, 0}},
+        {L"300 -5 128", {255, 0, 128}},
+    };
+    for (const auto& c : cases) {
+        ComposeFixture f;
+        f.os.desktop.Background = c.Text;
+        f.Picture(Gradient(300, 200));
+        ASSERT_EQ(f.Compose(0, 0), Composed::Saved);
+        const auto file = f.File();
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->Pixel(1023, 767), c.Colour) << ::testing::PrintToString(c.Text);
+        EXPECT_EQ(file->Pixel(299, 199), GradientPixel(299, 199));
+    }
+}
+
+TEST(ComposeWallpaper, PictureThatCannotBeLoadedLeavesTheEarlierFile) {
+    const std::string whole = BmpBytes(Gradient(30, 20));
+    const struct {
+        const char* Name;
+        std::optional<std::string> Bytes;
+    } cases[] = {
+        {"missing", std::nullopt},
+        {"zero bytes", std::string()},
+        {"damaged", std::string("BM\x01\x02garbage that is no bitmap at all", 36)},
+        {"truncated", whole.substr(0, whole.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        for (int type = 0; type < 9; ++type) {
+            ComposeFixture f;
+            if (c.Bytes)
+                f.os.files.Put(Photo, *c.Bytes);
+            EXPECT_EQ(f.Compose(type, 4), Composed::NotSaved) << c.Name << ", type " << type;
+            EXPECT_EQ(f.os.pictures.Saves, 0) << c.Name << ", type " << type;
+            EXPECT_EQ(f.ComposedBytes(), EarlierBmp) << c.Name << ", type " << type;
+        }
+    }
+}
+
+TEST(ComposeWallpaper, NothingIsWrittenWhenACopyOrTheWriteFails) {
+    {
+        SCOPED_TRACE("a canvas too large for a bitmap fails its first copy");
+        ComposeFixture f;
+        f.os.desktop.Screen = {40000, 20000};
+        f.Picture(Gradient(30, 20));
+        EXPECT_EQ(f.Compose(0, 4), Composed::NotSaved);
+        EXPECT_EQ(f.os.pictures.Saves, 0);
+        EXPECT_EQ(f.ComposedBytes(), EarlierBmp);
+    }
+    for (int type : {0, 2, 3}) {
+        SCOPED_TRACE("the write fails, type " + std::to_string(type));
+        ComposeFixture f;
+        f.Picture(Gradient(30, 20));
+        f.os.files.FailWritesTo(f.app.State.BmpPath);
+        EXPECT_EQ(f.Compose(type, 4), Composed::NotSaved);
+        EXPECT_EQ(f.ComposedBytes(), EarlierBmp);
+    }
+}
+
+TEST(ComposeWallpaper, TypeWithoutLayoutWritesNothing) {
+    for (int type : {-1, 9, 42}) {
+        ComposeFixture f;
+        f.Picture(Gradient(30, 20));
+        EXPECT_EQ(f.Compose(type, 4), Composed::NotSaved) << type;
+        EXPECT_EQ(f.os.pictures.Saves, 0) << type;
+        EXPECT_EQ(f.ComposedBytes(), EarlierBmp) << type;
+    }
+}
+
+} // namespace
+} // namespace varonel::testing
