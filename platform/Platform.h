@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
+#include "platform/ui/Application.h"
 
 namespace varonel {
 
@@ -12,6 +13,7 @@ struct Platform {
     Process& process;
     Files& files;
     Profile& profile;
+    ui::Application& ui; // the forms toolkit: platform/ui/Toolkit.h
 };
 
 } // namespace varonel

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/memory/MemoryFiles.h"
 #include "platform/memory/MemoryProfile.h"
+#include "platform/memory/ui/MemoryUi.h"
 
 #include <string>
 
@@ -28,8 +29,10 @@ struct MemoryPlatform {
     MemoryProcess process;
     MemoryFiles files;
     MemoryProfile profile{files};
+    MemoryBackend uiBackend;
+    ui::Application ui{uiBackend};
 
-    Platform Services() { return Platform{process, files, profile}; }
+    Platform Services() { return Platform{process, files, profile, ui}; }
 };
 
 } // namespace varonel

@@ -28,6 +28,8 @@ public:
 
     Handle Get() const { return handle_; }
     explicit operator bool() const { return handle_ != Traits::Invalid(); }
+    // Gives the handle up without closing it: the system has already ended it.
+    Handle Release() { return std::exchange(handle_, Traits::Invalid()); }
     void Reset(Handle handle = Traits::Invalid()) {
         if (handle_ != Traits::Invalid())
             Traits::Close(handle_);
@@ -56,8 +58,29 @@ struct FindHandleTraits {
     static void Close(Handle h) { ::FindClose(h); }
 };
 
+struct WindowHandleTraits {
+    using Handle = HWND;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DestroyWindow(h); }
+};
+
+struct MenuHandleTraits {
+    using Handle = HMENU;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DestroyMenu(h); }
+};
+
+struct IconHandleTraits { // icons the program made or copied, never shared ones
+    using Handle = HICON;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DestroyIcon(h); }
+};
+
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
+using WindowHandle = UniqueHandle<WindowHandleTraits>;
+using MenuHandle = UniqueHandle<MenuHandleTraits>;
+using IconHandle = UniqueHandle<IconHandleTraits>;
 
 } // namespace varonel::win32

@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Profile.h"
+#include "platform/win32/ui/Win32Ui.h"
 
 namespace varonel::win32 {
 
@@ -12,8 +13,10 @@ struct Win32Platform {
     Win32Process process;
     Win32Files files;
     Win32Profile profile;
+    Win32Backend uiBackend;
+    ui::Application ui{uiBackend};
 
-    Platform Services() { return Platform{process, files, profile}; }
+    Platform Services() { return Platform{process, files, profile, ui}; }
 };
 
 } // namespace varonel::win32
