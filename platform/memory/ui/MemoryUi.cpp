@@ -161,10 +161,13 @@ void MemoryBackend::EndSession() {
             form->EndSession();
 }
 
-void MemoryBackend::RecreateNotificationArea() {
-    NotificationArea = true;
+void MemoryBackend::DropAllIcons() {
     for (MemoryTrayIcon* tray : trays_)
         tray->shown_ = false;
+}
+
+void MemoryBackend::AnnounceNotificationArea() {
+    NotificationArea = true;
     const auto trays = trays_;
     for (MemoryTrayIcon* tray : trays)
         if (Contains(trays_, tray) && tray->exists_)

@@ -146,7 +146,13 @@ public:
     // Every existing form is told that the session ends, in the order they were made.
     void EndSession();
     // The shell restarts: every icon is gone, the area is back and the windows are told.
-    void RecreateNotificationArea();
+    void RecreateNotificationArea() {
+        DropAllIcons();
+        AnnounceNotificationArea();
+    }
+    // The two halves of that: the shell loses every icon; the new area is announced.
+    void DropAllIcons();
+    void AnnounceNotificationArea();
     // Queues an event for the loop; the loop handles queued events in order.
     void Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
     // Lets time pass: each running timer ticks whenever a full interval has gone by.

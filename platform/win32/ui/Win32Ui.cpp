@@ -279,7 +279,8 @@ void Win32Timer::Release() {
 // ---- Tray icon
 
 std::string TrayTipBytes(std::wstring_view tip) {
-    constexpr std::size_t MaxBytes = sizeof(NOTIFYICONDATAA{}.szTip) - 1;
+    // The first version of the record holds 64 bytes of tip (later ones hold 128).
+    constexpr std::size_t MaxBytes = TrayTipRecordBytes - 1;
     std::string bytes;
     for (std::size_t i = 0; i < tip.size();) {
         const bool pair = i + 1 < tip.size() && tip[i] >= 0xD800 && tip[i] <= 0xDBFF;

@@ -122,6 +122,7 @@ private:
 // a tip of 64 bytes. That is 88 bytes in a 32-bit program and 104 in a 64-bit one, where the
 // two handles take 8 bytes each and are aligned to 8.
 inline constexpr UINT TrayRecordSize = NOTIFYICONDATAA_V1_SIZE;
+inline constexpr std::size_t TrayTipRecordBytes = 64;
 static_assert(TrayRecordSize == (sizeof(void*) == 8 ? 104 : 88));
 inline constexpr UINT TrayIconId = 1;
 inline constexpr UINT TrayFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP; // 7
