@@ -45,6 +45,15 @@
 //   event or a click can run while another handler is still running. The toolkit copes with
 //   that (the popup menu cannot be opened twice; an unloaded form takes nothing); keeping the
 //   program's own work from starting twice is the window's job.
+//
+// Growing the toolkit
+//   A new control is a model class here (a Component, holding its state and its handlers, its
+//   peer made through Backend, the user's actions coming in through a private events
+//   interface), a peer interface and a Create function in Peers.h, a peer in win32/ui and one
+//   in memory/ui with a NativeOf for the tests, and cases in tests/contract/UiContractTest.cpp.
+//   The model decides what runs a handler: a check box's Value or an option button's
+//   selection set from code runs its Click at once, as SetListIndex does. A modal form, the
+//   wait pointer and file drops extend Form, Application and FormEvents the same way.
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
