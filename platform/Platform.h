@@ -9,6 +9,7 @@
 #include "platform/Pictures.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
+#include "platform/ui/Application.h"
 
 namespace varonel {
 
@@ -20,6 +21,7 @@ struct Platform {
     Desktop& desktop;
     Dialogs& dialogs;
     Clock& clock;
+    ui::Application& ui; // the forms toolkit: platform/ui/Toolkit.h
 };
 
 } // namespace varonel

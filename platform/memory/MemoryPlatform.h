@@ -5,6 +5,7 @@
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryFiles.h"
 #include "platform/memory/MemoryProfile.h"
+#include "platform/memory/ui/MemoryUi.h"
 
 #include <string>
 
@@ -33,9 +34,11 @@ struct MemoryPlatform {
     MemoryDesktop desktop;
     MemoryDialogs dialogs;
     MemoryClock clock;
+    MemoryBackend uiBackend;
+    ui::Application ui{uiBackend};
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock};
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock, ui};
     }
 };
 

@@ -29,6 +29,8 @@ public:
 
     Handle Get() const { return handle_; }
     explicit operator bool() const { return handle_ != Traits::Invalid(); }
+    // Gives the handle up without closing it: the system has already ended it.
+    Handle Release() { return std::exchange(handle_, Traits::Invalid()); }
     void Reset(Handle handle = Traits::Invalid()) {
         if (handle_ != Traits::Invalid())
             Traits::Close(handle_);
@@ -63,10 +65,31 @@ struct RegistryKeyTraits {
     static void Close(Handle h) { ::RegCloseKey(h); }
 };
 
+struct WindowHandleTraits {
+    using Handle = HWND;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DestroyWindow(h); }
+};
+
+struct MenuHandleTraits {
+    using Handle = HMENU;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DestroyMenu(h); }
+};
+
+struct IconHandleTraits { // icons the program made or copied, never shared ones
+    using Handle = HICON;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DestroyIcon(h); }
+};
+
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
+using WindowHandle = UniqueHandle<WindowHandleTraits>;
+using MenuHandle = UniqueHandle<MenuHandleTraits>;
+using IconHandle = UniqueHandle<IconHandleTraits>;
 
 // Owns one reference to a COM object.
 template <typename T>

@@ -8,6 +8,7 @@
 #include "platform/win32/Win32Pictures.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Profile.h"
+#include "platform/win32/ui/Win32Ui.h"
 
 namespace varonel::win32 {
 
@@ -20,9 +21,11 @@ struct Win32Platform {
     Win32Desktop desktop;
     Win32Dialogs dialogs;
     Win32Clock clock;
+    Win32Backend uiBackend;
+    ui::Application ui{uiBackend};
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock};
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock, ui};
     }
 };
 

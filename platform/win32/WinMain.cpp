@@ -7,12 +7,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     varonel::win32::Win32Platform platform;
     varonel::App app{platform.Services(), {}};
-    if (varonel::Main(app) == varonel::Outcome::EndProcess)
-        return 0;
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    if (varonel::Main(app) == varonel::Outcome::RunWindows)
+        app.Os.ui.Run(); // until the last loaded window is unloaded
     return 0;
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The program's side of the message loop: which forms are loaded, and the rule that the
+// program ends when its last loaded form is unloaded. See platform/ui/Toolkit.h.
+
+#include "platform/ui/Peers.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace varonel::ui {
+
+class Form;
+
+class Application {
+public:
+    explicit Application(Backend& backend) : backend_(backend) {}
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Handles events until the last loaded form is unloaded. Returns at once when no form is
+    // loaded.
+    void Run();
+
+    std::size_t LoadedForms() const { return loaded_.size(); }
+
+    // Destroys `object` once no handler can be running: when the outermost event being handled
+    // ends, when Run starts or ends, at the latest with the Application. A window object may
+    // not be destroyed from inside one of its own handlers; this hands it over instead.
+    void DisposeLater(std::shared_ptr<void> object);
+
+    Backend& Native() { return backend_; }
+
+    // Held by the model while it delivers a native event; the outermost one ending is the
+    // moment when objects handed to DisposeLater can go.
+    class EventScope {
+    public:
+        explicit EventScope(Application& app) : app_(app) { ++app_.eventDepth_; }
+        ~EventScope();
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        Application& app_;
+    };
+
+private:
+    friend class Form;
+    void FormLoaded(Form& form);
+    // `unloaded`: the form's unload steps ran; false when it is only being destroyed.
+    void FormGone(Form& form, bool unloaded);
+    void DisposeNow();
+
+    Backend& backend_;
+    std::vector<Form*> loaded_;
+    std::vector<std::shared_ptr<void>> disposals_;
+    int eventDepth_ = 0;
+};
+
+} // namespace varonel::ui

@@ -1,0 +1,361 @@
+// The forms toolkit's contract, against the backend of the build: the in-memory one natively,
+// real Win32 windows under Wine.
+#include "contract/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace varonel::testing {
+namespace {
+
+// A window holding one of each control, as the program's windows hold them.
+struct Window {
+    explicit Window(ui::Application& app)
+        : form(app), list(form), menu(form), timer(form), tray(form) {}
+
+    ui::Form form;
+    ui::ListBox list;
+    ui::Menu menu;
+    ui::Timer timer;
+    ui::TrayIcon tray;
+};
+
+class UiContract : public ::testing::Test {
+protected:
+    std::unique_ptr<UiFixture> fixture = MakeUiFixture();
+    ui::Application& app = fixture->App();
+};
+
+// ---- List box
+
+TEST_F(UiContract, SettingTheListIndexFromCodeRunsClickInsideTheCallAndOnlyThere) {
+    Window w(app);
+    w.form.Load();
+    for (const wchar_t* text : {L"a", L"b", L"c"})
+        w.list.AddItem(text);
+    std::vector<int> seen; // the index each Click found, native and model alike
+    w.list.OnClick = [&] {
+        EXPECT_EQ(fixture->NativeCurrent(w.list), w.list.ListIndex());
+        seen.push_back(w.list.ListIndex());
+    };
+
+    w.list.SetListIndex(2);
+    EXPECT_EQ(seen, (std::vector<int>{2})) << "ran before SetListIndex returned";
+    EXPECT_EQ(w.list.Text(), L"c");
+    w.list.SetListIndex(2);
+    w.list.SetListIndex(-1);
+    EXPECT_EQ(seen, (std::vector<int>{2, 2, -1})) << "the same index and none run it too";
+    EXPECT_EQ(w.list.Text(), L"");
+
+    fixture->LetTimeRun(50);
+    EXPECT_EQ(seen.size(), 3u) << "nothing came back through the native list";
+
+    w.list.SetListIndex(3);
+    w.list.SetListIndex(-2);
+    EXPECT_EQ(seen.size(), 3u) << "an index outside the list is ignored";
+    EXPECT_EQ(w.list.ListIndex(), -1);
+}
+
+TEST_F(UiContract, AUserClickRunsClickOnceWithTheClickedEntryCurrent) {
+    Window w(app);
+    w.form.Load();
+    for (const wchar_t* text : {L"a", L"b", L"c"})
+        w.list.AddItem(text);
+    std::vector<int> seen;
+    w.list.OnClick = [&] { seen.push_back(w.list.ListIndex()); };
+
+    fixture->ClickEntry(w.list, 1);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_EQ(w.list.Text(), L"b");
+    fixture->ClickEntry(w.list, 2);
+    fixture->LetTimeRun(50);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(fixture->NativeCurrent(w.list), 2);
+}
+
+TEST_F(UiContract, EntriesAndTheCurrentEntryFollowInsertsAndRemovalsAsTheNativeListDoes) {
+    Window w(app);
+    w.form.Load();
+    for (const wchar_t* text : {L"a", L"b", L"c", L"d"})
+        w.list.AddItem(text);
+    w.list.SetListIndex(2);
+    int clicks = 0;
+    w.list.OnClick = [&] { ++clicks; };
+
+    const struct {
+        const char* step;
+        std::function<void(ui::ListBox&)> change;
+        std::vector<std::wstring> entries;
+        int current;
+    } steps[] = {
+        {"insert above", [](auto& l) { l.AddItem(L"z", 0); }, {L"z", L"a", L"b", L"c", L"d"}, 3},
+        {"insert at the current entry",
+         [](auto& l) { l.AddItem(L"y", 3); },
+         {L"z", L"a", L"b", L"y", L"c", L"d"},
+         4},
+        {"append", [](auto& l) { l.AddItem(L"x"); }, {L"z", L"a", L"b", L"y", L"c", L"d", L"x"}, 4},
+        {"index beyond the end",
+         [](auto& l) { l.AddItem(L"w", 8); },
+         {L"z", L"a", L"b", L"y", L"c", L"d", L"x"},
+         4},
+        {"remove above", [](auto& l) { l.RemoveItem(0); }, {L"a", L"b", L"y", L"c", L"d", L"x"}, 3},
+        {"remove below", [](auto& l) { l.RemoveItem(5); }, {L"a", L"b", L"y", L"c", L"d"}, 3},
+        {"remove the current entry",
+         [](auto& l) { l.RemoveItem(3); },
+         {L"a", L"b", L"y", L"d"},
+         -1},
+        {"clear", [](auto& l) { l.Clear(); }, {}, -1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change(w.list);
+        EXPECT_EQ(fixture->NativeEntries(w.list), s.entries);
+        EXPECT_EQ(fixture->NativeCurrent(w.list), s.current);
+        EXPECT_EQ(w.list.ListIndex(), s.current);
+        ASSERT_EQ(w.list.ListCount(), static_cast<int>(s.entries.size()));
+        for (int i = 0; i < w.list.ListCount(); ++i)
+            EXPECT_EQ(w.list.List(i), s.entries[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(clicks, 0) << "adding and removing entries runs no Click";
+}
+
+// ---- Menu
+
+TEST_F(UiContract, CaptionsSeparatorsAndCheckMarksReachTheNativeMenuWithoutRunningClick) {
+    Window w(app);
+    w.form.Load();
+    auto& status = w.menu.Add(L"");
+    w.menu.Add(L"-");
+    auto& timed = w.menu.Add(L"時間切替を無効");
+    int clicks = 0;
+    status.OnClick = timed.OnClick = [&] { ++clicks; };
+
+    timed.SetChecked(true);
+    status.SetChecked(true);
+    status.SetCaption(L"切替時間 60 秒");
+    const ui::MenuItemLook looks[] = {
+        {L"切替時間 60 秒", false, true}, {L"", true, false}, {L"時間切替を無効", false, true}};
+    for (int i = 0; i < 3; ++i) {
+        const auto native = fixture->NativeItem(w.menu, i);
+        EXPECT_EQ(native.Separator, looks[i].Separator) << i;
+        EXPECT_EQ(native.Checked, looks[i].Checked) << i;
+        if (!native.Separator) {
+            EXPECT_EQ(native.Caption, looks[i].Caption) << i;
+        }
+    }
+    timed.SetChecked(false);
+    EXPECT_FALSE(fixture->NativeItem(w.menu, 2).Checked);
+    EXPECT_TRUE(w.menu.Item(1).IsSeparator());
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiContract, AnItemChosenFromThePopupRunsItsClickBeforeShowPopupReturns) {
+    Window w(app);
+    w.form.Load();
+    auto& first = w.menu.Add(L"リスト順に壁紙を設定");
+    w.menu.Add(L"-");
+    auto& second = w.menu.Add(L"ランダムに壁紙を設定");
+    std::vector<std::string> log;
+    first.OnClick = [&] { log.push_back("first"); };
+    second.OnClick = [&] { log.push_back("second"); };
+
+    fixture->ArrangeNextPopup(w.menu, 2);
+    w.menu.ShowPopup();
+    log.push_back("returned");
+    fixture->ArrangeNextPopup(w.menu, std::nullopt);
+    w.menu.ShowPopup();
+    log.push_back("closed");
+    EXPECT_EQ(log, (std::vector<std::string>{"second", "returned", "closed"}));
+}
+
+TEST_F(UiContract, AFormUnloadedWhileItsPopupIsOpenRunsNoChoice) {
+    Window w(app);
+    w.form.Load();
+    auto& item = w.menu.Add(L"終了（常駐解除）");
+    int clicks = 0;
+    item.OnClick = [&] { ++clicks; };
+
+    fixture->ArrangeNextPopup(w.menu, 0, [&] { w.form.Unload(); });
+    w.menu.ShowPopup();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(w.form.Loaded());
+    fixture->ArrangeNextPopup(w.menu, 0);
+    w.menu.ShowPopup(); // an unloaded form shows nothing
+    EXPECT_EQ(clicks, 0);
+}
+
+// ---- Timer
+
+TEST_F(UiContract, ATimerTicksWhileItsFormIsLoadedAndItsIntervalIsNotZero) {
+    Window w(app);
+    int ticks = 0;
+    w.timer.OnTick = [&] { ++ticks; };
+    w.timer.SetInterval(20);
+    fixture->LetTimeRun(150);
+    EXPECT_EQ(ticks, 0) << "the form is not loaded yet";
+
+    w.form.Load();
+    fixture->LetTimeRun(300);
+    EXPECT_GE(ticks, 3);
+
+    w.timer.SetInterval(0);
+    EXPECT_EQ(w.timer.Interval(), 0);
+    int before = ticks;
+    fixture->LetTimeRun(150);
+    EXPECT_EQ(ticks, before) << "interval 0 stops it";
+
+    w.timer.SetInterval(20);
+    fixture->LetTimeRun(300);
+    EXPECT_GT(ticks, before) << "and a new interval starts it again";
+
+    w.form.Unload();
+    before = ticks;
+    fixture->LetTimeRun(150);
+    EXPECT_EQ(ticks, before) << "an unloaded form's timer is gone";
+}
+
+TEST_F(UiContract, ATimerThatStopsItselfInItsTickTicksOnce) {
+    Window w(app);
+    w.form.Load();
+    int ticks = 0;
+    w.timer.OnTick = [&] {
+        ++ticks;
+        w.timer.SetInterval(0);
+    };
+    w.timer.SetInterval(10);
+    fixture->LetTimeRun(300);
+    EXPECT_EQ(ticks, 1);
+}
+
+// ---- Unloading
+
+TEST_F(UiContract, EveryWayOfUnloadingRunsTheUnloadStepsOnceInOrder) {
+    using Go = std::function<void(UiFixture&, ui::Form&)>;
+    const Go code = [](UiFixture&, ui::Form& form) { form.Unload(); };
+    const Go closeBox = [](UiFixture& f, ui::Form& form) { f.PressCloseBox(form); };
+    const Go endSession = [](UiFixture& f, ui::Form& form) { f.EndSession(form); };
+    const struct {
+        const char* way;
+        Go go;
+        ui::UnloadReason reason;
+    } ways[] = {
+        {"code", code, ui::UnloadReason::Code},
+        {"close box", closeBox, ui::UnloadReason::CloseBox},
+        {"end of session", endSession, ui::UnloadReason::EndSession},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        Window w(app);
+        std::vector<std::string> log;
+        w.form.OnQueryUnload = [&](ui::UnloadReason reason) {
+            EXPECT_EQ(reason, way.reason);
+            log.push_back("query");
+        };
+        w.form.OnUnload = [&] {
+            log.push_back("unload");
+            EXPECT_TRUE(w.form.Loaded()) << "still loaded while its steps run";
+            w.form.Unload(); // a second request while unloading changes nothing
+        };
+        w.form.Load();
+        EXPECT_EQ(app.LoadedForms(), 1u);
+        const void* window = fixture->NativeWindow(w.form);
+        ASSERT_TRUE(fixture->WindowExists(window));
+
+        way.go(*fixture, w.form);
+        EXPECT_EQ(log, (std::vector<std::string>{"query", "unload"}));
+        EXPECT_FALSE(w.form.Loaded());
+        EXPECT_EQ(app.LoadedForms(), 0u);
+        EXPECT_FALSE(fixture->WindowExists(window));
+
+        for (const auto& again : ways)
+            again.go(*fixture, w.form);
+        w.form.Load();
+        EXPECT_EQ(log.size(), 2u) << "once, and an unloaded form does not load again";
+        fixture->LetTimeRun(10);
+    }
+}
+
+TEST_F(UiContract, AFormTakesNoUserEventsOnceItsUnloadHasStarted) {
+    Window w(app);
+    w.list.AddItem(L"a");
+    w.tray.Add(L"Varonel");
+    w.timer.SetInterval(10);
+    int events = 0;
+    w.list.OnClick = [&] { ++events; };
+    w.tray.OnMouse = [&](int) { ++events; };
+    w.timer.OnTick = [&] { ++events; };
+    w.form.Load();
+    w.form.OnUnload = [&] {
+        // As if a message box in this handler let these through.
+        fixture->ClickEntry(w.list, 0);
+        fixture->TrayMouse(w.tray, 513);
+        fixture->LetTimeRun(100);
+        fixture->PressCloseBox(w.form);
+    };
+    w.form.Unload();
+    EXPECT_EQ(events, 0);
+}
+
+TEST_F(UiContract, TheLoopEndsWhenTheLastLoadedFormIsUnloaded) {
+    app.Run(); // nothing loaded: returns at once
+
+    ui::Form first(app);
+    ui::Form second(app);
+    std::vector<std::string> log;
+    first.OnUnload = [&] { log.push_back("first"); };
+    second.OnUnload = [&] { log.push_back("second"); };
+    first.Load();
+    second.Load();
+    fixture->Post([&] { fixture->PressCloseBox(first); });
+    fixture->Post([&] {
+        log.push_back("still " + std::to_string(app.LoadedForms()));
+        second.Unload();
+    });
+    app.Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "still 1", "second"}));
+    EXPECT_EQ(app.LoadedForms(), 0u);
+}
+
+// ---- Tray icon
+
+TEST_F(UiContract, TheTrayIconIsShownUntilRemovedOrUnloadedAndPassesRawMouseCodes) {
+    Window w(app);
+    w.form.Load();
+    std::vector<int> codes;
+    w.tray.OnMouse = [&](int code) { codes.push_back(code); };
+    EXPECT_FALSE(fixture->NativeIconShown(w.tray));
+
+    EXPECT_TRUE(w.tray.Add(L"Varonel（右クリックでメニューを表示）"));
+    EXPECT_TRUE(w.tray.Shown());
+    EXPECT_TRUE(fixture->NativeIconShown(w.tray));
+    const std::vector<int> sent = {512, 513, 514, 515, 516, 517, 519};
+    for (const int code : sent)
+        fixture->TrayMouse(w.tray, code);
+    EXPECT_EQ(codes, sent);
+
+    EXPECT_TRUE(w.tray.Remove());
+    EXPECT_FALSE(w.tray.Shown());
+    EXPECT_FALSE(fixture->NativeIconShown(w.tray));
+    EXPECT_FALSE(w.tray.Remove()) << "nothing left to remove";
+
+    w.tray.Add(L"Varonel");
+    w.form.Unload();
+    EXPECT_FALSE(w.tray.Shown());
+    EXPECT_FALSE(fixture->NativeIconShown(w.tray)) << "the unload took the icon away";
+}
+
+TEST_F(UiContract, AShownTrayIconComesBackWhenTheNotificationAreaIsRebuilt) {
+    Window w(app);
+    w.form.Load();
+    w.tray.Add(L"Varonel");
+    fixture->LoseIconNatively(w.tray);
+    ASSERT_FALSE(fixture->NativeIconShown(w.tray));
+    fixture->AnnounceNotificationArea(w.form);
+    EXPECT_TRUE(fixture->NativeIconShown(w.tray));
+
+    w.tray.Remove();
+    fixture->AnnounceNotificationArea(w.form);
+    EXPECT_FALSE(fixture->NativeIconShown(w.tray)) << "a removed icon stays removed";
+}
+
+} // namespace
+} // namespace varonel::testing
