@@ -59,13 +59,32 @@ public:
     };
     std::vector<Shown> Messages;
     Answer Reply = Answer::Yes;       // for questions; other boxes answer Ok
-    std::function<void()> WhileShown; // runs while the box is "open", as events would
+    std::function<void()> WhileShown; // runs while a box is "open", as events would
+    struct Asked {
+        std::wstring Prompt;
+        std::wstring Initial;
+    };
+    std::vector<Asked> Inputs;
+    // What the user confirms in the input boxes, in order; nothing is a cancel. An input box
+    // with no reply left is cancelled.
+    std::deque<std::optional<std::wstring>> InputReplies;
 
     Answer Message(std::wstring_view text, MessageKind kind) override {
         Messages.push_back({std::wstring(text), kind});
         if (WhileShown)
             WhileShown();
         return kind == MessageKind::Question ? Reply : Answer::Ok;
+    }
+    std::optional<std::wstring> Input(std::wstring_view prompt,
+                                      std::wstring_view initial) override {
+        Inputs.push_back({std::wstring(prompt), std::wstring(initial)});
+        if (WhileShown)
+            WhileShown();
+        if (InputReplies.empty())
+            return std::nullopt;
+        auto reply = std::move(InputReplies.front());
+        InputReplies.pop_front();
+        return reply;
     }
 };
 

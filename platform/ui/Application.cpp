@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/Form.h"
+
 #include <algorithm>
 
 namespace varonel::ui {
@@ -47,6 +49,27 @@ void Application::FormGone(Form& form, bool unloaded) {
     loaded_.erase(it);
     if (unloaded && loaded_.empty())
         backend_.Quit();
+}
+
+bool Application::IsLoaded(const Form* form) const {
+    return std::find(loaded_.begin(), loaded_.end(), form) != loaded_.end();
+}
+
+Form* Application::OwnerFor(const Form& form) const {
+    for (auto it = loaded_.rbegin(); it != loaded_.rend(); ++it)
+        if (*it != &form && (*it)->Visible())
+            return *it;
+    return nullptr;
+}
+
+WaitPointer::WaitPointer(Application& app) : app_(app) {
+    if (app_.waiting_++ == 0)
+        app_.backend_.SetWaitPointer(true);
+}
+
+WaitPointer::~WaitPointer() {
+    if (--app_.waiting_ == 0)
+        app_.backend_.SetWaitPointer(false);
 }
 
 } // namespace varonel::ui

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace varonel::ui {
@@ -30,6 +31,17 @@ public:
     // not be destroyed from inside one of its own handlers; this hands it over instead.
     void DisposeLater(std::shared_ptr<void> object);
 
+    // The platform's order of two texts without regard to letter case: negative, zero or
+    // positive. Sorted list boxes keep their entries in this order.
+    int Collate(std::wstring_view a, std::wstring_view b) { return backend_.Collate(a, b); }
+
+    // The program's icon, `pixels` square, drawn on the system window colour: what a picture
+    // box shows as the program's icon.
+    std::shared_ptr<const Image> ProgramIcon(int pixels) { return backend_.ProgramIcon(pixels); }
+
+    // True while a WaitPointer lives.
+    bool Waiting() const { return waiting_ > 0; }
+
     Backend& Native() { return backend_; }
 
     // Held by the model while it delivers a native event; the outermost one ending is the
@@ -47,15 +59,33 @@ public:
 
 private:
     friend class Form;
+    friend class WaitPointer;
     void FormLoaded(Form& form);
     // `unloaded`: the form's unload steps ran; false when it is only being destroyed.
     void FormGone(Form& form, bool unloaded);
+    bool IsLoaded(const Form* form) const;
+    // The latest loaded form other than `form` that is visible: a modal form's owner.
+    Form* OwnerFor(const Form& form) const;
     void DisposeNow();
 
     Backend& backend_;
     std::vector<Form*> loaded_;
     std::vector<std::shared_ptr<void>> disposals_;
     int eventDepth_ = 0;
+    int waiting_ = 0;
+};
+
+// The hourglass over the whole program for the lifetime of the object; the normal pointers
+// once the last of several nested ones is gone.
+class WaitPointer {
+public:
+    explicit WaitPointer(Application& app);
+    ~WaitPointer();
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+
+private:
+    Application& app_;
 };
 
 } // namespace varonel::ui

@@ -1,7 +1,8 @@
 #pragma once
-// A list box with single selection: a list of texts and a current index.
+// A list box: a list of texts, the current entry and, in an extended list, a selection of
+// any number of entries. A sorted list keeps its entries in the platform's collation order.
 
-#include "platform/ui/Form.h"
+#include "platform/ui/Control.h"
 
 #include <functional>
 #include <memory>
@@ -10,18 +11,24 @@
 
 namespace varonel::ui {
 
-class ListBox final : public Component, private ListBoxEvents {
+class ListBox final : public Control {
 public:
-    explicit ListBox(Form& owner);
+    explicit ListBox(Parent parent, ListStyle style = ListStyle::Single);
 
-    // Runs when the user makes an entry current and whenever code sets ListIndex (at once,
-    // inside SetListIndex, also when the index does not change).
+    // Runs when the user changes the current entry or the selection (once per change, mouse or
+    // keyboard), and at once whenever code sets ListIndex or Selected (inside the setting call,
+    // also when nothing changes).
     std::function<void()> OnClick;
+    // Runs when the user double-clicks an entry.
+    std::function<void()> OnDblClick;
 
-    void AddItem(std::wstring text);
-    // Inserts before `index` (0 to ListCount); any other index is ignored. The current entry
-    // stays current, so the current index moves down when the insert is at or above it.
-    void AddItem(std::wstring text, int index);
+    // Appends (a sorted list inserts at the entry's sorted place, after the entries that
+    // collate equal). Returns where the entry went.
+    int AddItem(std::wstring text);
+    // Inserts before `index` (0 to ListCount; any other index is ignored and gives -1). A
+    // sorted list ignores the index and sorts the entry in. The current entry and the
+    // selection stay with their entries.
+    int AddItem(std::wstring text, int index);
     // Removing the current entry leaves no entry current. Runs no Click.
     void RemoveItem(int index);
     void Clear();
@@ -30,26 +37,53 @@ public:
     // The entry's text; empty outside 0 to ListCount - 1.
     const std::wstring& List(int index) const;
 
-    // -1 for none.
+    // -1 for none. In an extended list the current entry is the one with the focus.
     int ListIndex() const { return index_; }
-    // -1 to ListCount - 1; any other value is ignored and runs nothing.
+    // -1 to ListCount - 1; any other value is ignored and runs nothing. In an extended list
+    // the entry also becomes selected; the other entries keep their selection.
     void SetListIndex(int index);
     // The current entry's text, empty when none.
     const std::wstring& Text() const { return List(index_); }
 
-    bool Visible() const { return visible_; }
-    void SetVisible(bool visible);
+    // The selection. In a single-selection list the current entry is the selection: setting
+    // an entry selected makes it current, clearing the current one leaves none current.
+    bool Selected(int index) const;
+    // Outside 0 to ListCount - 1 it is ignored and runs nothing.
+    void SetSelected(int index, bool selected);
+    int SelCount() const;
+
+    ListStyle Style() const { return style_; }
+
+    // While an Update lives the list is not painted: fill many entries inside one. Nested ones
+    // are fine; the last to end paints the list once.
+    class Update {
+    public:
+        Update(const Update&) = delete;
+        Update& operator=(const Update&) = delete;
+        ~Update();
+
+    private:
+        friend class ListBox;
+        explicit Update(ListBox& list);
+        ListBox& list_;
+    };
+    // `expected`: how many entries are about to be added, so that room is made once.
+    [[nodiscard]] Update BeginUpdate(int expected = 0);
 
 private:
     friend struct PeerAccess;
 
+    int Sorted(const std::wstring& text) const;
     void UserMadeCurrent(int index) override;
-    void ReleaseNative() override { peer_->Release(); }
+    void UserChangedSelection(int current, const std::vector<bool>& selected) override;
+    void UserDoubleClicked() override;
 
-    std::unique_ptr<ListBoxPeer> peer_;
+    std::unique_ptr<ListPeer> peer_;
+    ListStyle style_;
     std::vector<std::wstring> items_;
+    std::vector<bool> selected_; // extended lists only
     int index_ = -1;
-    bool visible_ = true;
+    int updates_ = 0;
 };
 
 } // namespace varonel::ui

@@ -56,8 +56,12 @@
 //   wait pointer and file drops extend Form, Application and FormEvents the same way.
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/PictureControls.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
+#include "platform/ui/Twips.h"

@@ -2,6 +2,7 @@
 // Owning wrappers for Win32 handles: each handle is closed exactly once, by its owner.
 
 #include <objbase.h>
+#include <ole2.h>
 #include <utility>
 #include <windows.h>
 
@@ -83,6 +84,19 @@ struct IconHandleTraits { // icons the program made or copied, never shared ones
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
 
+template <typename H> // fonts, bitmaps: anything DeleteObject ends
+struct GdiObjectTraits {
+    using Handle = H;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DeleteObject(h); }
+};
+
+struct MemoryDcTraits { // CreateCompatibleDC
+    using Handle = HDC;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DeleteDC(h); }
+};
+
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
@@ -90,6 +104,9 @@ using FindHandle = UniqueHandle<FindHandleTraits>;
 using WindowHandle = UniqueHandle<WindowHandleTraits>;
 using MenuHandle = UniqueHandle<MenuHandleTraits>;
 using IconHandle = UniqueHandle<IconHandleTraits>;
+using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
+using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using MemoryDc = UniqueHandle<MemoryDcTraits>;
 
 // Owns one reference to a COM object.
 template <typename T>
@@ -126,13 +143,14 @@ private:
     T* p_ = nullptr;
 };
 
-// COM for the lifetime of the owner, on the thread that made it.
+// COM for the lifetime of the owner, on the thread that made it, with OLE on top: file drops
+// from the shell need OLE's drag and drop, which plain COM does not start.
 class ComApartment {
 public:
-    ComApartment() : ok_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ComApartment() : ok_(SUCCEEDED(::OleInitialize(nullptr))) {}
     ~ComApartment() {
         if (ok_)
-            ::CoUninitialize();
+            ::OleUninitialize();
     }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;

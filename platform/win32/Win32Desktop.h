@@ -19,6 +19,8 @@ public:
 class Win32Dialogs final : public Dialogs {
 public:
     Answer Message(std::wstring_view text, MessageKind kind) override;
+    // A dialog made in memory (Win32InputBox.cpp): the system has no input box of its own.
+    std::optional<std::wstring> Input(std::wstring_view prompt, std::wstring_view initial) override;
 };
 
 class Win32Clock final : public Clock {

@@ -8,7 +8,7 @@ class MemoryUiFixture final : public UiFixture {
 public:
     ui::Application& App() override { return app_; }
 
-    void ClickEntry(ui::ListBox& list, int index) override { NativeOf(list).Click(index); }
+    void ClickEntry(ui::ListBox& list, int index) override { NativeOf(list).ClickEntry(index); }
     void PressCloseBox(ui::Form& form) override { NativeOf(form).Close(); }
     void TrayMouse(ui::TrayIcon& tray, int code) override { NativeOf(tray).Mouse(code); }
     void ArrangeNextPopup(ui::Menu& menu, std::optional<int> choice,

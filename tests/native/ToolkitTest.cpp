@@ -106,7 +106,7 @@ TEST_F(Toolkit, AnObjectHandedToDisposeLaterLivesUntilTheOutermostEventEnds) {
         NativeOf(form).Close(); // an event inside the event: its end is not the outermost
         EXPECT_FALSE(gone);
     };
-    NativeOf(list).Click(0);
+    NativeOf(list).ClickEntry(0);
     EXPECT_TRUE(gone);
 
     gone = false;

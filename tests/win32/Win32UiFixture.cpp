@@ -162,6 +162,7 @@ private:
             ::SendMessageW(window, message, wParam, lParam);
     }
 
+    win32::ComApartment ole_; // file drops need OLE on the thread
     win32::Win32Backend backend_;
     ui::Application app_{backend_};
     win32::WindowHandle poster_;

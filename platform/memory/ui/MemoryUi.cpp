@@ -18,8 +18,8 @@ bool Contains(const std::vector<T*>& list, T* item) {
 
 } // namespace
 
-MemoryForm::MemoryForm(MemoryBackend& backend, ui::FormEvents& events)
-    : backend_(backend), events_(events) {
+MemoryForm::MemoryForm(MemoryBackend& backend, ui::FormEvents& events, ui::FormStyle style)
+    : backend_(backend), events_(events), style_(style) {
     backend_.forms_.push_back(this);
 }
 
@@ -37,47 +37,222 @@ void MemoryForm::EndSession() {
         events_.SessionEnding();
 }
 
+void MemoryForm::ResizeByUser(int width, int height) {
+    if (!exists_ || !enabled_)
+        return;
+    bounds_.Width = width;
+    bounds_.Height = height;
+    events_.Resized();
+}
+
+void MemoryForm::Minimize() {
+    if (!exists_ || minimized_)
+        return;
+    minimized_ = true;
+    events_.Resized();
+}
+
+void MemoryForm::Restore() {
+    if (!exists_ || !minimized_)
+        return;
+    minimized_ = false;
+    events_.Resized();
+}
+
+void MemoryForm::ChangeDpi(int dpi) {
+    if (!exists_ || dpi <= 0 || dpi == dpi_)
+        return;
+    const auto scale = [&](int pixels) { return pixels * dpi / dpi_; };
+    bounds_ = {bounds_.Left, bounds_.Top, scale(bounds_.Width), scale(bounds_.Height)};
+    dpi_ = dpi;
+    events_.Resized();
+    events_.DpiChanged();
+}
+
+void MemoryForm::Drop(const std::vector<std::wstring>& paths) {
+    if (exists_ && drops_)
+        events_.FilesDropped(paths);
+}
+
+void MemoryForm::SetOwner(ui::FormPeer* owner) {
+    owner_ = dynamic_cast<const MemoryForm*>(owner);
+}
+
+void MemoryForm::SetBounds(const ui::PixelRect& bounds) {
+    if (!exists_)
+        return;
+    // As the system does: no window is smaller than its border and caption.
+    const ui::PixelSize frame = Frame();
+    bounds_ = {bounds.Left, bounds.Top, std::max(bounds.Width, frame.Width),
+               std::max(bounds.Height, frame.Height)};
+}
+
+ui::PixelSize MemoryForm::Frame() const {
+    const int scale = dpi_;
+    const auto at = [scale](int pixels) { return pixels * scale / ui::DefaultDpi; };
+    switch (style_) {
+    case ui::FormStyle::Sizable:
+        return {at(8), at(27)};
+    case ui::FormStyle::Hidden:
+        return {at(6), at(21)};
+    case ui::FormStyle::Single:
+    case ui::FormStyle::Dialog:
+        break;
+    }
+    return {at(6), at(25)};
+}
+
+ui::PixelSize MemoryForm::ClientSize() const {
+    if (minimized_)
+        return {};
+    const ui::PixelSize frame = Frame();
+    return {std::max(bounds_.Width - frame.Width, 0), std::max(bounds_.Height - frame.Height, 0)};
+}
+
+ui::PixelSize MemoryForm::Screen() const {
+    return backend_.Screen;
+}
+
+void MemoryForm::MoveFocus(MemoryControl* to) {
+    MemoryControl* from = std::exchange(focused_, to);
+    if (from == to)
+        return;
+    if (from)
+        from->events_.FocusChanged(false);
+    if (to)
+        to->events_.FocusChanged(true);
+}
+
 void MemoryForm::Release() {
     exists_ = false;
     visible_ = false;
+    drops_ = false;
 }
 
-void MemoryListBox::Click(int index) {
-    if (!exists_ || index < 0 || index >= static_cast<int>(items_.size()))
+MemoryControl::MemoryControl(MemoryForm& form, const ui::ControlDesign& design,
+                             ui::ControlEvents& events)
+    : form_(form), design_(design), events_(events) {}
+
+MemoryControl::~MemoryControl() {
+    if (form_.focused_ == this)
+        form_.focused_ = nullptr;
+}
+
+bool MemoryControl::Interactive() const {
+    return exists_ && visible_ && enabled_ && form_.exists_ && form_.enabled_;
+}
+
+void MemoryControl::Click() {
+    if (Interactive())
+        events_.UserClicked();
+}
+
+void MemoryControl::DoubleClick() {
+    if (Interactive())
+        events_.UserDoubleClicked();
+}
+
+void MemoryControl::ClickEntry(int index, Keys keys) {
+    if (!Interactive() || index < 0 || index >= static_cast<int>(items_.size()))
         return;
+    if (design_.Kind != ui::ControlKind::ListBox || design_.List != ui::ListStyle::Extended) {
+        current_ = index;
+        events_.UserMadeCurrent(index);
+        return;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (keys.Shift) {
+        const int low = std::min(anchor_, index);
+        const int high = std::max(anchor_, index);
+        if (!keys.Ctrl)
+            selected_.assign(selected_.size(), false);
+        for (int i = low; i <= high; ++i)
+            selected_[static_cast<std::size_t>(i)] = true;
+    } else if (keys.Ctrl) {
+        selected_[at] = !selected_[at];
+        anchor_ = index;
+    } else {
+        selected_.assign(selected_.size(), false);
+        selected_[at] = true;
+        anchor_ = index;
+    }
     current_ = index;
-    events_.UserMadeCurrent(index);
+    events_.UserChangedSelection(index, selected_);
+}
+
+void MemoryControl::Type(const std::wstring& text) {
+    if (!Interactive())
+        return;
+    const auto limit = static_cast<std::size_t>(design_.MaxLength);
+    text_ = limit > 0 && text.size() > limit ? text.substr(0, limit) : text;
+    events_.UserEditedText(text_);
+}
+
+void MemoryControl::Focus() {
+    if (Interactive())
+        form_.MoveFocus(this);
+}
+
+void MemoryControl::SetFocus() {
+    if (Interactive())
+        form_.MoveFocus(this);
+}
+
+void MemoryControl::Drop(const std::vector<std::wstring>& paths) {
+    if (exists_ && drops_)
+        events_.FilesDropped(paths);
+}
+
+void MemoryControl::Release() {
+    if (form_.focused_ == this)
+        form_.focused_ = nullptr;
+    exists_ = false;
+    visible_ = false;
+    drops_ = false;
+}
+
+ui::PixelSize MemoryControl::MeasureText(const std::wstring& text) {
+    int width = 0;
+    for (const wchar_t c : text)
+        width += c < 0x80 ? 6 : 12;
+    const int dpi = form_.dpi_;
+    return {width * dpi / ui::DefaultDpi, 12 * dpi / ui::DefaultDpi};
 }
 
 // The current entry follows its item, as a Win32 list box's does.
-void MemoryListBox::Insert(int index, const std::wstring& text) {
+void MemoryControl::Insert(int index, const std::wstring& text) {
     if (!exists_)
         return;
     items_.insert(items_.begin() + index, text);
+    if (design_.List == ui::ListStyle::Extended)
+        selected_.insert(selected_.begin() + index, false);
     if (current_ >= index)
         ++current_;
 }
 
-void MemoryListBox::Remove(int index) {
+void MemoryControl::Remove(int index) {
     if (!exists_)
         return;
     items_.erase(items_.begin() + index);
+    if (design_.List == ui::ListStyle::Extended)
+        selected_.erase(selected_.begin() + index);
     if (current_ == index)
         current_ = -1;
     else if (current_ > index)
         --current_;
 }
 
-void MemoryListBox::Clear() {
+void MemoryControl::Clear() {
     if (!exists_)
         return;
     items_.clear();
+    selected_.clear();
     current_ = -1;
 }
 
-void MemoryListBox::Release() {
-    exists_ = false;
-    visible_ = false;
+void MemoryControl::SetSelected(int index, bool selected) {
+    if (exists_ && index >= 0 && index < static_cast<int>(selected_.size()))
+        selected_[static_cast<std::size_t>(index)] = selected;
 }
 
 void MemoryMenu::Append(const ui::MenuItemLook& look) {
@@ -191,13 +366,41 @@ void MemoryBackend::LetTimeRun(int milliseconds) {
     now_ = end;
 }
 
-std::unique_ptr<ui::FormPeer> MemoryBackend::CreateForm(ui::FormEvents& events) {
-    return std::make_unique<MemoryForm>(*this, events);
+std::unique_ptr<ui::FormPeer> MemoryBackend::CreateForm(ui::FormEvents& events,
+                                                        ui::FormStyle style) {
+    return std::make_unique<MemoryForm>(*this, events, style);
 }
 
-std::unique_ptr<ui::ListBoxPeer> MemoryBackend::CreateListBox(ui::FormPeer&,
-                                                              ui::ListBoxEvents& events) {
-    return std::make_unique<MemoryListBox>(events);
+namespace {
+
+std::unique_ptr<MemoryControl> MakeControl(ui::FormPeer& owner, const ui::ControlDesign& design,
+                                           ui::ControlEvents& events) {
+    return std::make_unique<MemoryControl>(dynamic_cast<MemoryForm&>(owner), design, events);
+}
+
+} // namespace
+
+std::unique_ptr<ui::ControlPeer> MemoryBackend::CreateControl(ui::FormPeer& owner,
+                                                              const ui::ControlDesign& design,
+                                                              ui::ControlEvents& events) {
+    return MakeControl(owner, design, events);
+}
+
+std::unique_ptr<ui::LabelPeer> MemoryBackend::CreateLabel(ui::FormPeer& owner,
+                                                          ui::ControlEvents& events) {
+    return MakeControl(owner, {.Kind = ui::ControlKind::Label}, events);
+}
+
+std::unique_ptr<ui::ListPeer> MemoryBackend::CreateList(ui::FormPeer& owner,
+                                                        const ui::ControlDesign& design,
+                                                        ui::ControlEvents& events) {
+    return MakeControl(owner, design, events);
+}
+
+std::unique_ptr<ui::PicturePeer> MemoryBackend::CreatePicture(ui::FormPeer& owner,
+                                                              const ui::ControlDesign& design,
+                                                              ui::ControlEvents& events) {
+    return MakeControl(owner, design, events);
 }
 
 std::unique_ptr<ui::MenuPeer> MemoryBackend::CreateMenu(ui::FormPeer&) {
@@ -222,17 +425,59 @@ bool MemoryBackend::RunLoop() {
     return std::exchange(quit_, false);
 }
 
+bool MemoryBackend::RunModal(const std::function<bool()>& done) {
+    while (!quit_ && !posted_.empty()) {
+        auto event = std::move(posted_.front());
+        posted_.pop_front();
+        event();
+        if (done())
+            return true;
+    }
+    return false;
+}
+
 void MemoryBackend::Quit() {
     quit_ = true;
     ++quitRequests_;
+}
+
+void MemoryBackend::SetWaitPointer(bool waiting) {
+    waiting_ = waiting;
+    if (waiting)
+        ++waitTimes_;
+}
+
+namespace {
+
+wchar_t Folded(wchar_t c) {
+    if ((c >= L'A' && c <= L'Z') || (c >= L'\uFF21' && c <= L'\uFF3A'))
+        return static_cast<wchar_t>(c + 0x20);
+    return c;
+}
+
+} // namespace
+
+int MemoryBackend::Collate(std::wstring_view a, std::wstring_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const wchar_t x = Folded(a[i]);
+        const wchar_t y = Folded(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::shared_ptr<const Image> MemoryBackend::ProgramIcon(int pixels) {
+    return std::make_shared<const Image>(Image::Filled(pixels, pixels, {0, 0, 128}));
 }
 
 MemoryForm& NativeOf(ui::Form& form) {
     return dynamic_cast<MemoryForm&>(ui::PeerAccess::Of(form));
 }
 
-MemoryListBox& NativeOf(ui::ListBox& list) {
-    return dynamic_cast<MemoryListBox&>(ui::PeerAccess::Of(list));
+MemoryControl& NativeOf(ui::Control& control) {
+    return dynamic_cast<MemoryControl&>(ui::PeerAccess::Of(control));
 }
 
 MemoryMenu& NativeOf(ui::Menu& menu) {

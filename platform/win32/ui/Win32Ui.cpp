@@ -1,6 +1,9 @@
 #include "platform/win32/ui/Win32Ui.h"
 
 #include "platform/Ansi.h"
+#include "platform/win32/resources/Resources.h"
+#include "platform/win32/ui/Win32Controls.h"
+#include "platform/win32/ui/Win32Drop.h"
 
 #include <cstring>
 
@@ -8,41 +11,89 @@ namespace varonel::win32 {
 namespace {
 
 constexpr wchar_t FormClass[] = L"Varonel.Form";
-// The program's own icon, once the executable carries one; the system's default until then.
-constexpr WORD ProgramIconId = 1;
+constexpr WORD ProgramIconId = IDI_VARONEL;
 
 HINSTANCE Instance() {
     return ::GetModuleHandleW(nullptr);
 }
 
-HICON LoadSmallIcon() {
-    const int size = ::GetSystemMetrics(SM_CXSMICON);
-    if (const auto own =
-            ::LoadImageW(Instance(), MAKEINTRESOURCEW(ProgramIconId), IMAGE_ICON, size, size, 0))
-        return static_cast<HICON>(own);
-    // A shared icon must not be destroyed; a copy is the form's own.
-    return ::CopyIcon(::LoadIconW(nullptr, IDI_APPLICATION));
+// Windows 10 1607 and later know each window's DPI; before that, or where the call is
+// missing, every window has the system's.
+int DpiOf(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpi = [] {
+        const FARPROC proc = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
+        return reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(proc));
+    }();
+    const UINT dpi = getDpi && window ? getDpi(window) : 0;
+    return dpi > 0 ? static_cast<int>(dpi) : ui::DefaultDpi;
+}
+
+struct FormLook {
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+FormLook LookOf(ui::FormStyle style) {
+    constexpr DWORD Fixed = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    switch (style) {
+    case ui::FormStyle::Single:
+        return {Fixed | WS_MINIMIZEBOX, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT};
+    case ui::FormStyle::Dialog:
+        return {Fixed, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT};
+    case ui::FormStyle::Sizable:
+        return {WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_CONTROLPARENT};
+    case ui::FormStyle::Hidden:
+        break;
+    }
+    return {Fixed, WS_EX_TOOLWINDOW};
 }
 
 } // namespace
 
+HICON LoadProgramIcon(int pixels) {
+    if (const auto own = ::LoadImageW(Instance(), MAKEINTRESOURCEW(ProgramIconId), IMAGE_ICON,
+                                      pixels, pixels, 0))
+        return static_cast<HICON>(own);
+    // A shared icon must not be destroyed; a copy is the caller's own.
+    return ::CopyIcon(::LoadIconW(nullptr, IDI_APPLICATION));
+}
+
 // ---- Form
 
-Win32Form::Win32Form(Win32Backend& backend, ui::FormEvents& events)
-    : backend_(backend), events_(events), icon_(LoadSmallIcon()) {
-    // A top-level window, never shown by itself: only top-level windows hear of the session
-    // ending and of the rebuilt notification area.
-    window_.Reset(::CreateWindowExW(0, FormClass, L"", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    nullptr, nullptr, Instance(), this));
+Win32Form::Win32Form(Win32Backend& backend, ui::FormEvents& events, ui::FormStyle style)
+    : backend_(backend), events_(events), icon_(LoadProgramIcon(::GetSystemMetrics(SM_CXSMICON))),
+      bigIcon_(LoadProgramIcon(::GetSystemMetrics(SM_CXICON))) {
+    // A top-level window, hidden until shown: only top-level windows hear of the session
+    // ending and of the rebuilt notification area. A dialog is owned by the backend's hidden
+    // window, which keeps it out of the taskbar.
+    const FormLook look = LookOf(style);
+    const HWND owner = style == ui::FormStyle::Dialog ? backend.Parking() : nullptr;
+    quiet_ = true;
+    window_.Reset(::CreateWindowExW(look.extendedStyle, FormClass, L"", look.style, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, 320, 240, owner, nullptr, Instance(), this));
+    quiet_ = false;
     if (window_) {
         ::SendMessageW(window_.Get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icon()));
+        ::SendMessageW(window_.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon()));
     }
 }
 
-int Win32Form::AttachList(Win32ListBox& list) {
-    const int id = nextListId_++;
-    lists_[id] = &list;
+Win32Form::~Win32Form() {
+    Release();
+}
+
+int Win32Form::CurrentDpi() const {
+    return DpiOf(window_.Get());
+}
+
+IDropTarget* Win32Form::DropTargetForTests() const {
+    return drop_.Get();
+}
+
+int Win32Form::AttachControl(Win32Control& control) {
+    const int id = nextControlId_++;
+    controls_[id] = &control;
     return id;
 }
 
@@ -52,14 +103,120 @@ UINT_PTR Win32Form::AttachTimer(Win32Timer& timer) {
     return id;
 }
 
+Win32Control* Win32Form::ControlOf(HWND child) const {
+    if (!child || ::GetParent(child) != window_.Get())
+        return nullptr;
+    const auto it = controls_.find(::GetDlgCtrlID(child));
+    return it != controls_.end() && it->second->Handle() == child ? it->second : nullptr;
+}
+
 void Win32Form::SetCaption(const std::wstring& caption) {
     if (window_)
         ::SetWindowTextW(window_.Get(), caption.c_str());
 }
 
 void Win32Form::SetVisible(bool visible) {
+    if (!window_)
+        return;
+    quiet_ = true;
+    ::ShowWindow(window_.Get(), visible ? SW_SHOW : SW_HIDE);
+    quiet_ = false;
+}
+
+void Win32Form::SetEnabled(bool enabled) {
     if (window_)
-        ::ShowWindow(window_.Get(), visible ? SW_SHOW : SW_HIDE);
+        ::EnableWindow(window_.Get(), enabled);
+}
+
+void Win32Form::SetOwner(ui::FormPeer* owner) {
+    if (!window_)
+        return;
+    const auto* form = dynamic_cast<Win32Form*>(owner);
+    HWND handle = form ? form->Handle() : nullptr;
+    if (!handle && (::GetWindowLongPtrW(window_.Get(), GWL_EXSTYLE) & WS_EX_APPWINDOW) == 0)
+        handle = backend_.Parking();
+    // The owner of a top-level window is set through the parent slot.
+    ::SetWindowLongPtrW(window_.Get(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(handle));
+}
+
+ui::PixelRect Win32Form::Bounds() const {
+    RECT r{};
+    if (window_)
+        ::GetWindowRect(window_.Get(), &r);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Form::SetBounds(const ui::PixelRect& bounds) {
+    if (!window_)
+        return;
+    quiet_ = true;
+    ::SetWindowPos(window_.Get(), nullptr, bounds.Left, bounds.Top, bounds.Width, bounds.Height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    quiet_ = false;
+}
+
+ui::PixelSize Win32Form::ClientSize() const {
+    RECT r{};
+    if (window_)
+        ::GetClientRect(window_.Get(), &r);
+    return {r.right, r.bottom};
+}
+
+ui::PixelSize Win32Form::Screen() const {
+    return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+bool Win32Form::Minimized() const {
+    return window_ && ::IsIconic(window_.Get());
+}
+
+void Win32Form::AcceptDrops() {
+    if (!window_ || drop_)
+        return;
+    drop_ = DropTarget::Register(window_.Get(), [this](const std::vector<std::wstring>& paths) {
+        events_.FilesDropped(paths);
+    });
+}
+
+void Win32Form::Refresh() {
+    if (window_)
+        ::RedrawWindow(window_.Get(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void Win32Form::Release() {
+    if (drop_) {
+        drop_->Revoke();
+        drop_.Reset();
+    }
+    window_.Reset();
+}
+
+// The system has moved the window to a display of another DPI and suggests its new bounds.
+void Win32Form::TakeDpi(const RECT& suggested) {
+    for (const auto& [id, control] : controls_)
+        control->ApplyFont();
+    ::SetWindowPos(window_.Get(), nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    events_.DpiChanged();
+}
+
+// The wait pointer covers every window of the program; otherwise a control may have its own.
+// Standard controls pass WM_SETCURSOR to their parent first, so the form decides for them.
+bool Win32Form::SetCursorFor(HWND child, WORD hit) {
+    if (backend_.Waiting()) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        return true;
+    }
+    if (hit != HTCLIENT)
+        return false;
+    const Win32Control* control = ControlOf(child);
+    const HCURSOR pointer = control ? control->Pointer() : nullptr;
+    if (!pointer)
+        return false;
+    ::SetCursor(pointer);
+    return true;
 }
 
 // A handler that throws ends the process here rather than unwinding through the system's
@@ -91,12 +248,34 @@ LRESULT Win32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     switch (message) {
     case WM_COMMAND:
-        if (lParam != 0 && HIWORD(wParam) == LBN_SELCHANGE) {
-            if (const auto it = lists_.find(LOWORD(wParam)); it != lists_.end())
-                it->second->SelectionChanged();
-            return 0;
+        if (lParam != 0) {
+            if (Win32Control* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
+                control->Command(HIWORD(wParam));
+                return 0;
+            }
         }
         break;
+    case WM_CTLCOLORSTATIC:
+        if (const Win32Control* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
+            if (const auto colour = control->TextColour()) {
+                const auto dc = reinterpret_cast<HDC>(wParam);
+                ::SetTextColor(dc, *colour);
+                ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+            }
+        }
+        break;
+    case WM_SETCURSOR:
+        if (SetCursorFor(reinterpret_cast<HWND>(wParam), LOWORD(lParam)))
+            return TRUE;
+        break;
+    case WM_SIZE:
+        if (!quiet_)
+            events_.Resized();
+        return 0;
+    case WM_DPICHANGED:
+        TakeDpi(*reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_TIMER:
         if (const auto it = timers_.find(wParam); it != timers_.end()) {
             it->second->Elapsed();
@@ -125,58 +304,6 @@ LRESULT Win32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-// ---- ListBox
-
-Win32ListBox::Win32ListBox(Win32Form& owner, ui::ListBoxEvents& events)
-    : owner_(owner), events_(events), id_(owner.AttachList(*this)) {
-    window_.Reset(::CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-        WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0, 160, 120,
-        owner.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), Instance(), nullptr));
-}
-
-Win32ListBox::~Win32ListBox() {
-    owner_.DetachList(id_);
-}
-
-LRESULT Win32ListBox::Send(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!window_)
-        return LB_ERR;
-    quiet_ = true;
-    const LRESULT result = ::SendMessageW(window_.Get(), message, wParam, lParam);
-    quiet_ = false;
-    return result;
-}
-
-void Win32ListBox::SelectionChanged() {
-    if (quiet_ || !window_)
-        return;
-    const auto index = static_cast<int>(::SendMessageW(window_.Get(), LB_GETCURSEL, 0, 0));
-    events_.UserMadeCurrent(index == LB_ERR ? -1 : index);
-}
-
-void Win32ListBox::Insert(int index, const std::wstring& text) {
-    Send(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void Win32ListBox::Remove(int index) {
-    Send(LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-}
-
-void Win32ListBox::Clear() {
-    Send(LB_RESETCONTENT, 0, 0);
-}
-
-void Win32ListBox::SetCurrent(int index) {
-    // -1 passes as (WPARAM)-1, which the list box takes as "no selection".
-    Send(LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-void Win32ListBox::SetVisible(bool visible) {
-    if (window_)
-        ::ShowWindow(window_.Get(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 // ---- Menu
@@ -350,16 +477,55 @@ Win32Backend::Win32Backend() : taskbarCreated_(::RegisterWindowMessageW(L"Taskba
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = FormClass;
     // A second backend in the same process (the tests make many) finds the class registered.
-    ::RegisterClassExW(&windowClass);
+    formClass_ = ::RegisterClassExW(&windowClass);
+    if (!formClass_)
+        formClass_ = static_cast<ATOM>(::GetClassInfoExW(Instance(), FormClass, &windowClass));
+    Win32Picture::RegisterClass();
 }
 
-std::unique_ptr<ui::FormPeer> Win32Backend::CreateForm(ui::FormEvents& events) {
-    return std::make_unique<Win32Form>(*this, events);
+HWND Win32Backend::Parking() {
+    if (!parking_)
+        parking_.Reset(::CreateWindowExW(WS_EX_TOOLWINDOW, FormClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                         nullptr, nullptr, Instance(), nullptr));
+    return parking_.Get();
 }
 
-std::unique_ptr<ui::ListBoxPeer> Win32Backend::CreateListBox(ui::FormPeer& owner,
-                                                             ui::ListBoxEvents& events) {
-    return std::make_unique<Win32ListBox>(static_cast<Win32Form&>(owner), events);
+HFONT Win32Backend::Font(int dpi, bool underline) {
+    auto& font = fonts_[{dpi, underline}];
+    if (!font)
+        font.Reset(::CreateFontW(-::MulDiv(9, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE,
+                                 underline ? TRUE : FALSE, FALSE, SHIFTJIS_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 FIXED_PITCH | FF_MODERN, L"ＭＳ ゴシック"));
+    return font.Get();
+}
+
+std::unique_ptr<ui::FormPeer> Win32Backend::CreateForm(ui::FormEvents& events,
+                                                       ui::FormStyle style) {
+    return std::make_unique<Win32Form>(*this, events, style);
+}
+
+std::unique_ptr<ui::ControlPeer> Win32Backend::CreateControl(ui::FormPeer& owner,
+                                                             const ui::ControlDesign& design,
+                                                             ui::ControlEvents& events) {
+    return std::make_unique<Win32Control>(static_cast<Win32Form&>(owner), design, events);
+}
+
+std::unique_ptr<ui::LabelPeer> Win32Backend::CreateLabel(ui::FormPeer& owner,
+                                                         ui::ControlEvents& events) {
+    return std::make_unique<Win32Label>(static_cast<Win32Form&>(owner), events);
+}
+
+std::unique_ptr<ui::ListPeer> Win32Backend::CreateList(ui::FormPeer& owner,
+                                                       const ui::ControlDesign& design,
+                                                       ui::ControlEvents& events) {
+    return std::make_unique<Win32List>(static_cast<Win32Form&>(owner), design, events);
+}
+
+std::unique_ptr<ui::PicturePeer> Win32Backend::CreatePicture(ui::FormPeer& owner,
+                                                             const ui::ControlDesign& design,
+                                                             ui::ControlEvents& events) {
+    return std::make_unique<Win32Picture>(static_cast<Win32Form&>(owner), design, events);
 }
 
 std::unique_ptr<ui::MenuPeer> Win32Backend::CreateMenu(ui::FormPeer& owner) {
@@ -376,6 +542,16 @@ std::unique_ptr<ui::TrayIconPeer> Win32Backend::CreateTrayIcon(ui::FormPeer& own
     return std::make_unique<Win32TrayIcon>(static_cast<Win32Form&>(owner), events);
 }
 
+// Tab and the arrow keys move between the controls of a form as they do in a dialog.
+void Win32Backend::Dispatch(MSG& message) {
+    const HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root && ::GetClassLongPtrW(root, GCW_ATOM) == formClass_ &&
+        ::IsDialogMessageW(root, &message))
+        return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
 bool Win32Backend::RunLoop() {
     MSG message;
     while (true) {
@@ -384,9 +560,68 @@ bool Win32Backend::RunLoop() {
             return true; // WM_QUIT
         if (got == -1)
             return false;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        Dispatch(message);
     }
+}
+
+bool Win32Backend::RunModal(const std::function<bool()>& done) {
+    if (done())
+        return true;
+    MSG message;
+    while (true) {
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            // The outer loop is the one to end.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        if (got == -1)
+            return false;
+        Dispatch(message);
+        if (done())
+            return true;
+    }
+}
+
+void Win32Backend::SetWaitPointer(bool waiting) {
+    waiting_ = waiting;
+    // At once, not only when the mouse next moves; shared cursors are not destroyed.
+    ::SetCursor(::LoadCursorW(nullptr, waiting ? IDC_WAIT : IDC_ARROW));
+}
+
+int Win32Backend::Collate(std::wstring_view a, std::wstring_view b) {
+    const int result =
+        ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
+                         b.data(), static_cast<int>(b.size()));
+    if (result != 0)
+        return result - CSTR_EQUAL;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1); // not expected: an unknown locale
+}
+
+std::shared_ptr<const Image> Win32Backend::ProgramIcon(int pixels) {
+    auto image = std::make_shared<Image>(Image::Filled(pixels, pixels, {}));
+    const IconHandle icon(LoadProgramIcon(pixels));
+    const MemoryDc dc(::CreateCompatibleDC(nullptr));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels;
+    info.bmiHeader.biHeight = -pixels;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const BitmapHandle bitmap(
+        ::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dc || !bitmap || !bits)
+        return image;
+    const HGDIOBJ previous = ::SelectObject(dc.Get(), bitmap.Get());
+    const RECT all{0, 0, pixels, pixels};
+    ::FillRect(dc.Get(), &all, ::GetSysColorBrush(COLOR_WINDOW));
+    ::DrawIconEx(dc.Get(), 0, 0, icon.Get(), pixels, pixels, 0, nullptr, DI_NORMAL);
+    ::GdiFlush();
+    std::memcpy(image->Row(0), bits, image->SizeBytes()); // the same top-down padded rows
+    ::SelectObject(dc.Get(), previous);
+    return image;
 }
 
 // ---- The tests' access
@@ -395,8 +630,16 @@ HWND HandleOf(ui::Form& form) {
     return dynamic_cast<Win32Form&>(ui::PeerAccess::Of(form)).Handle();
 }
 
-HWND HandleOf(ui::ListBox& list) {
-    return dynamic_cast<Win32ListBox&>(ui::PeerAccess::Of(list)).Handle();
+HWND HandleOf(ui::Control& control) {
+    return dynamic_cast<Win32Control&>(ui::PeerAccess::Of(control)).Handle();
+}
+
+IDropTarget* DropTargetOf(ui::Form& form) {
+    return dynamic_cast<Win32Form&>(ui::PeerAccess::Of(form)).DropTargetForTests();
+}
+
+IDropTarget* DropTargetOf(ui::Control& control) {
+    return dynamic_cast<Win32Control&>(ui::PeerAccess::Of(control)).DropTargetForTests();
 }
 
 HMENU HandleOf(ui::Menu& menu) {

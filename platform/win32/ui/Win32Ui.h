@@ -1,6 +1,7 @@
 #pragma once
-// The forms toolkit on real Win32: a hidden top-level window per form, LISTBOX controls, popup
-// menus, window timers and the notification-area icon through Shell_NotifyIconA.
+// The forms toolkit on real Win32: a top-level window per form, the system's controls as its
+// children (Win32Controls.h), popup menus, window timers, the notification-area icon through
+// Shell_NotifyIconA, and OLE file drops (Win32Drop.h).
 
 #include "platform/ui/Toolkit.h"
 #include "platform/win32/Handles.h"
@@ -9,74 +10,72 @@
 #include <optional>
 #include <shellapi.h>
 #include <string>
+#include <utility>
 #include <windows.h>
 
 namespace varonel::win32 {
 
 class Win32Backend;
-class Win32ListBox;
+class Win32Control;
 class Win32Timer;
 class Win32TrayIcon;
+class DropTarget;
 
 class Win32Form final : public ui::FormPeer {
 public:
-    Win32Form(Win32Backend& backend, ui::FormEvents& events);
+    Win32Form(Win32Backend& backend, ui::FormEvents& events, ui::FormStyle style);
+    ~Win32Form() override;
 
     HWND Handle() const { return window_.Get(); }
-    // The window's icon, which its tray icon shows too.
+    // The window's small icon, which its tray icon shows too.
     HICON Icon() const { return icon_.Get(); }
+    HICON BigIcon() const { return bigIcon_.Get(); }
+    Win32Backend& Backend() const { return backend_; }
+    int CurrentDpi() const;
+    IDropTarget* DropTargetForTests() const;
 
     // The controls of this window hear of the notifications it receives through these.
-    int AttachList(Win32ListBox& list);
-    void DetachList(int id) { lists_.erase(id); }
+    int AttachControl(Win32Control& control);
+    void DetachControl(int id) { controls_.erase(id); }
     UINT_PTR AttachTimer(Win32Timer& timer);
     void DetachTimer(UINT_PTR id) { timers_.erase(id); }
     void AttachTray(Win32TrayIcon* tray) { tray_ = tray; }
 
     void SetCaption(const std::wstring& caption) override;
     void SetVisible(bool visible) override;
-    void Release() override { window_.Reset(); }
+    void SetEnabled(bool enabled) override;
+    void SetOwner(ui::FormPeer* owner) override;
+    ui::PixelRect Bounds() const override;
+    void SetBounds(const ui::PixelRect& bounds) override;
+    ui::PixelSize ClientSize() const override;
+    ui::PixelSize Screen() const override;
+    int Dpi() const override { return CurrentDpi(); }
+    bool Minimized() const override;
+    void AcceptDrops() override;
+    void Refresh() override;
+    void Release() override;
 
 private:
     friend class Win32Backend; // registers the window class with Procedure
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept;
     LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    Win32Control* ControlOf(HWND child) const;
+    bool SetCursorFor(HWND child, WORD hit);
+    void TakeDpi(const RECT& suggested);
 
     Win32Backend& backend_;
     ui::FormEvents& events_;
     IconHandle icon_;
+    IconHandle bigIcon_;
     WindowHandle window_;
-    std::map<int, Win32ListBox*> lists_;
+    ComPtr<DropTarget> drop_;
+    std::map<int, Win32Control*> controls_;
     std::map<UINT_PTR, Win32Timer*> timers_;
     Win32TrayIcon* tray_ = nullptr;
-    int nextListId_ = 100;
+    int nextControlId_ = 100;
     UINT_PTR nextTimerId_ = 1;
-};
-
-class Win32ListBox final : public ui::ListBoxPeer {
-public:
-    Win32ListBox(Win32Form& owner, ui::ListBoxEvents& events);
-    ~Win32ListBox() override;
-
-    HWND Handle() const { return window_.Get(); }
-    void SelectionChanged(); // LBN_SELCHANGE
-
-    void Insert(int index, const std::wstring& text) override;
-    void Remove(int index) override;
-    void Clear() override;
-    void SetCurrent(int index) override;
-    void SetVisible(bool visible) override;
-    void Release() override { window_.Reset(); }
-
-private:
-    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
-
-    Win32Form& owner_;
-    ui::ListBoxEvents& events_;
-    WindowHandle window_;
-    int id_;
-    bool quiet_ = false; // set while code changes the list: no notification is the user's
+    bool quiet_ = false; // set while code moves or shows the window: no WM_SIZE is the user's
 };
 
 class Win32Menu final : public ui::MenuPeer {
@@ -156,29 +155,58 @@ public:
     // The message the shell broadcasts to every top-level window when it has rebuilt the
     // notification area.
     UINT TaskbarCreated() const { return taskbarCreated_; }
+    // "ＭＳ ゴシック" 9 point, Japanese character set, for one DPI; the backend keeps it.
+    HFONT Font(int dpi, bool underline);
+    bool Waiting() const { return waiting_; }
+    // The hidden window that owns forms which must stay out of the taskbar.
+    HWND Parking();
 
-    std::unique_ptr<ui::FormPeer> CreateForm(ui::FormEvents& events) override;
-    std::unique_ptr<ui::ListBoxPeer> CreateListBox(ui::FormPeer& owner,
-                                                   ui::ListBoxEvents& events) override;
+    std::unique_ptr<ui::FormPeer> CreateForm(ui::FormEvents& events, ui::FormStyle style) override;
+    std::unique_ptr<ui::ControlPeer> CreateControl(ui::FormPeer& owner,
+                                                   const ui::ControlDesign& design,
+                                                   ui::ControlEvents& events) override;
+    std::unique_ptr<ui::LabelPeer> CreateLabel(ui::FormPeer& owner,
+                                               ui::ControlEvents& events) override;
+    std::unique_ptr<ui::ListPeer> CreateList(ui::FormPeer& owner, const ui::ControlDesign& design,
+                                             ui::ControlEvents& events) override;
+    std::unique_ptr<ui::PicturePeer> CreatePicture(ui::FormPeer& owner,
+                                                   const ui::ControlDesign& design,
+                                                   ui::ControlEvents& events) override;
     std::unique_ptr<ui::MenuPeer> CreateMenu(ui::FormPeer& owner) override;
     std::unique_ptr<ui::TimerPeer> CreateTimer(ui::FormPeer& owner,
                                                ui::TimerEvents& events) override;
     std::unique_ptr<ui::TrayIconPeer> CreateTrayIcon(ui::FormPeer& owner,
                                                      ui::TrayIconEvents& events) override;
     bool RunLoop() override;
+    bool RunModal(const std::function<bool()>& done) override;
     void Quit() override { ::PostQuitMessage(0); }
+    void SetWaitPointer(bool waiting) override;
+    int Collate(std::wstring_view a, std::wstring_view b) override;
+    std::shared_ptr<const Image> ProgramIcon(int pixels) override;
 
 private:
+    void Dispatch(MSG& message);
+
     UINT taskbarCreated_;
+    ATOM formClass_ = 0;
+    std::map<std::pair<int, bool>, FontHandle> fonts_;
+    WindowHandle parking_;
+    bool waiting_ = false;
 };
 
 // The tray tip as the record holds it: the longest start of `tip` that the ANSI code page can
 // hold and that fits 63 bytes without splitting a character.
 std::string TrayTipBytes(std::wstring_view tip);
 
+// The program's icon at `pixels` square, or a copy of the system's default icon.
+HICON LoadProgramIcon(int pixels);
+
 // The native objects behind model objects, for the tests.
 HWND HandleOf(ui::Form& form);
-HWND HandleOf(ui::ListBox& list);
+HWND HandleOf(ui::Control& control);
+// The drop target registered for the window, or null when it takes no drops.
+IDropTarget* DropTargetOf(ui::Form& form);
+IDropTarget* DropTargetOf(ui::Control& control);
 HMENU HandleOf(ui::Menu& menu);
 const NOTIFYICONDATAA& TrayRecordOf(ui::TrayIcon& tray);
 

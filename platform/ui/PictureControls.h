@@ -1,0 +1,62 @@
+#pragma once
+// Controls that show a picture: an image box stretches it to the box, a picture box takes the
+// picture's own size. The picture is shared, not copied: one decoded picture can be shown in
+// several controls.
+
+#include "platform/ui/Control.h"
+
+#include <functional>
+#include <memory>
+
+namespace varonel::ui {
+
+class ImageBox final : public Control {
+public:
+    // `border`: a flat one-pixel line inside the box's bounds, around the picture.
+    explicit ImageBox(Parent parent, bool border = true);
+
+    std::function<void()> OnDblClick;
+
+    // Shows the picture stretched to the box in both directions, without keeping its aspect.
+    void SetPicture(std::shared_ptr<const Image> picture);
+    // Shows no picture.
+    void Clear() { SetPicture(nullptr); }
+    bool HasPicture() const { return picture_ != nullptr; }
+    const std::shared_ptr<const Image>& Picture() const { return picture_; }
+
+private:
+    friend struct PeerAccess;
+
+    void UserDoubleClicked() override;
+
+    std::unique_ptr<PicturePeer> peer_;
+    std::shared_ptr<const Image> picture_;
+};
+
+class PictureBox final : public Control {
+public:
+    // `border`: a flat one-pixel line around the picture, which makes the box two pixels
+    // wider and higher than the picture.
+    explicit PictureBox(Parent parent, bool border = false);
+
+    std::function<void()> OnDblClick;
+
+    // Shows the picture at one picture pixel per screen pixel; the box takes its size (plus
+    // the border). No picture leaves the box's size as it was.
+    void SetPicture(std::shared_ptr<const Image> picture);
+    bool HasPicture() const { return picture_ != nullptr; }
+    const std::shared_ptr<const Image>& Picture() const { return picture_; }
+
+private:
+    friend struct PeerAccess;
+
+    void UserDoubleClicked() override;
+    void Relayout() override { Fit(); }
+    void Fit();
+
+    std::unique_ptr<PicturePeer> peer_;
+    std::shared_ptr<const Image> picture_;
+    bool border_;
+};
+
+} // namespace varonel::ui
