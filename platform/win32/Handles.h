@@ -63,7 +63,14 @@ struct RegistryKeyTraits {
     static void Close(Handle h) { ::RegCloseKey(h); }
 };
 
+struct MappedViewTraits { // MapViewOfFile: failure is NULL
+    using Handle = const void*;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::UnmapViewOfFile(h); }
+};
+
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
+using MappedView = UniqueHandle<MappedViewTraits>;
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
