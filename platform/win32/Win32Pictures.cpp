@@ -25,10 +25,10 @@ bool Map(const std::wstring& path, MappedFile& mapped) {
     mapped.file.Reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER size{};
-    // An empty file cannot be mapped, and is no picture anyway.
+    // An empty file cannot be mapped, and is no picture anyway; the memory stream takes a
+    // 32-bit size.
     if (!mapped.file || !::GetFileSizeEx(mapped.file.Get(), &size) || size.QuadPart <= 0 ||
-        size.QuadPart > MAXDWORD) // the memory stream takes a 32-bit size
-
+        size.QuadPart > MAXDWORD)
         return false;
     mapped.mapping.Reset(
         ::CreateFileMappingW(mapped.file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
