@@ -260,6 +260,25 @@ void PrintTable(const Collector& c) {
                     counter(p, "kernel_ms"), counter(p, "peak_MiB"));
 }
 
+// Type 2 writes the picture itself, so its pixels must be exactly djpeg's: same decoder, same
+// settings. The headers differ only in fields djpeg leaves at zero.
+void CompareWithDjpeg() {
+    const auto pixels = [](const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::string bytes;
+        if (!f)
+            return bytes;
+        char buffer[1 << 16];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+        return bytes.size() > 54 ? bytes.substr(54) : std::string();
+    };
+    const std::string ours = pixels(options.Out + "/ours-2.bmp");
+    const bool same = !ours.empty() && ours == pixels(options.Out + "/djpeg.bmp");
+    std::printf("\n type 2 pixels identical to djpeg -bmp: %s\n", same ? "yes" : "NO");
+}
+
 int ComposeOnce(char** argv) {
     const Scenario scenario{std::atoi(argv[4]), {std::atoi(argv[5]), std::atoi(argv[6])}};
     return MakeWallpaper(argv[2], argv[3], scenario) ? 0 : 1;
@@ -303,6 +322,7 @@ int main(int argc, char** argv) {
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     PrintTable(collector);
+    CompareWithDjpeg();
     benchmark::Shutdown();
     return 0;
 }
