@@ -2,7 +2,9 @@
 // the real codecs under Wine, libjpeg-turbo and the BMP reader natively.
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
+#include "platform/BmpFile.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -147,6 +149,22 @@ TEST_F(PicturesContract, DecodedRowsArePaddedWithZeros) {
     ASSERT_EQ(file.size(), 54u + 7 * 40);
     for (std::size_t row = 0; row < 7; ++row)
         EXPECT_EQ(file[54 + 40 * row + 39], '\0') << "row " << row;
+}
+
+// One row of black pixels as a bottom-up 24-bit BMP.
+std::string OneRowBmp(int width) {
+    Image row(width, 1);
+    std::memset(row.Row(0), 0, row.Stride());
+    const auto header = bmp::Header(row);
+    return std::string(header.begin(), header.end()) +
+           std::string(reinterpret_cast<const char*>(row.Row(0)), row.Stride());
+}
+
+TEST_F(PicturesContract, PictureWiderThanAnyWallpaperGivesNothing) {
+    const auto widest = LoadBytes(L"widest.bmp", OneRowBmp(static_cast<int>(Image::MaxSide)));
+    ASSERT_TRUE(widest);
+    EXPECT_EQ(widest->Width(), static_cast<int>(Image::MaxSide));
+    EXPECT_FALSE(LoadBytes(L"wider.bmp", OneRowBmp(static_cast<int>(Image::MaxSide) + 1)));
 }
 
 TEST_F(PicturesContract, CutOffDamagedAndForeignFilesGiveNothing) {
