@@ -83,7 +83,14 @@ struct IconHandleTraits { // icons the program made or copied, never shared ones
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
 
+struct MappedViewTraits { // MapViewOfFile: failure is NULL
+    using Handle = const void*;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::UnmapViewOfFile(h); }
+};
+
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
+using MappedView = UniqueHandle<MappedViewTraits>;
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
