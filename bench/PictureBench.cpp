@@ -235,7 +235,7 @@ void ProcessBenchmark(benchmark::State& state, std::vector<std::string> command)
 }
 
 // The same composition in this process, with the time split into loading (reading and
-// decoding), writing, and the layout between them.
+// decoding), writing, and the rest: the layout, and freeing the picture and the canvas.
 void InProcessBenchmark(benchmark::State& state, Scenario scenario) {
     Wallpaper wallpaper(scenario, options.Photo, options.Out + "/ours-in-process.bmp");
     double load = 0;
@@ -255,7 +255,7 @@ void InProcessBenchmark(benchmark::State& state, Scenario scenario) {
         return 1000 * sum / static_cast<double>(state.iterations());
     };
     state.counters["load_ms"] = perRun(load);
-    state.counters["layout_ms"] = perRun(total - load - save);
+    state.counters["rest_ms"] = perRun(total - load - save);
     state.counters["save_ms"] = perRun(save);
     state.counters["picture_and_canvas_MiB"] =
         static_cast<double>(wallpaper.PictureAndCanvasBytes()) / (1 << 20);
@@ -450,10 +450,10 @@ void PrintTable(const Collector& c) {
                 "memory = (ours' peak resident set - idle process's) / (decoded picture + "
                 "canvas). djpeg -bmp %s ms, decode only %s ms.\n\n",
                 Cell(djpegBmp, "%.1f").c_str(), Cell(decodeOnly, "%.1f").c_str());
-    std::printf(" %-27s %8s %7s %7s  %-22s %5s %7s %10s %10s %6s\n", "scenario", "ours ms",
+    std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", "scenario", "ours ms",
                 "/djpeg", "/decode", "ImageMagick reference", "same", "IM/ours", "pic+canvas",
                 "peak-idle", "memory");
-    std::printf(" %-27s %8s %7s %7s  %-22s %5s %7s %10s %10s %6s\n", "", "", "-bmp", "only", "",
+    std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", "", "", "-bmp", "only", "",
                 "pixels", "", "MiB", "MiB", "ratio");
     for (const Scenario& s : Scenarios()) {
         const std::string name = Name(s);
@@ -473,7 +473,7 @@ void PrintTable(const Collector& c) {
         const auto peak = c.Counter("ours_process/" + name, "peak_MiB");
         const auto added = peak && idle ? std::optional(*peak - *idle) : std::nullopt;
         const auto memoryRatio = Divide(added, used);
-        std::printf(" %-27s %8s %7s %7s  %-22s %5s %7s %10s %10s %6s\n", name.c_str(),
+        std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", name.c_str(),
                     Cell(ours, "%.1f").c_str(), Cell(perDjpeg, "%.2f").c_str(),
                     Cell(perDecode, "%.2f").c_str(), ref.empty() ? "-" : ref.c_str(),
                     ref.empty() ? "" : (same ? "yes" : "NO"), Cell(magick, "%.2f").c_str(),
@@ -496,15 +496,15 @@ void PrintTable(const Collector& c) {
         }
     }
 
-    std::printf("\n In process, per change (ms): load = read + decode, layout = canvas and "
-                "copies, save = BMP write\n");
-    std::printf(" %-27s %8s %8s %8s %8s\n", "scenario", "total", "load", "layout", "save");
+    std::printf("\n In process, per change (ms): load = read and decode, save = BMP write, "
+                "rest = layout (canvas, copies) and freeing\n");
+    std::printf(" %-27s %8s %8s %8s %8s\n", "scenario", "total", "load", "save", "rest");
     for (const Scenario& s : Scenarios()) {
         const std::string name = "ours/" + Name(s);
         std::printf(" %-27s %8s %8s %8s %8s\n", Name(s).c_str(), Cell(c.Ms(name), "%.1f").c_str(),
                     Cell(c.Counter(name, "load_ms"), "%.1f").c_str(),
-                    Cell(c.Counter(name, "layout_ms"), "%.1f").c_str(),
-                    Cell(c.Counter(name, "save_ms"), "%.1f").c_str());
+                    Cell(c.Counter(name, "save_ms"), "%.1f").c_str(),
+                    Cell(c.Counter(name, "rest_ms"), "%.1f").c_str());
     }
 
     std::printf("\n %-40s %9s %9s %9s %9s\n", "process", "wall ms", "user ms", "kernel ms",
