@@ -3,6 +3,7 @@
 #include "platform/BmpFile.h"
 #include "platform/memory/JpegDecoder.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <string_view>
@@ -60,7 +61,9 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-} // namespace
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 std::optional<Image> LoadJpegFile(const std::string& path) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -87,6 +90,41 @@ bool SaveBmpFile(const std::string& path, const Image& image) {
         return false;
     }
     return true;
+}
+
+} // namespace
+
+std::wstring Wide(const std::string& bytes) {
+    std::wstring text;
+    for (const char c : bytes)
+        text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string bytes;
+    for (const wchar_t c : text)
+        bytes.push_back(static_cast<char>(c));
+    return bytes;
+}
+
+std::optional<Image> FilePictures::Load(const std::wstring& path) {
+    const auto start = std::chrono::steady_clock::now();
+    auto picture = LoadJpegFile(Narrow(path));
+    last_ = Record{};
+    last_.LoadedBytes = picture ? picture->SizeBytes() : 0;
+    last_.LoadSeconds = SecondsSince(start);
+    return picture;
+}
+
+bool FilePictures::SaveBmp(const std::wstring& path, const Image& image) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool saved = SaveBmpFile(Narrow(path), image);
+    last_.SavedWidth = image.Width();
+    last_.SavedHeight = image.Height();
+    last_.SavedBytes = image.SizeBytes();
+    last_.SaveSeconds = SecondsSince(start);
+    return saved;
 }
 
 } // namespace varonel::bench
