@@ -27,9 +27,13 @@ struct AppState {
     bool MainOpen = false;     // the main window is loaded
 };
 
+class Windows; // windows/Windows.h
+
 struct App {
     Platform Os;
     AppState State;
+    // The program's window objects; owned by the entry point, which outlives every window.
+    Windows* Forms = nullptr;
 };
 
 } // namespace varonel

@@ -47,9 +47,10 @@ Outcome Main(App& app) {
         StartUpChange(app);
         return Outcome::EndProcess;
     case Run::Resident:
+        StartUpResident(app);
+        return Outcome::RunWindows;
     case Run::MainWindow:
-        // The resident run and the windows join here as they are built; until then these runs
-        // end cleanly after start-up.
+        // The main window joins here once it is built; until then this run ends cleanly.
         return Outcome::EndProcess;
     }
     return Outcome::EndProcess;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace varonel::bmp {
 namespace {
@@ -46,6 +47,23 @@ std::array<std::uint8_t, HeaderBytes> Header(const Image& image) {
     return h;
 }
 
+bool Write(const Image& image, const Sink& sink) {
+    constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+    const auto header = Header(image);
+    std::vector<std::uint8_t> chunk;
+    chunk.reserve(ChunkBytes + image.Stride());
+    chunk.insert(chunk.end(), header.begin(), header.end());
+    for (int y = image.Height() - 1; y >= 0; --y) {
+        chunk.insert(chunk.end(), image.Row(y), image.Row(y) + image.Stride());
+        if (chunk.size() >= ChunkBytes) {
+            if (!sink(chunk.data(), chunk.size()))
+                return false;
+            chunk.clear();
+        }
+    }
+    return chunk.empty() || sink(chunk.data(), chunk.size());
+}
+
 std::optional<Image> Decode(std::string_view b) {
     if (b.size() < HeaderBytes || b[0] != 'B' || b[1] != 'M')
         return std::nullopt;
@@ -58,19 +76,21 @@ std::optional<Image> Decode(std::string_view b) {
     const std::uint16_t bits = Get16(b, 28);
     const std::uint32_t compression = Get32(b, 30);
     if (width <= 0 || rawHeight == 0 || rawHeight == std::numeric_limits<std::int32_t>::min() ||
-        (bits != 24 && bits != 32) || compression != 0 || width > 65535)
+        (bits != 24 && bits != 32) || compression != 0)
         return std::nullopt;
     const bool topDown = rawHeight < 0;
     const int height = topDown ? -rawHeight : rawHeight;
-    if (height > 65535)
-        return std::nullopt;
     const std::size_t bytesPerPixel = bits / 8u;
     const std::size_t stride =
         (static_cast<std::size_t>(width) * bytesPerPixel + 3) & ~std::size_t{3};
     if (offset > b.size() || (b.size() - offset) / stride < static_cast<std::size_t>(height))
         return std::nullopt;
 
-    Image image(width, height);
+    auto decoded =
+        Image::Allocate(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    if (!decoded)
+        return std::nullopt;
+    Image& image = *decoded;
     for (int y = 0; y < height; ++y) {
         const int fileRow = topDown ? y : height - 1 - y;
         const char* src = b.data() + offset + stride * static_cast<std::size_t>(fileRow);
@@ -80,7 +100,7 @@ std::optional<Image> Decode(std::string_view b) {
             std::memcpy(dst + 3 * static_cast<std::size_t>(x),
                         src + bytesPerPixel * static_cast<std::size_t>(x), 3);
     }
-    return image;
+    return decoded;
 }
 
 } // namespace varonel::bmp

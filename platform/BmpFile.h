@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,14 @@ inline constexpr std::size_t HeaderBytes = 54; // file header and BITMAPINFOHEAD
 
 // The headers of a bottom-up 24-bit BI_RGB file for `image`; its rows follow, last row first.
 std::array<std::uint8_t, HeaderBytes> Header(const Image& image);
+
+// Receives the file's bytes piece by piece; false stops the writing.
+using Sink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+
+// Hands the whole file for `image` to `sink`: the headers, then the rows from the last to the
+// first, gathered into pieces of about a mebibyte so that the writer makes few large writes.
+// False as soon as `sink` says so.
+bool Write(const Image& image, const Sink& sink);
 
 // Uncompressed 24- and 32-bit files, bottom-up or top-down. Nothing for anything else or for
 // a file shorter than its headers say.

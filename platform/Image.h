@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
 
 namespace varonel {
 
@@ -24,6 +26,28 @@ public:
     Image(int width, int height)
         : width_(width), height_(height), bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(
                                               StrideOf(width) * static_cast<std::size_t>(height))) {
+    }
+
+    // The largest picture any platform loads: nothing larger could be a wallpaper, and every
+    // size and offset stays well inside 32 bits.
+    static constexpr std::uint64_t MaxSide = 65535;
+    static constexpr std::uint64_t MaxBytes = std::uint64_t{1} << 31;
+
+    static bool CanHold(std::uint64_t width, std::uint64_t height) {
+        return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide &&
+               (width * 3 + 3) / 4 * 4 * height <= MaxBytes;
+    }
+
+    // For decoders, whose input decides the size: nothing when the size is beyond the limits or
+    // memory runs out, instead of an exception out of a picture that is merely too large.
+    static std::optional<Image> Allocate(std::uint64_t width, std::uint64_t height) {
+        if (!CanHold(width, height))
+            return std::nullopt;
+        try {
+            return Image(static_cast<int>(width), static_cast<int>(height));
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
     }
 
     static Image Filled(int width, int height, Rgb colour) {
@@ -61,6 +85,16 @@ public:
                     Stride() - 3 * static_cast<std::size_t>(width_));
         for (int y = 1; y < height_; ++y)
             std::memcpy(Row(y), Row(0), Stride());
+    }
+
+    // Decoders fill 3 * width bytes of each row; the rest goes to the file as it is, so it must
+    // not be left as whatever the allocator handed out.
+    void ClearPadding() {
+        const std::size_t used = 3 * static_cast<std::size_t>(width_);
+        if (used == Stride())
+            return;
+        for (int y = 0; y < height_; ++y)
+            std::memset(Row(y) + used, 0, Stride() - used);
     }
 
     static std::size_t StrideOf(int width) {

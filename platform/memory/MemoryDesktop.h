@@ -103,7 +103,8 @@ public:
     }
 };
 
-// Pictures are BMP files of the in-memory file system.
+// Pictures are files of the in-memory file system: uncompressed 24- and 32-bit BMPs, and JPEGs
+// decoded with libjpeg-turbo.
 class MemoryPictures final : public Pictures {
 public:
     explicit MemoryPictures(MemoryFiles& files) : files_(files) {}

@@ -75,6 +75,12 @@ std::optional<std::string> MemoryFiles::Get(const std::wstring& path) const {
     return node->Bytes;
 }
 
+std::optional<std::string> MemoryFiles::ReadBytes(const std::wstring& path) const {
+    if (failing_.contains(Key(path)))
+        return std::nullopt;
+    return Get(path);
+}
+
 bool MemoryFiles::IsNormalFile(const std::wstring& path) {
     const Node* node = Find(path);
     return node && !node->Folder && !node->Attributes.Hidden && !node->Attributes.System;

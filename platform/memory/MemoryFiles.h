@@ -24,7 +24,8 @@ public:
     void PutFolder(const std::wstring& path);
     std::optional<std::string> Get(const std::wstring& path) const;
     void SetCurrentFolder(std::wstring folder) { current_ = std::move(folder); }
-    // Makes every write to `path` fail as a full disk or a lock would.
+    // Makes `path` behave as a file another program holds locked: writing, replacing, deleting
+    // and reading it fail.
     void FailWritesTo(const std::wstring& path) { failing_.insert(Key(path)); }
     void SetAttributes(const std::wstring& path, MemoryFileAttributes attributes);
 
@@ -36,6 +37,9 @@ public:
                              const std::vector<std::wstring>& lines) override;
     bool Delete(const std::wstring& path) override;
 
+    // Reads raw bytes as a program would: nothing for a missing file, a folder, or a file that
+    // FailWritesTo made unreachable.
+    std::optional<std::string> ReadBytes(const std::wstring& path) const;
     // Writes raw bytes as the profile functions do; false when the file system refuses.
     bool WriteBytes(const std::wstring& path, std::string bytes);
 

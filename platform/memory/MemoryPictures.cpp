@@ -1,21 +1,27 @@
 #include "platform/BmpFile.h"
+#include "platform/JpegFile.h"
+#include "platform/memory/JpegDecoder.h"
 #include "platform/memory/MemoryDesktop.h"
 
 namespace varonel {
 
 std::optional<Image> MemoryPictures::Load(const std::wstring& path) {
-    const auto bytes = files_.Get(path);
+    const auto bytes = files_.ReadBytes(path);
     if (!bytes)
         return std::nullopt;
+    // By content, as the system's codecs choose, whatever the name says.
+    if (jpeg::LooksLikeJpeg(*bytes))
+        return libjpeg::Decode(*bytes);
     return bmp::Decode(*bytes);
 }
 
 bool MemoryPictures::SaveBmp(const std::wstring& path, const Image& image) {
-    const auto header = bmp::Header(image);
-    std::string bytes(header.begin(), header.end());
-    bytes.reserve(bytes.size() + image.SizeBytes());
-    for (int y = image.Height() - 1; y >= 0; --y)
-        bytes.append(reinterpret_cast<const char*>(image.Row(y)), image.Stride());
+    std::string bytes;
+    bytes.reserve(bmp::HeaderBytes + image.SizeBytes());
+    bmp::Write(image, [&bytes](const std::uint8_t* data, std::size_t size) {
+        bytes.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    });
     ++Saves;
     return files_.WriteBytes(path, std::move(bytes));
 }

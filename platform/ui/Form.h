@@ -78,6 +78,8 @@ public:
     void Unload();
     // From the start of Load until the unload steps have run.
     bool Loaded() const { return stage_ == Stage::Loaded || stage_ == Stage::Unloading; }
+    // Its unload steps have run: it cannot be loaded again.
+    bool Unloaded() const { return stage_ == Stage::Unloaded; }
 
     // Show loads the form first if it was never loaded.
     void Show();

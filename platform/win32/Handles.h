@@ -97,7 +97,14 @@ struct MemoryDcTraits { // CreateCompatibleDC
     static void Close(Handle h) { ::DeleteDC(h); }
 };
 
+struct MappedViewTraits { // MapViewOfFile: failure is NULL
+    using Handle = const void*;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::UnmapViewOfFile(h); }
+};
+
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
+using MappedView = UniqueHandle<MappedViewTraits>;
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;

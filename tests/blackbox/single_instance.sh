@@ -36,4 +36,19 @@ released=$(timeout 20 wine "$HELPERS/hold_instance.exe" < /dev/null | tr -d "\r"
 check "the marker is free once the holder ended" test "$released" = holding
 timeout=20 run_wine "$dir/Varonel.exe" S
 check "alone, the same run changes the wallpaper" test -f "$dir/Varonel.Bmp"
+
+# A resident Varonel is the running copy: a logon run started meanwhile ends at once.
+rm -f "$dir/Varonel.Bmp"
+printf '[Main]\r\nStartUp=1\r\nList=none.lst\r\n[StartUp]\r\nList=Varonel.lst\r\nType=2\r\nFileNo=0\r\n' > "$dir/Varonel.Ini"
+wine "$dir/Varonel.exe" J &
+resident=$!
+sleep 2
+check "the resident copy runs" kill -0 "$resident"
+code=0
+timeout=20 run_wine "$dir/Varonel.exe" S || code=$?
+check "a logon run beside it ends by itself (exit code $code)" test "$code" = 0
+check "and changes nothing" test ! -f "$dir/Varonel.Bmp"
+wineboot -e >/dev/null 2>&1 || true
+for _ in $(seq 100); do kill -0 "$resident" 2>/dev/null || break; sleep 0.1; done
+check "the resident copy ends with the session" bash -c "! kill -0 $resident 2>/dev/null"
 finish

@@ -24,6 +24,9 @@ public:
     virtual void SetHidden(const std::wstring& name) = 0;
     virtual void SetSystem(const std::wstring& name) = 0;
     virtual void SetReadOnly(const std::wstring& name) = 0;
+    // Another program holds the file open until the fixture ends: the platform can no longer
+    // write, replace or delete it. GetBytes still reads it.
+    virtual void Lock(const std::wstring& name) = 0;
     virtual void SetCurrentFolder(const std::wstring& folder) = 0;
     // Names of every entry of Folder(), for checking that nothing was left behind.
     virtual std::size_t EntryCount() = 0;

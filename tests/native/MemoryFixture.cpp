@@ -24,6 +24,7 @@ public:
     void SetReadOnly(const std::wstring& name) override {
         Change(name, &MemoryFileAttributes::ReadOnly);
     }
+    void Lock(const std::wstring& name) override { os_.files.FailWritesTo(Folder() + name); }
     void SetCurrentFolder(const std::wstring& folder) override {
         os_.files.SetCurrentFolder(folder);
     }

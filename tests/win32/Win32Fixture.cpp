@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace varonel::testing {
@@ -44,6 +45,7 @@ public:
         previousCurrent_ = current;
     }
     ~Win32Fixture() override {
+        locks_.clear();
         ::SetCurrentDirectoryW(previousCurrent_.c_str());
         RemoveTree(folder_);
     }
@@ -81,6 +83,11 @@ public:
     void SetHidden(const std::wstring& name) override { Add(name, FILE_ATTRIBUTE_HIDDEN); }
     void SetSystem(const std::wstring& name) override { Add(name, FILE_ATTRIBUTE_SYSTEM); }
     void SetReadOnly(const std::wstring& name) override { Add(name, FILE_ATTRIBUTE_READONLY); }
+    void Lock(const std::wstring& name) override {
+        // Shares reading only, as a program that has the file open for reading does.
+        locks_.emplace_back(::CreateFileW((folder_ + name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+    }
     void SetCurrentFolder(const std::wstring& folder) override {
         ::SetCurrentDirectoryW(folder.c_str());
     }
@@ -107,6 +114,7 @@ private:
     }
 
     win32::Win32Platform os_;
+    std::vector<win32::FileHandle> locks_;
     std::wstring folder_;
     std::wstring previousCurrent_;
 };

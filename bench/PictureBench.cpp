@@ -1,0 +1,586 @@
+// How fast a photo becomes the wallpaper bitmap for each display type, against djpeg and
+// ImageMagick measured in the same run on the same file. Run through scripts/bench, which makes
+// the photo; the ratio table and the goals are printed at the end.
+//
+//   picture_bench --picture=PHOTO.jpg --out=FOLDER [--convert=IMAGEMAGICK] [benchmark flags]
+//   picture_bench --compose PHOTO.jpg OUT.bmp TYPE POSITION WIDTH HEIGHT
+//       one change of wallpaper in a process of its own, as the timed and measured run
+//   picture_bench --measure COMMAND [ARGUMENTS...]
+//       runs COMMAND and prints its wall, user and kernel seconds and its peak memory
+//   picture_bench --idle
+//       does nothing: the memory of a process that has only started
+
+#include "bench/FilePlatform.h"
+#include "compose/Composition.h"
+#include "core/AppState.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace varonel::bench {
+namespace {
+
+struct Screen {
+    int Width;
+    int Height;
+};
+
+// The desktop's background, as the registry gives it to the composition and as ImageMagick's
+// -background takes it.
+constexpr const wchar_t* BackgroundText = L"58 110 165";
+constexpr const char* BackgroundHex = "#3a6ea5";
+
+constexpr Screen Screens[] = {{1920, 1080}, {3840, 2160}};
+constexpr int Centre = 4;
+constexpr int TopLeft = 0;
+
+struct Scenario {
+    int Type;  // display type 0 to 8
+    int Point; // position 0 to 8
+    Screen Desktop;
+};
+
+std::string Size(Screen s) {
+    return std::to_string(s.Width) + "x" + std::to_string(s.Height);
+}
+
+// Every type at the centre; the types drawn as a tile that the desktop repeats (the tile and
+// the four patterns) also from the top-left corner, where the tile starts at the picture's own
+// corner as ImageMagick's tile: does.
+std::vector<Scenario> Scenarios() {
+    std::vector<Scenario> all;
+    for (const Screen screen : Screens) {
+        for (int type = 0; type <= 8; ++type)
+            all.push_back({type, Centre, screen});
+        for (const int type : {1, 3, 4, 7, 8})
+            all.push_back({type, TopLeft, screen});
+    }
+    return all;
+}
+
+std::string Name(const Scenario& s) {
+    return "type" + std::to_string(s.Type) + (s.Point == Centre ? "/centre/" : "/top-left/") +
+           Size(s.Desktop);
+}
+
+// The file a scenario's own process writes.
+std::string OutputName(const Scenario& s) {
+    std::string name = "ours-" + Name(s) + ".bmp";
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+}
+
+// One scenario set up as the program has it when the wallpaper changes: the desktop's screen
+// and colour, the photo, the type and the position. Make() is one change: ComposeWallpaper
+// loads the photo, lays it out and writes the bitmap.
+class Wallpaper {
+public:
+    Wallpaper(const Scenario& scenario, const std::string& photo, const std::string& bmp) {
+        os_.memory.desktop.Screen = {scenario.Desktop.Width, scenario.Desktop.Height};
+        os_.memory.desktop.Background = BackgroundText;
+        app_.State.CurrentFile = Wide(photo);
+        app_.State.BmpPath = Wide(bmp);
+        app_.State.WallType = scenario.Type;
+        app_.State.WallPoint = scenario.Point;
+    }
+    Wallpaper(const Wallpaper&) = delete;
+    Wallpaper& operator=(const Wallpaper&) = delete;
+
+    bool Make() { return ComposeWallpaper(app_) == Composed::Saved; }
+
+    const FilePictures::Record& Last() const { return os_.pictures.Last(); }
+    // Type 2 writes the decoded picture itself; every other type writes a canvas of its own.
+    std::size_t PictureAndCanvasBytes() const {
+        return Last().LoadedBytes + (app_.State.WallType == 2 ? 0 : Last().SavedBytes);
+    }
+
+private:
+    FilePlatform os_;
+    App app_{os_.Services(), {}};
+};
+
+struct Finished {
+    bool Ok = false;
+    double Seconds = 0;
+    double UserSeconds = 0;   // the child's processor time in its own code
+    double SystemSeconds = 0; // and in the kernel: page faults, file writes
+    long PeakKib = 0;         // the child's largest resident set
+};
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+std::vector<char*> Argv(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const auto& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs `command` with its output to /dev/null and waits for it.
+Finished RunProcess(const std::vector<std::string>& command) {
+    std::vector<char*> argv = Argv(command);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Finished done;
+    if (spawned != 0)
+        return done;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child)
+        return done;
+    done.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    done.UserSeconds = Seconds(usage.ru_utime);
+    done.SystemSeconds = Seconds(usage.ru_stime);
+    done.PeakKib = usage.ru_maxrss;
+    return done;
+}
+
+// The --measure process: runs the command and reports on it in one line.
+int Measure(const std::vector<std::string>& command) {
+    const Finished done = RunProcess(command);
+    std::printf("%d %.9f %.9f %.9f %ld\n", done.Ok ? 1 : 0, done.Seconds, done.UserSeconds,
+                done.SystemSeconds, done.PeakKib);
+    return done.Ok ? 0 : 1;
+}
+
+struct Options {
+    std::string Photo;
+    std::string Out;
+    std::string Self;
+    std::string Convert = "convert";
+};
+Options options;
+
+// Runs `command` through a --measure process of this program. A child started by posix_spawn
+// (vfork, then exec) is charged, in ru_maxrss, with the largest resident set of the process
+// that spawned it: from this process, after the in-process runs have held a decoded photo,
+// every child would seem to need at least that much. The --measure process has only just
+// started, so what it passes on is the few MiB of the idle process, which is subtracted.
+Finished RunMeasured(const std::vector<std::string>& command) {
+    std::vector<std::string> measured{options.Self, "--measure"};
+    measured.insert(measured.end(), command.begin(), command.end());
+    std::vector<char*> argv = Argv(measured);
+    int pipeEnds[2];
+    Finished done;
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return done;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string line;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        line.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child)
+        return done;
+    int ok = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %ld", &ok, &done.Seconds, &done.UserSeconds,
+                    &done.SystemSeconds, &done.PeakKib) != 5)
+        return Finished{};
+    done.Ok = ok == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return done;
+}
+
+void ProcessBenchmark(benchmark::State& state, std::vector<std::string> command) {
+    long peak = 0;
+    double user = 0;
+    double system = 0;
+    for (auto _ : state) {
+        const Finished done = RunMeasured(command);
+        if (!done.Ok) {
+            state.SkipWithError(("failed: " + command[0]).c_str());
+            return;
+        }
+        state.SetIterationTime(done.Seconds);
+        peak = std::max(peak, done.PeakKib);
+        user += done.UserSeconds;
+        system += done.SystemSeconds;
+    }
+    const auto perRun = [&state](double total) {
+        return 1000 * total / static_cast<double>(state.iterations());
+    };
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    state.counters["user_ms"] = perRun(user);
+    state.counters["kernel_ms"] = perRun(system);
+}
+
+// The same composition in this process, with the time split into loading (reading and
+// decoding), writing, and the rest: the layout, and freeing the picture and the canvas.
+void InProcessBenchmark(benchmark::State& state, Scenario scenario) {
+    Wallpaper wallpaper(scenario, options.Photo, options.Out + "/ours-in-process.bmp");
+    double load = 0;
+    double save = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!wallpaper.Make()) {
+            state.SkipWithError("composing failed");
+            return;
+        }
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        load += wallpaper.Last().LoadSeconds;
+        save += wallpaper.Last().SaveSeconds;
+    }
+    const auto perRun = [&state](double sum) {
+        return 1000 * sum / static_cast<double>(state.iterations());
+    };
+    state.counters["load_ms"] = perRun(load);
+    state.counters["rest_ms"] = perRun(total - load - save);
+    state.counters["save_ms"] = perRun(save);
+    state.counters["picture_and_canvas_MiB"] =
+        static_cast<double>(wallpaper.PictureAndCanvasBytes()) / (1 << 20);
+    state.counters["saved_width"] = wallpaper.Last().SavedWidth;
+    state.counters["saved_height"] = wallpaper.Last().SavedHeight;
+}
+
+// The references, each a process on the same photo. Which scenario each one stands for:
+//   djpeg_bmp            type 2 (any screen): the same file, pixel for pixel
+//   djpeg_decode_only    every scenario: the decoding any of them needs, nothing written
+//   convert_bmp          type 2 (any screen)
+//   convert_extent/WxH   type 0 at the centre on a WxH screen: the picture centred on a
+//                        screen-sized canvas of the background colour
+//   convert_tile/WxH     type 1 from the top-left on a WxH screen: the picture tiled from its
+//                        corner over a screen-sized canvas
+// An ImageMagick reference also stands for any other scenario whose file has exactly its pixels
+// (for a photo larger than the screen several types show the same part of it); the table says
+// which reference it used and whether the pixels are the same.
+struct Reference {
+    std::string Name;
+    std::string Output; // the file it writes, for the pixel comparison
+    std::vector<std::string> Command;
+};
+
+std::vector<Reference> References() {
+    const std::string& in = options.Photo;
+    const std::string out = options.Out + "/";
+    // ImageMagick's BMP3 is the same file as ours: BITMAPINFOHEADER, 24 bits, bottom-up.
+    std::vector<Reference> all{
+        {"djpeg_bmp", out + "djpeg.bmp", {"djpeg", "-bmp", "-outfile", out + "djpeg.bmp", in}},
+        {"djpeg_decode_only", "", {"djpeg", "-outfile", "/dev/null", in}},
+        {"convert_bmp", out + "convert.bmp", {options.Convert, in, "BMP3:" + out + "convert.bmp"}},
+    };
+    for (const Screen screen : Screens) {
+        const std::string size = Size(screen);
+        const std::string extent = out + "convert-extent-" + size + ".bmp";
+        all.push_back({"convert_extent/" + size,
+                       extent,
+                       {options.Convert, in, "-gravity", "center", "-background", BackgroundHex,
+                        "-extent", size, "BMP3:" + extent}});
+        const std::string tile = out + "convert-tile-" + size + ".bmp";
+        all.push_back({"convert_tile/" + size,
+                       tile,
+                       {options.Convert, "-size", size, "tile:" + in, "BMP3:" + tile}});
+    }
+    return all;
+}
+
+// The ImageMagick reference documented for a scenario above, if any.
+std::string DocumentedReference(const Scenario& s) {
+    if (s.Type == 2)
+        return "convert_bmp";
+    if (s.Type == 0 && s.Point == Centre)
+        return "convert_extent/" + Size(s.Desktop);
+    if (s.Type == 1 && s.Point == TopLeft)
+        return "convert_tile/" + Size(s.Desktop);
+    return "";
+}
+
+void Register() {
+    const auto configure = [](benchmark::internal::Benchmark* b, bool manual) {
+        b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly();
+        if (manual)
+            b->UseManualTime();
+        else
+            b->UseRealTime();
+    };
+    const auto process = [&](const std::string& name, std::vector<std::string> command) {
+        configure(benchmark::RegisterBenchmark(name.c_str(), ProcessBenchmark, std::move(command)),
+                  true);
+    };
+    for (const Reference& r : References())
+        process(r.Name, r.Command);
+    process("idle_process", {options.Self, "--idle"});
+    for (const Scenario& s : Scenarios()) {
+        process("ours_process/" + Name(s),
+                {options.Self, "--compose", options.Photo, options.Out + "/" + OutputName(s),
+                 std::to_string(s.Type), std::to_string(s.Point), std::to_string(s.Desktop.Width),
+                 std::to_string(s.Desktop.Height)});
+        configure(benchmark::RegisterBenchmark(("ours/" + Name(s)).c_str(), InProcessBenchmark, s),
+                  false);
+    }
+}
+
+// Keeps the medians for the table printed after the runs.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    struct Result {
+        double Milliseconds = 0;
+        std::map<std::string, double> Counters;
+    };
+    std::map<std::string, Result> Medians;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            Result& r = Medians[run.run_name.function_name];
+            r.Milliseconds = run.GetAdjustedRealTime();
+            for (const auto& [name, counter] : run.counters)
+                r.Counters[name] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Nothing for a benchmark that did not run (filtered out or failed).
+    std::optional<double> Ms(const std::string& name) const {
+        const auto it = Medians.find(name);
+        return it == Medians.end() ? std::nullopt : std::optional(it->second.Milliseconds);
+    }
+    std::optional<double> Counter(const std::string& name, const std::string& key) const {
+        const auto it = Medians.find(name);
+        if (it == Medians.end())
+            return std::nullopt;
+        const auto k = it->second.Counters.find(key);
+        return k == it->second.Counters.end() ? std::nullopt : std::optional(k->second);
+    }
+};
+
+// The width, height and pixel rows of a BMP file: the headers' other fields differ between
+// writers (djpeg leaves the resolution at zero).
+std::optional<std::string> PixelsOf(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.append(buffer, n);
+    std::fclose(f);
+    if (bytes.size() < 54)
+        return std::nullopt;
+    return bytes.substr(18, 8) + bytes.substr(54);
+}
+
+struct Goal {
+    Goal(const char* what, double limit, bool atMost) : What(what), Limit(limit), AtMost(atMost) {}
+
+    const char* What;
+    double Limit;
+    bool AtMost; // the value must be at most Limit, else at least
+    int Checked = 0;
+    int Met = 0;
+    std::optional<double> Worst;
+    std::string WorstAt;
+
+    void Check(std::optional<double> value, const std::string& at) {
+        if (!value)
+            return;
+        ++Checked;
+        const bool met = AtMost ? *value <= Limit : *value >= Limit;
+        Met += met ? 1 : 0;
+        if (!Worst || (AtMost ? *value > *Worst : *value < *Worst)) {
+            Worst = value;
+            WorstAt = at;
+        }
+    }
+};
+
+std::string Cell(std::optional<double> value, const char* format) {
+    if (!value)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, *value);
+    return text;
+}
+
+std::optional<double> Divide(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b || *b == 0)
+        return std::nullopt;
+    return *a / *b;
+}
+
+void PrintTable(const Collector& c) {
+    const auto refs = References();
+    std::map<std::string, std::optional<std::string>> refPixels;
+    for (const Reference& r : refs)
+        if (!r.Output.empty())
+            refPixels[r.Name] = PixelsOf(r.Output);
+    const auto djpegBmp = c.Ms("djpeg_bmp");
+    const auto decodeOnly = c.Ms("djpeg_decode_only");
+    const auto idle = c.Counter("idle_process", "peak_MiB");
+
+    Goal withinDjpeg{"type 2: ours / djpeg -bmp", 1.15, true};
+    Goal withinDecode{"canvas <= screen: ours / djpeg decode only", 1.10, true};
+    Goal fasterThanMagick{"ImageMagick / ours", 3.0, false};
+    Goal memory{"(peak - idle) / (decoded picture + canvas)", 1.20, true};
+
+    std::printf("\nRatios (medians of this run). ours = one change of wallpaper in its own process "
+                "(ComposeWallpaper: decode, layout, BMP write);\n"
+                "memory = (ours' peak resident set - idle process's) / (decoded picture + "
+                "canvas). djpeg -bmp %s ms, decode only %s ms.\n\n",
+                Cell(djpegBmp, "%.1f").c_str(), Cell(decodeOnly, "%.1f").c_str());
+    std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", "scenario", "ours ms",
+                "/djpeg", "/decode", "ImageMagick reference", "same", "IM/ours", "pic+canvas",
+                "peak-idle", "memory");
+    std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", "", "", "-bmp", "only", "",
+                "pixels", "", "MiB", "MiB", "ratio");
+    for (const Scenario& s : Scenarios()) {
+        const std::string name = Name(s);
+        const auto ours = c.Ms("ours_process/" + name);
+        const auto ourPixels = PixelsOf(options.Out + "/" + OutputName(s));
+        // The documented reference, else any ImageMagick reference with exactly our pixels.
+        std::string ref = DocumentedReference(s);
+        if (ref.empty() && ourPixels)
+            for (const Reference& r : refs)
+                if (r.Name.starts_with("convert_") && refPixels[r.Name] == ourPixels)
+                    ref = r.Name;
+        const bool same = !ref.empty() && ourPixels && refPixels[ref] == ourPixels;
+        const auto magick = ref.empty() ? std::nullopt : Divide(c.Ms(ref), ours);
+        const auto perDjpeg = s.Type == 2 ? Divide(ours, djpegBmp) : std::nullopt;
+        const auto perDecode = Divide(ours, decodeOnly);
+        const auto used = c.Counter("ours/" + name, "picture_and_canvas_MiB");
+        const auto peak = c.Counter("ours_process/" + name, "peak_MiB");
+        const auto added = peak && idle ? std::optional(*peak - *idle) : std::nullopt;
+        const auto memoryRatio = Divide(added, used);
+        std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", name.c_str(),
+                    Cell(ours, "%.1f").c_str(), Cell(perDjpeg, "%.2f").c_str(),
+                    Cell(perDecode, "%.2f").c_str(), ref.empty() ? "-" : ref.c_str(),
+                    ref.empty() ? "" : (same ? "yes" : "NO"), Cell(magick, "%.2f").c_str(),
+                    Cell(used, "%.1f").c_str(), Cell(added, "%.1f").c_str(),
+                    Cell(memoryRatio, "%.2f").c_str());
+
+        if (s.Type == 2)
+            withinDjpeg.Check(perDjpeg, name);
+        const auto width = c.Counter("ours/" + name, "saved_width");
+        const auto height = c.Counter("ours/" + name, "saved_height");
+        if (s.Type != 2 && width && height && *width <= s.Desktop.Width &&
+            *height <= s.Desktop.Height)
+            withinDecode.Check(perDecode, name);
+        fasterThanMagick.Check(magick, name);
+        memory.Check(memoryRatio, name);
+        if (s.Type == 2) {
+            const bool asDjpeg = ourPixels && ourPixels == refPixels["djpeg_bmp"];
+            std::printf("   %s pixels identical to djpeg -bmp: %s\n", name.c_str(),
+                        asDjpeg ? "yes" : "NO");
+        }
+    }
+
+    std::printf("\n In process, per change (ms): load = read and decode, save = BMP write, "
+                "rest = layout (canvas, copies) and freeing\n");
+    std::printf(" %-27s %8s %8s %8s %8s\n", "scenario", "total", "load", "save", "rest");
+    for (const Scenario& s : Scenarios()) {
+        const std::string name = "ours/" + Name(s);
+        std::printf(" %-27s %8s %8s %8s %8s\n", Name(s).c_str(), Cell(c.Ms(name), "%.1f").c_str(),
+                    Cell(c.Counter(name, "load_ms"), "%.1f").c_str(),
+                    Cell(c.Counter(name, "save_ms"), "%.1f").c_str(),
+                    Cell(c.Counter(name, "rest_ms"), "%.1f").c_str());
+    }
+
+    std::printf("\n %-40s %9s %9s %9s %9s\n", "process", "wall ms", "user ms", "kernel ms",
+                "peak MiB");
+    std::vector<std::string> processes;
+    for (const Reference& r : refs)
+        processes.push_back(r.Name);
+    processes.push_back("idle_process");
+    for (const Scenario& s : Scenarios())
+        processes.push_back("ours_process/" + Name(s));
+    for (const auto& p : processes)
+        std::printf(" %-40s %9s %9s %9s %9s\n", p.c_str(), Cell(c.Ms(p), "%.1f").c_str(),
+                    Cell(c.Counter(p, "user_ms"), "%.1f").c_str(),
+                    Cell(c.Counter(p, "kernel_ms"), "%.1f").c_str(),
+                    Cell(c.Counter(p, "peak_MiB"), "%.1f").c_str());
+
+    std::printf("\n Goals\n");
+    for (const Goal* g : {&withinDjpeg, &withinDecode, &fasterThanMagick, &memory}) {
+        const char* verdict = g->Checked == 0 ? "not measured" : "NOT MET";
+        if (g->Checked > 0 && g->Met == g->Checked)
+            verdict = "MET";
+        std::printf("  %-46s %s %4.2f: %s, met in %d of %d", g->What,
+                    g->AtMost ? "<=" : ">=", g->Limit, verdict, g->Met, g->Checked);
+        if (g->Worst)
+            std::printf(", worst %.2f (%s)", *g->Worst, g->WorstAt.c_str());
+        std::printf("\n");
+    }
+}
+
+int ComposeOnce(char** argv) {
+    const Scenario scenario{
+        std::atoi(argv[4]), std::atoi(argv[5]), {std::atoi(argv[6]), std::atoi(argv[7])}};
+    Wallpaper wallpaper(scenario, argv[2], argv[3]);
+    return wallpaper.Make() ? 0 : 1;
+}
+
+bool TakeOption(const char* arg, const char* prefix, std::string& value) {
+    const std::size_t n = std::strlen(prefix);
+    if (std::strncmp(arg, prefix, n) != 0)
+        return false;
+    value = arg + n;
+    return true;
+}
+
+} // namespace
+} // namespace varonel::bench
+
+int main(int argc, char** argv) {
+    using namespace varonel::bench;
+    if (argc == 8 && std::strcmp(argv[1], "--compose") == 0)
+        return ComposeOnce(argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--measure") == 0)
+        return Measure(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc == 2 && std::strcmp(argv[1], "--idle") == 0)
+        return 0;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i)
+        if (!TakeOption(argv[i], "--picture=", options.Photo) &&
+            !TakeOption(argv[i], "--out=", options.Out) &&
+            !TakeOption(argv[i], "--convert=", options.Convert))
+            rest.push_back(argv[i]);
+    if (options.Photo.empty() || options.Out.empty()) {
+        std::fprintf(stderr, "usage: %s --picture=PHOTO.jpg --out=FOLDER [benchmark flags]\n",
+                     argv[0]);
+        return 2;
+    }
+    options.Self = "/proc/self/exe";
+    char self[4096];
+    if (const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1); n > 0)
+        options.Self.assign(self, static_cast<std::size_t>(n));
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    Register();
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    PrintTable(collector);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,204 @@
+// Loading pictures and writing the composed bitmap, checked against the platform's pictures:
+// the real codecs under Wine, libjpeg-turbo and the BMP reader natively.
+#include "contract/PlatformFixture.h"
+#include "pictures/TestPictures.h"
+#include "platform/BmpFile.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace varonel::testing {
+namespace {
+
+std::uint32_t Get32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+std::uint16_t Get16(const std::string& b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
+                                      (static_cast<std::uint8_t>(b[at + 1]) << 8));
+}
+
+// 5 pixels a row, so that each row carries one byte of padding.
+Image Sample() {
+    Image image(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            image.SetPixel(x, y,
+                           {static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(80 * y),
+                            static_cast<std::uint8_t>(200 - 10 * (x + y))});
+    image.ClearPadding();
+    return image;
+}
+
+class PicturesContract : public ::testing::Test {
+protected:
+    std::unique_ptr<PlatformFixture> fixture = MakePlatformFixture();
+    Platform os = fixture->Services();
+    std::wstring dir = fixture->Folder();
+
+    std::optional<Image> LoadBytes(const std::wstring& name, const std::string& bytes) {
+        fixture->PutBytes(name, bytes);
+        return os.pictures.Load(dir + name);
+    }
+};
+
+TEST_F(PicturesContract, SavedBmpIsBottomUp24BitUncompressedAndReplacesTheOldFile) {
+    fixture->PutBytes(L"Varonel.Bmp", "old");
+    const Image image = Sample();
+    ASSERT_TRUE(os.pictures.SaveBmp(dir + L"Varonel.Bmp", image));
+
+    const std::string file = fixture->GetBytes(L"Varonel.Bmp").value_or("");
+    ASSERT_EQ(file.size(), 54u + 3 * 16);
+    EXPECT_EQ(file.substr(0, 2), "BM");
+    EXPECT_EQ(Get32(file, 2), file.size());
+    EXPECT_EQ(Get32(file, 10), 54u) << "pixels right after the headers";
+    EXPECT_EQ(Get32(file, 14), 40u) << "BITMAPINFOHEADER";
+    EXPECT_EQ(Get32(file, 18), 5u);
+    EXPECT_EQ(Get32(file, 22), 3u) << "a positive height: bottom-up";
+    EXPECT_EQ(Get16(file, 26), 1u);
+    EXPECT_EQ(Get16(file, 28), 24u);
+    EXPECT_EQ(Get32(file, 30), 0u) << "BI_RGB";
+    EXPECT_EQ(Get32(file, 34), 3u * 16);
+    for (int row = 0; row < 3; ++row) // the file's first row is the picture's last
+        EXPECT_EQ(file.substr(54 + 16 * static_cast<std::size_t>(row), 16),
+                  std::string(reinterpret_cast<const char*>(image.Row(2 - row)), 16));
+    EXPECT_EQ(fixture->EntryCount(), 1u) << "nothing is left beside the bitmap";
+
+    const auto loaded = os.pictures.Load(dir + L"Varonel.Bmp");
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->Width(), 5);
+    ASSERT_EQ(loaded->Height(), 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(loaded->Pixel(x, y), image.Pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(PicturesContract, BitmapRoundTripsUnderAJapaneseName) {
+    fixture->PutFolder(L"壁紙");
+    const std::wstring path = dir + L"壁紙\\表示.bmp"; // 表 ends in the byte 0x5C in code page 932
+    ASSERT_TRUE(os.pictures.SaveBmp(path, Sample()));
+    const auto loaded = os.pictures.Load(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Pixel(4, 2), Sample().Pixel(4, 2));
+}
+
+TEST(PicturesContractSave, FailedSaveLeavesTheOldFileByteForByteAndNothingBeside) {
+    const std::string old("BM old bitmap\r\n\x00\xFF", 17);
+    const struct {
+        const char* how;
+        void (*arrange)(PlatformFixture&);
+    } cases[] = {
+        {"read-only", [](PlatformFixture& f) { f.SetReadOnly(L"Varonel.Bmp"); }},
+        {"held open by another program", [](PlatformFixture& f) { f.Lock(L"Varonel.Bmp"); }},
+    };
+    for (const auto& c : cases) {
+        const auto fixture = MakePlatformFixture();
+        fixture->PutBytes(L"Varonel.Bmp", old);
+        c.arrange(*fixture);
+        EXPECT_FALSE(
+            fixture->Services().pictures.SaveBmp(fixture->Folder() + L"Varonel.Bmp", Sample()))
+            << c.how;
+        EXPECT_EQ(fixture->GetBytes(L"Varonel.Bmp"), old) << c.how;
+        EXPECT_EQ(fixture->EntryCount(), 1u) << c.how << ": no temporary file is left";
+    }
+}
+
+TEST_F(PicturesContract, JpegAndBmpFormsLoadWithTheirColours) {
+    const std::string bmp24 = TestPicture("bmp24.bmp");
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+        const Blocks& colours;
+        int tolerance;
+    } cases[] = {
+        {L"baseline.jpg", TestPicture("baseline.jpg"), BlockColours, 10},
+        {L"progressive.jpg", TestPicture("progressive.jpg"), BlockColours, 10},
+        {L"grey.jpg", TestPicture("grey.jpg"), GreyBlocks, 6},
+        {L"cmyk.jpg", TestPicture("cmyk.jpg"), BlockColours, 10},
+        // Shown as stored: the wallpaper takes the pixels as the file holds them.
+        {L"exif-rotated.jpg", WithExifRotation(TestPicture("baseline.jpg")), BlockColours, 10},
+        {L"bmp24.bmp", bmp24, BlockColours, 0},
+        {L"top-down.bmp", TopDown(bmp24), BlockColours, 0},
+        {L"bmp32.bmp", As32Bit(bmp24), BlockColours, 0},
+        // By content, whatever the name says.
+        {L"jpeg-named.bmp", TestPicture("baseline.jpg"), BlockColours, 10},
+        {L"bmp-named.jpg", bmp24, BlockColours, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(ShowsBlocks(LoadBytes(c.name, c.bytes), c.colours, c.tolerance))
+            << ::testing::PrintToString(std::wstring(c.name));
+}
+
+TEST_F(PicturesContract, TallPicturesKeepTheirRowsInOrder) {
+    EXPECT_TRUE(ShowsBands(LoadBytes(L"bands.jpg", TestPicture("bands.jpg")), 10));
+    EXPECT_TRUE(ShowsBands(LoadBytes(L"bands-cmyk.jpg", TestPicture("bands-cmyk.jpg")), 10));
+}
+
+TEST_F(PicturesContract, DecodedRowsArePaddedWithZeros) {
+    const auto odd = LoadBytes(L"odd.jpg", TestPicture("odd.jpg")); // 13 pixels: 1 byte padding
+    ASSERT_TRUE(odd);
+    ASSERT_EQ(odd->Stride(), 40u);
+    EXPECT_LE(std::abs(odd->Pixel(6, 3).R - 200), 6);
+    ASSERT_TRUE(os.pictures.SaveBmp(dir + L"Varonel.Bmp", *odd));
+    const std::string file = fixture->GetBytes(L"Varonel.Bmp").value_or("");
+    ASSERT_EQ(file.size(), 54u + 7 * 40);
+    for (std::size_t row = 0; row < 7; ++row)
+        EXPECT_EQ(file[54 + 40 * row + 39], '\0') << "row " << row;
+}
+
+// One row of black pixels as a bottom-up 24-bit BMP.
+std::string OneRowBmp(int width) {
+    Image row(width, 1);
+    std::memset(row.Row(0), 0, row.Stride());
+    const auto header = bmp::Header(row);
+    return std::string(header.begin(), header.end()) +
+           std::string(reinterpret_cast<const char*>(row.Row(0)), row.Stride());
+}
+
+TEST_F(PicturesContract, PictureWiderThanAnyWallpaperGivesNothing) {
+    const auto widest = LoadBytes(L"widest.bmp", OneRowBmp(static_cast<int>(Image::MaxSide)));
+    ASSERT_TRUE(widest);
+    EXPECT_EQ(widest->Width(), static_cast<int>(Image::MaxSide));
+    EXPECT_FALSE(LoadBytes(L"wider.bmp", OneRowBmp(static_cast<int>(Image::MaxSide) + 1)));
+}
+
+TEST_F(PicturesContract, CutOffDamagedAndForeignFilesGiveNothing) {
+    const std::string baseline = TestPicture("baseline.jpg");
+    const std::string progressive = TestPicture("progressive.jpg");
+    const std::string bands = TestPicture("bands.jpg");
+    const std::string bmp24 = TestPicture("bmp24.bmp");
+    std::mt19937 random(7);
+    std::string noise(3000, '\0');
+    for (auto& byte : noise)
+        byte = static_cast<char>(random());
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } cases[] = {
+        {L"cut-in-headers.jpg", Truncated(baseline, baseline.size() / 2)},
+        {L"cut-in-scan.jpg", Truncated(bands, bands.size() / 2)},
+        {L"cut-before-end-marker.jpg", Truncated(baseline, baseline.size() - 2)},
+        // A progressive decoder could show the first scans alone as a blurred picture.
+        {L"cut-after-first-scan.jpg", Truncated(progressive, MarkerOffset(progressive, 0xDA, 2))},
+        {L"zero-height.jpg", WithZeroHeight(baseline)},
+        {L"cut-rows.bmp", Truncated(bmp24, bmp24.size() - 10)},
+        {L"cut-headers.bmp", Truncated(bmp24, 30)},
+        {L"noise.jpg", noise},
+        {L"empty.jpg", ""},
+        {L"text.bmp", "This is a text file, not a picture.\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(LoadBytes(c.name, c.bytes)) << ::testing::PrintToString(std::wstring(c.name));
+
+    fixture->PutFolder(L"folder.jpg");
+    EXPECT_FALSE(os.pictures.Load(dir + L"folder.jpg"));
+    EXPECT_FALSE(os.pictures.Load(dir + L"missing.jpg"));
+}
+
+} // namespace
+} // namespace varonel::testing

@@ -1,0 +1,205 @@
+#include "pictures/TestPictures.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace varonel::testing {
+namespace {
+
+std::uint32_t Get32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+void Put32(std::string& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+void Put16(std::string& b, std::size_t at, std::uint16_t v) {
+    b[at] = static_cast<char>(v);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+
+bool Near(Rgb got, Rgb want, int tolerance) {
+    const auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    return close(got.R, want.R) && close(got.G, want.G) && close(got.B, want.B);
+}
+
+std::string Text(Rgb c) {
+    std::ostringstream out;
+    out << '(' << int{c.R} << ',' << int{c.G} << ',' << int{c.B} << ')';
+    return out.str();
+}
+
+::testing::AssertionResult HasSize(const std::optional<Image>& image, int width, int height) {
+    if (!image)
+        return ::testing::AssertionFailure() << "no picture";
+    if (image->Width() != width || image->Height() != height)
+        return ::testing::AssertionFailure() << image->Width() << " x " << image->Height()
+                                             << " instead of " << width << " x " << height;
+    return ::testing::AssertionSuccess();
+}
+
+// The stored BMP rows of a 40-byte-header 24-bit file, and its geometry.
+struct Bmp24 {
+    int width;
+    int height;
+    std::size_t offset;
+    std::size_t stride;
+};
+
+Bmp24 Geometry(const std::string& bmp) {
+    const int width = static_cast<int>(Get32(bmp, 18));
+    return {width, static_cast<int>(Get32(bmp, 22)), Get32(bmp, 10),
+            (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3}};
+}
+
+} // namespace
+
+std::string TestPicture(std::string_view name) {
+    const char* folder = std::getenv("VARONEL_TEST_PICTURES");
+    if (!folder) {
+        ADD_FAILURE() << "VARONEL_TEST_PICTURES is not set: run the tests through ctest";
+        return {};
+    }
+    std::ifstream in(std::string(folder) + "/" + std::string(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || bytes.str().empty())
+        ADD_FAILURE() << "test picture " << name << " is missing from " << folder;
+    return bytes.str();
+}
+
+::testing::AssertionResult ShowsBlocks(const std::optional<Image>& image, const Blocks& colours,
+                                       int tolerance) {
+    if (auto size = HasSize(image, 48, 32); !size)
+        return size;
+    std::ostringstream wrong;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const Rgb got =
+            image->Pixel(16 * static_cast<int>(i % 3) + 8, 16 * static_cast<int>(i / 3) + 8);
+        if (!Near(got, colours[i], tolerance))
+            wrong << "block " << i << " is " << Text(got) << ", not " << Text(colours[i]) << "; ";
+    }
+    if (!wrong.str().empty())
+        return ::testing::AssertionFailure() << wrong.str();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsBands(const std::optional<Image>& image, int tolerance) {
+    if (auto size = HasSize(image, 512, 1100); !size)
+        return size;
+    std::ostringstream wrong;
+    for (int band = 0; band < 11; ++band) {
+        for (int x : {0, 255, 511}) {
+            const Rgb got = image->Pixel(x, 100 * band + 50);
+            const Rgb want = BandColours[static_cast<std::size_t>(band)];
+            if (!Near(got, want, tolerance))
+                wrong << "band " << band << " at x " << x << " is " << Text(got) << ", not "
+                      << Text(want) << "; ";
+        }
+    }
+    if (!wrong.str().empty())
+        return ::testing::AssertionFailure() << wrong.str();
+    return ::testing::AssertionSuccess();
+}
+
+std::string Truncated(std::string bytes, std::size_t size) {
+    bytes.resize(std::min(size, bytes.size()));
+    return bytes;
+}
+
+std::size_t MarkerOffset(const std::string& jpeg, std::uint8_t code, int n) {
+    const std::string marker{'\xFF', static_cast<char>(code)};
+    std::size_t at = 0;
+    for (int seen = 0; (at = jpeg.find(marker, at)) != std::string::npos; at += 2)
+        if (++seen == n)
+            return at;
+    return std::string::npos;
+}
+
+std::string WithExifRotation(const std::string& jpeg) {
+    // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation (0x0112) = 6.
+    static const unsigned char exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0x00,
+                                         0x00, 'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,
+                                         0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00,
+                                         0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    return jpeg.substr(0, 2) + std::string(std::begin(exif), std::end(exif)) + jpeg.substr(2);
+}
+
+std::string WithZeroHeight(std::string jpeg) {
+    std::size_t frame = MarkerOffset(jpeg, 0xC0, 1);
+    if (frame == std::string::npos)
+        frame = MarkerOffset(jpeg, 0xC2, 1);
+    if (frame == std::string::npos) {
+        ADD_FAILURE() << "no frame header";
+        return jpeg;
+    }
+    jpeg[frame + 5] = 0; // marker, length (2), precision, then the height
+    jpeg[frame + 6] = 0;
+    return jpeg;
+}
+
+std::string TopDown(const std::string& bmp24) {
+    const Bmp24 g = Geometry(bmp24);
+    std::string out = bmp24.substr(0, g.offset);
+    Put32(out, 22, static_cast<std::uint32_t>(-g.height));
+    for (int row = g.height - 1; row >= 0; --row)
+        out += bmp24.substr(g.offset + g.stride * static_cast<std::size_t>(row), g.stride);
+    return out;
+}
+
+std::string As32Bit(const std::string& bmp24) {
+    const Bmp24 g = Geometry(bmp24);
+    std::string out = bmp24.substr(0, 54);
+    Put32(out, 10, 54);
+    Put16(out, 28, 32);
+    const std::size_t size = 4 * static_cast<std::size_t>(g.width) * g.height;
+    Put32(out, 34, static_cast<std::uint32_t>(size));
+    Put32(out, 2, static_cast<std::uint32_t>(54 + size));
+    for (int row = 0; row < g.height; ++row)
+        for (int x = 0; x < g.width; ++x)
+            out += bmp24.substr(g.offset + g.stride * static_cast<std::size_t>(row) + 3 * x, 3) +
+                   '\x00';
+    return out;
+}
+
+std::string Rle4Blocks() {
+    std::string pixels;
+    for (int fileRow = 0; fileRow < 32; ++fileRow) { // bottom row first
+        const int blockRow = (31 - fileRow) / 16;
+        for (int block = 0; block < 3; ++block) {
+            const int index = 3 * blockRow + block;
+            pixels += '\x10';                          // 16 pixels of
+            pixels += static_cast<char>(index * 0x11); // this index, twice a byte
+        }
+        pixels += std::string("\x00\x00", 2); // end of line
+    }
+    pixels += std::string("\x00\x01", 2); // end of picture
+    const std::size_t offset = 14 + 40 + 4 * 6;
+    std::string out(offset, '\0');
+    out[0] = 'B';
+    out[1] = 'M';
+    Put32(out, 2, static_cast<std::uint32_t>(offset + pixels.size()));
+    Put32(out, 10, static_cast<std::uint32_t>(offset));
+    Put32(out, 14, 40);
+    Put32(out, 18, 48);
+    Put32(out, 22, 32);
+    Put16(out, 26, 1);
+    Put16(out, 28, 4);
+    Put32(out, 30, 2); // BI_RLE4
+    Put32(out, 34, static_cast<std::uint32_t>(pixels.size()));
+    Put32(out, 46, 6); // colours used
+    for (std::size_t i = 0; i < 6; ++i) {
+        out[54 + 4 * i] = static_cast<char>(BlockColours[i].B);
+        out[55 + 4 * i] = static_cast<char>(BlockColours[i].G);
+        out[56 + 4 * i] = static_cast<char>(BlockColours[i].R);
+    }
+    return out + pixels;
+}
+
+} // namespace varonel::testing

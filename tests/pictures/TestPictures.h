@@ -1,0 +1,64 @@
+#pragma once
+// The pictures that make-pictures.sh writes before the tests run, what they show, and the
+// forms the tests derive from them: damaged copies and BMP forms no common encoder writes.
+
+#include "platform/Image.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varonel::testing {
+
+// The bytes of one of them, from the folder named by VARONEL_TEST_PICTURES (ctest sets it).
+// Empty, and the test fails, when it is not there.
+std::string TestPicture(std::string_view name);
+
+// Six 16 x 16 blocks, three a row, row by row: the 48 x 32 "blocks" pictures.
+using Blocks = std::array<Rgb, 6>;
+inline constexpr Blocks BlockColours{
+    {{220, 40, 40}, {40, 200, 60}, {30, 60, 210}, {230, 220, 50}, {240, 240, 240}, {20, 20, 20}}};
+// The same in grey, as ImageMagick weighs the channels (Rec. 709 luma).
+inline constexpr Blocks GreyBlocks{
+    {{78, 78, 78}, {156, 156, 156}, {64, 64, 64}, {210, 210, 210}, {240, 240, 240}, {20, 20, 20}}};
+// The two-colour picture: red and blue blocks alternating.
+inline constexpr Blocks TwoColourBlocks{
+    {{220, 40, 40}, {30, 60, 210}, {220, 40, 40}, {30, 60, 210}, {220, 40, 40}, {30, 60, 210}}};
+// The 512 x 1100 "bands" pictures: eleven bands of 100 rows, top to bottom.
+inline constexpr std::array<Rgb, 11> BandColours{{{220, 40, 40},
+                                                  {40, 200, 60},
+                                                  {30, 60, 210},
+                                                  {230, 220, 50},
+                                                  {240, 240, 240},
+                                                  {20, 20, 20},
+                                                  {200, 60, 200},
+                                                  {60, 200, 200},
+                                                  {128, 128, 128},
+                                                  {250, 150, 30},
+                                                  {90, 40, 10}}};
+
+// Each channel within `tolerance` (JPEG is lossy, 16-bit BMPs keep 5 or 6 bits a channel).
+::testing::AssertionResult ShowsBlocks(const std::optional<Image>& image, const Blocks& colours,
+                                       int tolerance);
+// Checks the middle row of every band, at both ends and in the middle of the row.
+::testing::AssertionResult ShowsBands(const std::optional<Image>& image, int tolerance);
+
+// Derived forms.
+std::string Truncated(std::string bytes, std::size_t size);
+// An Exif block saying "rotate 90 degrees to show" put before the JPEG's other segments.
+std::string WithExifRotation(const std::string& jpeg);
+// A JPEG whose frame header claims a height of 0 lines.
+std::string WithZeroHeight(std::string jpeg);
+// The offset of the n-th (from 1) marker `code` in a JPEG, or npos.
+std::size_t MarkerOffset(const std::string& jpeg, std::uint8_t code, int n);
+// From ImageMagick's bottom-up 24-bit BMP: the same rows stored top-down, and stored in 32 bits
+// a pixel (BI_RGB, the fourth byte unused).
+std::string TopDown(const std::string& bmp24);
+std::string As32Bit(const std::string& bmp24);
+// The blocks as a 4-bit run-length-encoded BMP, which ImageMagick does not write.
+std::string Rle4Blocks();
+
+} // namespace varonel::testing

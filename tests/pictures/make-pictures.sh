@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Makes the test pictures with ImageMagick into the folder given as the only argument, so that
+# the decoders are tried on files a real encoder wrote. Runs before the picture tests (a ctest
+# fixture); the tests find the folder through VARONEL_TEST_PICTURES and read what
+# TestPictures.h describes. Damaged forms are made from these by the tests themselves.
+set -euo pipefail
+out=${1:?usage: make-pictures.sh FOLDER}
+mkdir -p "$out"
+cd "$out"
+
+# Six 16 x 16 blocks, three a row; the colours are those of BlockColours in TestPictures.h.
+blocks=(-size 48x32 xc:white
+    -fill 'rgb(220,40,40)' -draw 'rectangle 0,0 15,15'
+    -fill 'rgb(40,200,60)' -draw 'rectangle 16,0 31,15'
+    -fill 'rgb(30,60,210)' -draw 'rectangle 32,0 47,15'
+    -fill 'rgb(230,220,50)' -draw 'rectangle 0,16 15,31'
+    -fill 'rgb(240,240,240)' -draw 'rectangle 16,16 31,31'
+    -fill 'rgb(20,20,20)' -draw 'rectangle 32,16 47,31')
+convert "${blocks[@]}" blocks.png
+
+convert blocks.png -quality 90 -sampling-factor 2x2 baseline.jpg
+convert blocks.png -quality 90 -interlace JPEG progressive.jpg
+convert blocks.png -quality 90 -colorspace Gray grey.jpg
+convert blocks.png -quality 90 -colorspace CMYK cmyk.jpg # YCCK with Adobe's marker: inverted
+convert -size 13x7 'xc:rgb(200,100,50)' -quality 95 odd.jpg # 39 bytes a row: padding
+
+# A taller picture, so that decoders working in bands of rows cross several bands: eleven
+# bands of 100 rows, the colours of BandColours.
+bands=()
+for c in '220,40,40' '40,200,60' '30,60,210' '230,220,50' '240,240,240' '20,20,20' \
+    '200,60,200' '60,200,200' '128,128,128' '250,150,30' '90,40,10'; do
+    bands+=(-size 512x100 "xc:rgb($c)")
+done
+convert "${bands[@]}" -append +repage bands.png
+convert bands.png -quality 90 bands.jpg
+convert bands.png -quality 90 -colorspace CMYK bands-cmyk.jpg
+convert bands.png -compress None BMP3:bands.bmp # 4-bit palette
+
+# BMP forms. Palette depth follows the number of colours: two colours give 1 bit, the six
+# blocks 4 bits, and the blocks with a ramp of 16 greys along the white block's bottom row
+# (more than 16 colours; the block centres stay as they are) 8 bits.
+convert -size 48x32 'xc:rgb(220,40,40)' -fill 'rgb(30,60,210)' \
+    -draw 'rectangle 16,0 31,15' -draw 'rectangle 0,16 15,31' -draw 'rectangle 32,16 47,31' \
+    -type Palette BMP3:bmp1.bmp
+convert blocks.png -compress None BMP3:bmp4.bmp
+ramp=()
+for i in $(seq 0 15); do
+    ramp+=(-fill "rgb($((100 + 10 * i)),$((100 + 10 * i)),$((100 + 10 * i)))" -draw "point $((16 + i)),31")
+done
+convert blocks.png "${ramp[@]}" ramp.png
+convert ramp.png -type Palette -compress None BMP3:bmp8.bmp
+convert ramp.png -type Palette -compress RLE BMP3:bmp8-rle.bmp
+convert blocks.png -type TrueColor -define bmp:subtype=RGB555 bmp16-555.bmp
+convert blocks.png -type TrueColor -define bmp:subtype=RGB565 bmp16-565.bmp
+convert blocks.png -type TrueColor BMP3:bmp24.bmp
+convert blocks.png -type TrueColor BMP2:bmp24-os2.bmp # 12-byte OS/2 header
+# 32 bits with an alpha mask; the first block half transparent, which must not change its colour.
+convert blocks.png -alpha set -region 16x16+0+0 -channel A -evaluate set 50% +channel +region \
+    -type TrueColorAlpha bmp32.bmp
+
+# Another format under a JPEG name: the system's codecs go by content.
+convert blocks.png png:png-named.jpg
+
+rm -f blocks.png bands.png ramp.png

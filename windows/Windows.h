@@ -1,0 +1,28 @@
+#pragma once
+// The program's window objects. A form loads only once, so a window that is loaded again after
+// an unload gets a fresh object; the old one goes once none of its handlers can be running.
+
+#include "core/AppState.h"
+
+#include <memory>
+
+namespace varonel {
+
+class frmIcon;
+
+class Windows {
+public:
+    explicit Windows(App& app);
+    ~Windows();
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    // The tray window: the loaded one, or a fresh one ready to be loaded.
+    frmIcon& Icon();
+
+private:
+    App& app_;
+    std::shared_ptr<frmIcon> icon_;
+};
+
+} // namespace varonel

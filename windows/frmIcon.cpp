@@ -1,0 +1,159 @@
+#include "windows/frmIcon.h"
+
+#include "compose/Labels.h"
+#include "core/ChangeTime.h"
+#include "core/LogonRuns.h"
+#include "core/Settings.h"
+#include "core/Wallpaper.h"
+
+namespace varonel {
+namespace {
+
+constexpr wchar_t TrayTip[] = L"Varonel（右クリックでメニューを表示）";
+constexpr int TickMilliseconds = 250;
+constexpr int LeftButtonDown = 513;  // WM_LBUTTONDOWN
+constexpr int RightButtonDown = 516; // WM_RBUTTONDOWN
+
+} // namespace
+
+std::wstring TimerCaption(std::wstring_view seconds) {
+    return L"切替時間 " + std::wstring(seconds) + L" 秒";
+}
+
+std::wstring SettingCaption(int wallType, int wallPoint) {
+    return std::wstring(LabelOf(TrayTypeParts, wallType)) +
+           std::wstring(LabelOf(PositionLabels, wallPoint));
+}
+
+frmIcon::frmIcon(App& app)
+    : Form(app.Os.ui), lstPath(Form), menPopUp(Form), menVersion(menPopUp.Add(L"Varonel Ver1.04")),
+      menKugiri1(menPopUp.Add(L"-")), menTimer(menPopUp.Add(L"")), menSetting(menPopUp.Add(L"")),
+      menKugiri2(menPopUp.Add(L"-")), menTime(menPopUp.Add(L"時間切替を無効")),
+      menClick(menPopUp.Add(L"左クリック切替を無効")), menKugiri3(menPopUp.Add(L"-")),
+      menSort(menPopUp.Add(L"リスト順に壁紙を設定")),
+      menRandom(menPopUp.Add(L"ランダムに壁紙を設定")), menKugiri4(menPopUp.Add(L"-")),
+      menMain(menPopUp.Add(L"メイン画面表示")), menKugiri5(menPopUp.Add(L"-")),
+      menEnd(menPopUp.Add(L"終了（常駐解除）")), timTime(Form, TickMilliseconds), trayIcon(Form),
+      app_(app) {
+    lstPath.SetVisible(false);
+    Form.OnLoad = [this] { Form_Load(); };
+    Form.OnUnload = [this] { Form_Unload(); };
+    trayIcon.OnMouse = [this](int code) { Form_MouseMove(code); };
+    timTime.OnTick = [this] { timTime_Timer(); };
+    menTime.OnClick = [this] { menTime_Click(); };
+    menClick.OnClick = [this] { menClick_Click(); };
+    menSort.OnClick = [this] { menSort_Click(); };
+    menRandom.OnClick = [this] { menRandom_Click(); };
+    menMain.OnClick = [this] {
+        if (ShowMainWindow)
+            ShowMainWindow();
+    };
+    menEnd.OnClick = [this] { menEnd_Click(); };
+}
+
+void frmIcon::StampLastChange() {
+    app_.State.LastChange = FormatChangeTime(app_.Os.clock.Now());
+}
+
+void frmIcon::Form_Load() {
+    ResidentIndex = *ReadNumber(app_, keys::ResidentIndex);
+    menTime.SetChecked(ReadZeroFlag(app_, keys::TimedSwitching));
+    menClick.SetChecked(ReadZeroFlag(app_, keys::ClickSwitching));
+    const bool listOrder = ReadZeroFlag(app_, keys::ListOrder);
+    menSort.SetChecked(listOrder);
+    menRandom.SetChecked(!listOrder);
+    trayIcon.Add(TrayTip);
+    StampLastChange();
+    app_.State.Resident = true;
+}
+
+void frmIcon::Form_Unload() {
+    WriteNumber(app_, keys::ResidentIndex, ResidentIndex);
+    WriteZeroFlag(app_, keys::TimedSwitching, menTime.Checked());
+    WriteZeroFlag(app_, keys::ClickSwitching, menClick.Checked());
+    WriteZeroFlag(app_, keys::ListOrder, menSort.Checked());
+    trayIcon.Remove();
+    app_.State.Resident = false;
+}
+
+void frmIcon::Form_MouseMove(int code) {
+    // While the main window is open it owns the settings the tray would use.
+    if (app_.State.MainOpen)
+        return;
+    if (code == LeftButtonDown) {
+        if (!menClick.Checked())
+            NextWallpaper();
+    } else if (code == RightButtonDown) {
+        menPopUp.ShowPopup();
+    }
+}
+
+void frmIcon::timTime_Timer() {
+    if (menTime.Checked()) {
+        timTime.SetInterval(0);
+        return;
+    }
+    const auto last = ParseChangeTime(app_.State.LastChange);
+    if (!last) {
+        // Only this window writes LastChange; should it ever be unreadable, count from now.
+        StampLastChange();
+        return;
+    }
+    if (SecondsBetween(*last, app_.Os.clock.Now()) >= app_.State.SwitchSeconds)
+        NextWallpaper();
+}
+
+void frmIcon::menTime_Click() {
+    if (menTime.Checked()) {
+        StampLastChange();
+        menTime.SetChecked(false);
+        timTime.SetInterval(TickMilliseconds);
+    } else {
+        menTime.SetChecked(true);
+        timTime.SetInterval(0);
+    }
+}
+
+void frmIcon::menClick_Click() {
+    menClick.SetChecked(!menClick.Checked());
+}
+
+void frmIcon::menSort_Click() {
+    menSort.SetChecked(true);
+    menRandom.SetChecked(false);
+}
+
+void frmIcon::menRandom_Click() {
+    menSort.SetChecked(false);
+    menRandom.SetChecked(true);
+}
+
+void frmIcon::menEnd_Click() {
+    Form.Unload();
+}
+
+void frmIcon::NextWallpaper() {
+    if (changing_)
+        return;
+    const int count = lstPath.ListCount();
+    if (count == 0)
+        return;
+    changing_ = true;
+    const struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{changing_};
+    if (menSort.Checked()) {
+        ++ResidentIndex;
+        if (ResidentIndex > count - 1 || ResidentIndex < 1)
+            ResidentIndex = 0;
+    } else {
+        ResidentIndex = RandomIndex(count, app_.Os.clock.RandomFraction());
+    }
+    app_.State.CurrentFile = lstPath.List(ResidentIndex);
+    ApplyWallpaper(app_);
+    // Counted from the end of this change, so the next one comes a full interval later.
+    StampLastChange();
+}
+
+} // namespace varonel
