@@ -3,6 +3,8 @@
 #include "core/LogonRuns.h"
 #include "core/Settings.h"
 #include "core/Text.h"
+#include "windows/Windows.h"
+#include "windows/frmMain.h"
 
 namespace varonel {
 
@@ -50,8 +52,8 @@ Outcome Main(App& app) {
         StartUpResident(app);
         return Outcome::RunWindows;
     case Run::MainWindow:
-        // The main window joins here once it is built; until then this run ends cleanly.
-        return Outcome::EndProcess;
+        app.Forms->Main().Show();
+        return Outcome::RunWindows;
     }
     return Outcome::EndProcess;
 }

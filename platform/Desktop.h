@@ -2,6 +2,8 @@
 // The desktop: its wallpaper settings in the registry, the wallpaper itself, the screen, and
 // starting the user's after-command.
 
+#include "platform/Image.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,13 @@ public:
     // Starts a command line as a new process, shown normally, not waited for. False when it
     // cannot be started.
     virtual bool StartCommand(const std::wstring& commandLine) = 0;
+
+    // Opens a document or web address with the program the shell has for it
+    // (ShellExecute "open", working folder `folder`). The result is not reported.
+    virtual void OpenWithShell(const std::wstring& target, const std::wstring& folder) = 0;
+
+    // The program's own icon drawn at size x size on the system window colour.
+    virtual Image ProgramIcon(int size) = 0;
 };
 
 } // namespace varonel

@@ -60,6 +60,9 @@ public:
                                      const std::vector<std::wstring>& lines) = 0;
 
     virtual bool Delete(const std::wstring& path) = 0;
+
+    // Whether a text file in the ANSI code page can hold `text` exactly as it is.
+    virtual bool IsRepresentable(std::wstring_view text) = 0;
 };
 
 } // namespace varonel

@@ -1,6 +1,7 @@
 #include "windows/Windows.h"
 
 #include "windows/frmIcon.h"
+#include "windows/frmMain.h"
 
 namespace varonel {
 
@@ -13,14 +14,27 @@ Windows::~Windows() {
         app_.Forms = nullptr;
 }
 
-frmIcon& Windows::Icon() {
-    if (icon_ && icon_->Form.Unloaded()) {
-        // It may be the window whose menu just ended resident mode: let it finish first.
-        app_.Os.ui.DisposeLater(std::move(icon_));
+template <typename Window>
+Window& Windows::Current(std::shared_ptr<Window>& window) {
+    if (window && window->Form.Unloaded()) {
+        // It may be the window whose own command just unloaded it: let that finish first.
+        app_.Os.ui.DisposeLater(std::move(window));
     }
-    if (!icon_)
-        icon_ = std::make_shared<frmIcon>(app_);
-    return *icon_;
+    if (!window)
+        window = std::make_shared<Window>(app_);
+    return *window;
+}
+
+frmIcon& Windows::Icon() {
+    const bool fresh = !icon_ || icon_->Form.Unloaded();
+    frmIcon& icon = Current(icon_);
+    if (fresh)
+        icon.ShowMainWindow = [this] { Main().Show(); };
+    return icon;
+}
+
+frmMain& Windows::Main() {
+    return Current(main_);
 }
 
 } // namespace varonel

@@ -9,6 +9,7 @@
 namespace varonel {
 
 class frmIcon;
+class frmMain;
 
 class Windows {
 public:
@@ -19,10 +20,16 @@ public:
 
     // The tray window: the loaded one, or a fresh one ready to be loaded.
     frmIcon& Icon();
+    // The main window, likewise.
+    frmMain& Main();
 
 private:
+    template <typename Window>
+    Window& Current(std::shared_ptr<Window>& window);
+
     App& app_;
     std::shared_ptr<frmIcon> icon_;
+    std::shared_ptr<frmMain> main_;
 };
 
 } // namespace varonel

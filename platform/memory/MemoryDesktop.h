@@ -28,6 +28,7 @@ public:
     std::vector<std::wstring> Log; // "Name=Text" per registry value, "wallpaper:path", "start:cmd"
     std::set<std::wstring> StartableCommands; // others fail to start
     std::vector<std::wstring> Started;
+    std::vector<std::wstring> Opened; // "target|folder" per OpenWithShell
 
     void SetDesktopValues(const std::vector<RegistryText>& values) override {
         for (const auto& [name, text] : values) {
@@ -49,6 +50,10 @@ public:
         Started.push_back(commandLine);
         return true;
     }
+    void OpenWithShell(const std::wstring& target, const std::wstring& folder) override {
+        Opened.push_back(target + L"|" + folder);
+    }
+    Image ProgramIcon(int size) override { return Image::Filled(size, size, {0, 128, 0}); }
 };
 
 class MemoryDialogs final : public Dialogs {

@@ -1,5 +1,6 @@
 #include "platform/memory/MemoryFiles.h"
 
+#include "platform/Ansi.h"
 #include "platform/AnsiText.h"
 
 #include <algorithm>
@@ -149,6 +150,10 @@ bool MemoryFiles::Delete(const std::wstring& path) {
         return false;
     nodes_.erase(Key(path));
     return true;
+}
+
+bool MemoryFiles::IsRepresentable(std::wstring_view text) {
+    return ansi::Encode(text).has_value();
 }
 
 } // namespace varonel

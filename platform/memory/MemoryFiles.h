@@ -36,6 +36,7 @@ public:
     WriteResult ReplaceLines(const std::wstring& path,
                              const std::vector<std::wstring>& lines) override;
     bool Delete(const std::wstring& path) override;
+    bool IsRepresentable(std::wstring_view text) override;
 
     // Reads raw bytes as a program would: nothing for a missing file, a folder, or a file that
     // FailWritesTo made unreachable.

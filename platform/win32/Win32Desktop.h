@@ -14,6 +14,8 @@ public:
     void SetWallpaper(const std::wstring& path) override;
     ScreenSize PrimaryScreen() override;
     bool StartCommand(const std::wstring& commandLine) override;
+    void OpenWithShell(const std::wstring& target, const std::wstring& folder) override;
+    Image ProgramIcon(int size) override;
 };
 
 class Win32Dialogs final : public Dialogs {

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Files.h"
 
+#include "platform/Ansi.h"
 #include "platform/AnsiText.h"
 #include "platform/win32/Handles.h"
 
@@ -125,6 +126,10 @@ WriteResult Win32Files::ReplaceLines(const std::wstring& path,
 
 bool Win32Files::Delete(const std::wstring& path) {
     return ::DeleteFileW(path.c_str()) != FALSE;
+}
+
+bool Win32Files::IsRepresentable(std::wstring_view text) {
+    return ansi::Encode(text).has_value();
 }
 
 } // namespace varonel::win32

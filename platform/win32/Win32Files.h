@@ -12,6 +12,7 @@ public:
     WriteResult ReplaceLines(const std::wstring& path,
                              const std::vector<std::wstring>& lines) override;
     bool Delete(const std::wstring& path) override;
+    bool IsRepresentable(std::wstring_view text) override;
 };
 
 } // namespace varonel::win32

@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "native/AppFixture.h"
+#include "windows/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,9 @@ TEST(Main, SecondCopyEndsBeforeReadingAnything) {
 TEST(Main, FixesPathsAndReadsTheStartUpSettings) {
     AppFixture f;
     f.Ini("[Main]\r\nStartUp=2\r\nMake=1\r\nAfter=\"notify.exe /q\"\r\n[Icon]\r\nTime=90\r\n");
+    f.os.process.Arguments = L"S"; // a run that opens no window: the flags stay as Main set them
     App app{f.os.Services(), {}};
+    Windows windows{app};
     app.State.Resident = app.State.MainOpen = true;
     Main(app);
     EXPECT_TRUE(f.os.process.Claimed);
@@ -58,6 +61,7 @@ TEST(Main, FixesPathsAndReadsTheStartUpSettings) {
 TEST(Main, StartUpDefaultsWithoutASettingsFile) {
     AppFixture f;
     App app{f.os.Services(), {}};
+    Windows windows{app};
     Main(app);
     EXPECT_EQ(app.State.StartUpMode, 0);
     EXPECT_EQ(app.State.MakeOnly, 0);

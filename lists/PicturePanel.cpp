@@ -1,0 +1,60 @@
+#include "lists/PicturePanel.h"
+
+#include "lists/ListFile.h"
+
+namespace varonel {
+
+PicturePanel::PicturePanel(App& app, ui::ComboBox& cmbList, ui::ListBox& lstFile,
+                           ui::ListBox& lstPath)
+    : app_(app), cmbList_(cmbList), lstFile_(lstFile), lstPath_(lstPath) {}
+
+bool PicturePanel::SaveList() {
+    if (unreadable_)
+        return false;
+    std::vector<std::wstring> entries;
+    entries.reserve(static_cast<std::size_t>(lstPath_.ListCount()));
+    for (int i = 0; i < lstPath_.ListCount(); ++i)
+        entries.push_back(lstPath_.List(i));
+    const std::wstring path = app_.State.AppPath + app_.State.ListName;
+    if (WritePictureList(app_.Os.files, path, entries).Ok())
+        return true;
+    app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
+                                L"」に書き込めませんでした。\n変更は保存されていません。",
+                            MessageKind::Error);
+    return false;
+}
+
+PicturePanel::Switched PicturePanel::SwitchList() {
+    if (cmbList_.Text() != app_.State.ListName)
+        SaveList();
+    lstPath_.Clear();
+    lstFile_.Clear();
+    app_.State.ListName = cmbList_.Text();
+    unreadable_ = false;
+
+    const PictureList list =
+        ReadPictureList(app_.Os.files, app_.State.AppPath + app_.State.ListName);
+    if (list.Status == ReadStatus::NotFound)
+        return Switched::NotFound;
+    if (list.Status == ReadStatus::Unreadable) {
+        unreadable_ = true;
+        app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
+                                    L"」を読み込めませんでした。",
+                                MessageKind::Error);
+        return Switched::Empty;
+    }
+    {
+        const auto fileUpdate = lstFile_.BeginUpdate(static_cast<int>(list.Entries.size()));
+        const auto pathUpdate = lstPath_.BeginUpdate(static_cast<int>(list.Entries.size()));
+        for (const auto& entry : list.Entries)
+            Append(entry);
+    }
+    return list.Entries.empty() ? Switched::Empty : Switched::Entries;
+}
+
+void PicturePanel::Append(const std::wstring& path) {
+    lstPath_.AddItem(path);
+    lstFile_.AddItem(FileNamePart(path));
+}
+
+} // namespace varonel

@@ -1,0 +1,259 @@
+#include "windows/frmMain.h"
+
+#include "compose/Labels.h"
+#include "core/Numbers.h"
+#include "core/Settings.h"
+#include "core/Wallpaper.h"
+#include "lists/DroppedFiles.h"
+#include "lists/ListFile.h"
+#include "windows/Windows.h"
+#include "windows/frmIcon.h"
+#include "windows/frmImage.h"
+#include "windows/frmVersion.h"
+
+namespace varonel {
+namespace {
+
+constexpr int TrayTickMilliseconds = 250;
+constexpr int ShortestInterval = 10;
+
+} // namespace
+
+std::wstring CorrectedInterval(const std::wstring& text, const std::wstring& before) {
+    const auto value = ParseNumber(text);
+    if (!value)
+        return before;
+    if (*value < ShortestInterval)
+        return std::to_wstring(ShortestInterval);
+    return text;
+}
+
+frmMain::frmMain(App& app)
+    : Form(app.Os.ui, ui::FormStyle::Single), fraImage(Form), imgImage(fraImage), lblNo(fraImage),
+      lblXYSize(fraImage), cmdVersion(fraImage), frmSetting(Form), cmbType(frmSetting),
+      cmbPoint(frmSetting), lblTime1(frmSetting), txtTime(frmSetting, 4, ui::TextAlign::Right),
+      lblTime(frmSetting), fraButton(Form), cmdOK(fraButton), cmdDel(fraButton), cmdIcon(fraButton),
+      cmdFile(fraButton), cmdSet(fraButton), cmdEnd(fraButton), fraList(Form), cmbList(fraList),
+      lstFile(fraList), lstPath(fraList), lstWork(fraList, ui::ListStyle::Sorted), picImage(Form),
+      app_(app), panel_(app, cmbList, lstFile, lstPath),
+      preview_(app, {imgImage, lblNo, lblXYSize, picImage, lstFile, lstPath}) {
+    Layout();
+    AcceptDropsEverywhere();
+    Form.OnLoad = [this] { Form_Load(); };
+    Form.OnUnload = [this] { Form_Unload(); };
+    cmbList.OnClick = [this] { cmbList_Click(); };
+    lstFile.OnClick = [this] { lstFile_Click(); };
+    imgImage.OnDblClick = [this] { imgImage_DblClick(); };
+    txtTime.OnGotFocus = [this] { txtTime_GotFocus(); };
+    txtTime.OnLostFocus = [this] { txtTime_LostFocus(); };
+    cmdOK.OnClick = [this] { cmdOK_Click(); };
+    cmdDel.OnClick = [this] { ClearWallpaper(app_); };
+    cmdIcon.OnClick = [this] { cmdIcon_Click(); };
+    cmdEnd.OnClick = [this] { Form.Unload(); };
+    cmdVersion.OnClick = [this] { cmdVersion_Click(); };
+    // The list manager and the settings window open from cmdFile and cmdSet once they exist.
+}
+
+void frmMain::Layout() {
+    Form.SetCaption(L"Varonel Ver1.04");
+    Form.SetSize(5040, 6210);
+    fraImage.Move(30, -30, 3240, 3750);
+    imgImage.Move(90, 180, 3060, 3060);
+    lblNo.SetAutoSize(true);
+    lblNo.Move(150, 3270, 0, 0);
+    lblNo.SetCaption(L"0/0");
+    lblXYSize.SetAutoSize(true);
+    lblXYSize.Move(150, 3510, 0, 0);
+    lblXYSize.SetCaption(L"X=0 Y=0");
+    cmdVersion.Move(2850, 3345, 300, 300);
+
+    frmSetting.Move(3330, -30, 1680, 1260);
+    cmbType.Move(90, 180, 1500, 300);
+    cmbPoint.Move(90, 540, 1500, 300);
+    lblTime1.SetAutoSize(true);
+    lblTime1.Move(90, 945, 0, 0);
+    lblTime1.SetCaption(L"切替時間");
+    txtTime.Move(840, 900, 480, 270);
+    txtTime.SetText(L"60");
+    lblTime.SetAutoSize(true);
+    lblTime.Move(1380, 945, 0, 0);
+    lblTime.SetCaption(L"秒");
+
+    fraButton.Move(3330, 1200, 1680, 2520);
+    const struct {
+        ui::Button& button;
+        const wchar_t* caption;
+    } buttons[] = {{cmdOK, L"壁紙決定"},     {cmdDel, L"壁紙削除"}, {cmdIcon, L"常駐開始"},
+                   {cmdFile, L"リスト管理"}, {cmdSet, L"各種設定"}, {cmdEnd, L"閉じる"}};
+    int top = 180;
+    for (const auto& b : buttons) {
+        b.button.Move(90, top, 1500, 375);
+        b.button.SetCaption(b.caption);
+        top += 375;
+    }
+
+    fraList.Move(30, 3690, 4980, 2460);
+    cmbList.Move(90, 180, 4800, 300);
+    lstFile.Move(90, 510, 4800, 1860);
+    lstPath.Move(90, 510, 4800, 1860);
+    lstPath.SetVisible(false);
+    lstWork.Move(90, 510, 4800, 1860);
+    lstWork.SetVisible(false);
+    picImage.Move(3330, 60, 0, 0);
+    picImage.SetVisible(false);
+}
+
+void frmMain::AcceptDropsEverywhere() {
+    const auto drop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
+    Form.AcceptDrops();
+    Form.OnDrop = drop;
+    ui::Control* targets[] = {&fraImage, &imgImage, &lblNo,    &lblXYSize, &cmdVersion, &frmSetting,
+                              &txtTime,  &cmbType,  &cmbPoint, &lblTime,   &lblTime1,   &fraButton,
+                              &cmdOK,    &cmdDel,   &cmdIcon,  &cmdFile,   &cmdSet,     &cmdEnd,
+                              &fraList,  &cmbList,  &lstFile};
+    for (ui::Control* target : targets) {
+        target->AcceptDrops();
+        target->OnDrop = drop;
+    }
+}
+
+void frmMain::Form_Load() {
+    AppState& s = app_.State;
+    const ListSettings settings = LoadListSettings(app_, keys::Main);
+    s.WallType = settings.Type;
+    s.WallPoint = settings.Point;
+    s.ListName = settings.List;
+    int fileNo = settings.FileNo;
+
+    for (const auto label : MainTypeLabels)
+        cmbType.AddItem(std::wstring(label));
+    cmbType.SetListIndex(s.WallType);
+    for (const auto label : PositionLabels)
+        cmbPoint.AddItem(std::wstring(label));
+    cmbPoint.SetListIndex(s.WallPoint);
+    txtTime.SetText(NumberText(s.SwitchSeconds));
+    mstrTimeWk = txtTime.Text(); // a close before the field ever had the focus goes back here
+
+    if (s.Resident) {
+        cmdIcon.SetCaption(L"常駐解除");
+        // The tray must not change the wallpaper behind this window's back.
+        app_.Forms->Icon().timTime.SetInterval(0);
+    } else {
+        cmdIcon.SetCaption(L"常駐開始");
+    }
+
+    for (const auto& name : app_.Os.files.ListNormalFiles(s.AppPath, L".lst"))
+        cmbList.AddItem(name);
+    if (cmbList.ListCount() == 0)
+        cmbList.AddItem(L"Varonel.lst");
+    int chosen = -1;
+    for (int i = 0; i < cmbList.ListCount() && chosen < 0; ++i)
+        if (cmbList.List(i) == s.ListName)
+            chosen = i;
+    if (chosen < 0) {
+        // The remembered list is gone: show the first one without writing anything.
+        s.ListName = cmbList.List(0);
+        chosen = 0;
+        fileNo = 0;
+    }
+    cmbList.SetListIndex(chosen);
+
+    if (lstFile.ListCount() > 0) {
+        if (fileNo > lstFile.ListCount() - 1 || fileNo < -1)
+            fileNo = 0;
+        lstFile.SetListIndex(fileNo);
+    }
+    Form.CenterOnScreen();
+    s.MainOpen = true;
+}
+
+void frmMain::Form_Unload() {
+    AppState& s = app_.State;
+    txtTime.SetText(CorrectedInterval(txtTime.Text(), mstrTimeWk));
+    panel_.SaveList();
+
+    if (s.Resident) {
+        frmIcon& tray = app_.Forms->Icon();
+        tray.lstPath.Clear();
+        {
+            const auto update = tray.lstPath.BeginUpdate(lstPath.ListCount());
+            for (int i = 0; i < lstPath.ListCount(); ++i)
+                tray.lstPath.AddItem(lstPath.List(i));
+        }
+        tray.menTimer.SetCaption(TimerCaption(txtTime.Text()));
+        tray.menSetting.SetCaption(cmbType.Text() + L"：" + cmbPoint.Text());
+        tray.timTime.SetInterval(TrayTickMilliseconds);
+    }
+
+    WriteNumber(app_, keys::MainList.FileNo, lstFile.ListIndex());
+    WriteNumber(app_, keys::MainList.Type, cmbType.ListIndex());
+    WriteNumber(app_, keys::MainList.Point, cmbPoint.ListIndex());
+    WriteText(app_, keys::MainList.List, cmbList.Text());
+    WriteIniValue(app_, keys::SwitchSeconds.Section, keys::SwitchSeconds.Key, txtTime.Text());
+
+    s.CurrentFile = lstPath.Text();
+    s.WallType = cmbType.ListIndex();
+    s.WallPoint = cmbPoint.ListIndex();
+    // The corrected text is always a number of at least 10.
+    s.SwitchSeconds = static_cast<int>(ParseNumber(txtTime.Text()).value_or(ShortestInterval));
+    s.MainOpen = false;
+}
+
+void frmMain::cmbList_Click() {
+    switch (panel_.SwitchList()) {
+    case PicturePanel::Switched::Entries:
+        lstFile.SetListIndex(0); // shows the first entry before the switch returns
+        break;
+    case PicturePanel::Switched::Empty:
+        preview_.ClearPicture();
+        break;
+    case PicturePanel::Switched::NotFound:
+        break; // the preview stays as it was
+    }
+}
+
+void frmMain::lstFile_Click() {
+    lstPath.SetListIndex(lstFile.ListIndex());
+    preview_.ShowPreview();
+}
+
+void frmMain::imgImage_DblClick() {
+    OpenViewer(app_, imgImage, picImage, lstFile.Text());
+}
+
+void frmMain::txtTime_LostFocus() {
+    txtTime.SetText(CorrectedInterval(txtTime.Text(), mstrTimeWk));
+}
+
+void frmMain::cmdOK_Click() {
+    if (!preview_.ShowsPicture())
+        return;
+    app_.State.CurrentFile = lstPath.Text();
+    app_.State.WallType = cmbType.ListIndex();
+    app_.State.WallPoint = cmbPoint.ListIndex();
+    ApplyWallpaper(app_);
+}
+
+void frmMain::cmdIcon_Click() {
+    if (app_.State.Resident) {
+        cmdIcon.SetCaption(L"常駐開始");
+        app_.Forms->Icon().Unload();
+    } else {
+        cmdIcon.SetCaption(L"常駐終了");
+        app_.Forms->Icon().Load();
+    }
+}
+
+void frmMain::cmdVersion_Click() {
+    frmVersion about(app_);
+    about.Form.ShowModal();
+}
+
+void frmMain::AddDroppedFiles(const std::vector<std::wstring>& paths) {
+    const DropResult result = CollectDroppedFiles(app_, panel_, lstWork, paths);
+    if (result.Collected)
+        lstFile.SetListIndex(lstFile.ListCount() - 1); // the last added picture, previewed
+    ReportUnstorable(app_, result.Unstorable);
+}
+
+} // namespace varonel

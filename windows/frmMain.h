@@ -1,0 +1,74 @@
+#pragma once
+// The main window: the user picks a list, a picture, a display type, a position and an
+// interval, sets or removes the wallpaper, starts or ends resident mode and opens the other
+// windows. Everything it shows is restored from the settings at each opening.
+
+#include "core/AppState.h"
+#include "lists/PicturePanel.h"
+#include "lists/Preview.h"
+#include "platform/ui/Toolkit.h"
+
+#include <string>
+
+namespace varonel {
+
+class frmMain {
+public:
+    explicit frmMain(App& app);
+
+    void Show() { Form.Show(); }
+    bool Loaded() const { return Form.Loaded(); }
+
+    // Declared first: the form outlives everything it owns.
+    ui::Form Form;
+    ui::Frame fraImage;
+    ui::ImageBox imgImage;
+    ui::Label lblNo;
+    ui::Label lblXYSize;
+    ui::Button cmdVersion;
+    ui::Frame frmSetting;
+    ui::ComboBox cmbType;
+    ui::ComboBox cmbPoint;
+    ui::Label lblTime1;
+    ui::TextBox txtTime;
+    ui::Label lblTime;
+    ui::Frame fraButton;
+    ui::Button cmdOK;
+    ui::Button cmdDel;
+    ui::Button cmdIcon;
+    ui::Button cmdFile;
+    ui::Button cmdSet;
+    ui::Button cmdEnd;
+    ui::Frame fraList;
+    ui::ComboBox cmbList;
+    ui::ListBox lstFile;
+    ui::ListBox lstPath;
+    ui::ListBox lstWork;
+    ui::PictureBox picImage;
+
+private:
+    void Layout();
+    void AcceptDropsEverywhere();
+    void Form_Load();
+    void Form_Unload();
+    void cmbList_Click();
+    void lstFile_Click();
+    void imgImage_DblClick();
+    void txtTime_GotFocus() { mstrTimeWk = txtTime.Text(); }
+    void txtTime_LostFocus();
+    void cmdOK_Click();
+    void cmdIcon_Click();
+    void cmdVersion_Click();
+    void AddDroppedFiles(const std::vector<std::wstring>& paths);
+
+    App& app_;
+    PicturePanel panel_;
+    Preview preview_;
+    std::wstring mstrTimeWk; // what txtTime held when it last got the focus
+};
+
+// The interval field's rule when it loses the focus: text that is no number goes back to what
+// it held before, a value below 10 becomes "10", anything else stays as typed.
+std::wstring CorrectedInterval(const std::wstring& text, const std::wstring& before);
+
+} // namespace varonel
