@@ -141,7 +141,12 @@ void Win32Control::SetBounds(const ui::PixelRect& bounds) {
 }
 
 void Win32Control::SetVisible(bool visible) {
-    if (window_ && (::IsWindowVisible(window_.Get()) != FALSE) != visible)
+    // The control's own style bit, not IsWindowVisible: before the form is shown every child
+    // counts as invisible, and a control hidden then must stay hidden when the form appears.
+    if (!window_)
+        return;
+    const bool shown = (::GetWindowLongW(window_.Get(), GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown != visible)
         ::ShowWindow(window_.Get(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
