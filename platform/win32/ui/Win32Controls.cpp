@@ -141,7 +141,11 @@ void Win32Control::SetBounds(const ui::PixelRect& bounds) {
 }
 
 void Win32Control::SetVisible(bool visible) {
-    if (window_ && (::IsWindowVisible(window_.Get()) != FALSE) != visible)
+    // The window's own flag: IsWindowVisible is false for every child of a hidden form.
+    if (!window_)
+        return;
+    const bool now = (::GetWindowLongPtrW(window_.Get(), GWL_STYLE) & WS_VISIBLE) != 0;
+    if (now != visible)
         ::ShowWindow(window_.Get(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
