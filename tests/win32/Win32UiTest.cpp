@@ -221,6 +221,34 @@ TEST(Win32Forms, AModalFormIsOwnedByTheLatestVisibleForm) {
     tray.Unload();
 }
 
+TEST(Win32Forms, ADpiChangeTakesTheSuggestedBoundsAndRunsResize) {
+    Forms f;
+    ui::Form form(f.app, ui::FormStyle::Sizable);
+    ui::Button button(form);
+    button.Move(150, 150, 1500, 375);
+    int resizes = 0;
+    form.OnResize = [&] { ++resizes; };
+    form.Show();
+    const HWND window = win32::HandleOf(form);
+    RECT suggested{10, 20, 910, 720};
+    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                   reinterpret_cast<LPARAM>(&suggested));
+    RECT now{};
+    ::GetWindowRect(window, &now);
+    EXPECT_EQ(now.left, 10);
+    EXPECT_EQ(now.top, 20);
+    EXPECT_EQ(now.right - now.left, 900);
+    EXPECT_EQ(now.bottom - now.top, 700);
+    EXPECT_EQ(resizes, 2) << "the first show, then the new size";
+    // Wine keeps the window at 96 DPI, so the button is placed as before, at 96 DPI.
+    RECT placed{};
+    ::GetWindowRect(win32::HandleOf(button), &placed);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, form.TwipsToPixels(150));
+    EXPECT_EQ(placed.right - placed.left, form.TwipsToPixels(1500));
+    form.Unload();
+}
+
 TEST(Win32Drops, DataWithoutAFileListIsRefusedWhileDragged) {
     Forms f;
     ui::Form form(f.app, ui::FormStyle::Single);

@@ -180,7 +180,9 @@ void Win32Control::Release() {
         drop_->Revoke();
         drop_.Reset();
     }
-    window_.Reset();
+    // What the window reports while it is destroyed (the focus leaving it) is no user event:
+    // its handle is no longer this control's when it does.
+    const WindowHandle doomed = std::move(window_);
 }
 
 // ---- Label
