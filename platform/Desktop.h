@@ -46,9 +46,6 @@ public:
     // Opens a document or web address with the program the shell has for it
     // (ShellExecute "open", working folder `folder`). The result is not reported.
     virtual void OpenWithShell(const std::wstring& target, const std::wstring& folder) = 0;
-
-    // The program's own icon drawn at size x size on the system window colour.
-    virtual Image ProgramIcon(int size) = 0;
 };
 
 } // namespace varonel

@@ -13,7 +13,7 @@ frmVersion::frmVersion(App& app)
     // 298 x 80 pixels at 96 dots per inch.
     Form.SetSize(298 * 15, 80 * 15);
     picIcon.Move(60, 60, 0, 0);
-    picIcon.SetPicture(std::make_shared<const Image>(app.Os.desktop.ProgramIcon(32)));
+    picIcon.SetPicture(app.Os.ui.ProgramIcon(32));
     const struct {
         ui::Label& label;
         const wchar_t* text;

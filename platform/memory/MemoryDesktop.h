@@ -53,7 +53,6 @@ public:
     void OpenWithShell(const std::wstring& target, const std::wstring& folder) override {
         Opened.push_back(target + L"|" + folder);
     }
-    Image ProgramIcon(int size) override { return Image::Filled(size, size, {0, 128, 0}); }
 };
 
 class MemoryDialogs final : public Dialogs {

@@ -73,8 +73,9 @@ void Form::Show() {
 void Form::ShowModal() {
     if (stage_ == Stage::Built)
         Load();
-    if (stage_ != Stage::Loaded || !disabledByModal_.empty())
+    if (stage_ != Stage::Loaded || modal_)
         return;
+    modal_ = true;
     Form* owner = app_.OwnerFor(*this);
     peer_->SetOwner(owner ? owner->peer_.get() : nullptr);
     for (Form* form : app_.loaded_) {
@@ -87,6 +88,7 @@ void Form::ShowModal() {
     if (stage_ == Stage::Loaded)
         app_.Native().RunModal([this] { return stage_ == Stage::Unloaded; });
     EnableOwners();
+    modal_ = false;
 }
 
 void Form::EnableOwners() {

@@ -85,7 +85,9 @@ public:
     void Show();
     // Shows the form modally: loads it if needed, disables every other loaded form, and
     // handles events until this form is unloaded; returns after its unload steps ran, with
-    // the other forms enabled again. The latest loaded visible form is its owner.
+    // the other forms enabled again. The latest loaded visible form is its owner. It returns
+    // early only when the program is ending (a quit request, or in memory nothing left to
+    // deliver); a form that is already shown modally is not shown again.
     void ShowModal();
     void Hide();
     bool Visible() const { return visible_; }
@@ -154,6 +156,7 @@ private:
     std::wstring caption_;
     bool visible_ = false;
     bool shown_ = false; // has had its first Resize
+    bool modal_ = false;
     bool enabled_ = true;
 };
 

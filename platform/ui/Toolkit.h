@@ -3,14 +3,23 @@
 // on real Win32 controls and, in the native tests, on the in-memory backend.
 //
 // Pieces
-//   Application (app.Os.ui)  the loaded forms, the message loop, deferred disposal.
-//   Form                     one window. ListBox, Menu/MenuItem, Timer and TrayIcon are owned by
-//                            a form and are created with it as their first argument.
+//   Application (app.Os.ui)  the loaded forms, the message loop, deferred disposal, the wait
+//                            pointer (WaitPointer), the platform's collation, the program icon.
+//   Form                     one window (Form.h). Everything a window owns is created with the
+//                            form, or a frame of it, as its first argument:
+//                              Control.h          Control (the common part), Frame
+//                              Controls.h         Label, Button, OptionButton, CheckBox,
+//                                                 TextBox, ComboBox (drop-down list)
+//                              ListBox.h          ListBox: single, extended or sorted
+//                              PictureControls.h  ImageBox (stretched), PictureBox (own size)
+//                              Menu.h, Timer.h, TrayIcon.h
+//   Dialogs (app.Os.dialogs) message boxes and the input box: platform/Dialogs.h.
 //   Backend, peers           platform/ui/Peers.h: the native half; window code never sees it.
 //
 // Ownership and lifetime
-//   - A window class holds its Form and its controls as members, the Form declared first; a
-//     control never outlives its form, a form never outlives the Application.
+//   - A window class holds its Form and its controls as members, the Form declared first and
+//     each frame before the controls inside it; a control never outlives its form, a form
+//     never outlives the Application.
 //   - A Form is loaded at most once. Load marks it loaded and runs OnLoad; to open a window
 //     again, make a new window object.
 //   - Unload ends every native object of the form (its window, controls, timers, menus, a
@@ -21,13 +30,62 @@
 // Handlers
 //   Handlers are std::function members (OnClick, OnTick, OnMouse, OnLoad, ...); an empty one
 //   does nothing. They run on the one UI thread, one event at a time.
-//   - Setting a control's selection from code runs its Click handler at once, inside the
-//     setting call, before it returns: ListBox::SetListIndex, also to the same index or to -1.
-//     A user's click runs the same handler exactly once; changes made from code never come
-//     back through the native side as a second Click.
-//   - Menu check marks and captions are plain state: setting them runs nothing. A menu item's
-//     OnClick runs when the user chooses it from the menu that ShowPopup opened.
-//   - Adding, removing and clearing list entries runs nothing.
+//   - Setting a control's selection or value from code runs its Click handler at once, inside
+//     the setting call, before it returns, also when nothing changes: ListBox::SetListIndex and
+//     SetSelected, ComboBox::SetListIndex (also to -1), OptionButton::SetValue(true),
+//     CheckBox::SetValue. OptionButton::SetValue(false) runs nothing.
+//   - A user's click or choice runs the same handler exactly once; changes made from code never
+//     come back through the native side as a second Click. A click on the option button that
+//     is already selected runs nothing.
+//   - Menu check marks and captions, captions, texts (TextBox::SetText), pictures, places and
+//     adding, removing and clearing list entries are plain state: setting them runs nothing.
+//     A menu item's OnClick runs when the user chooses it from the menu that ShowPopup opened.
+//   - TextBox::OnGotFocus and OnLostFocus run whenever the focus moves, SetFocus included.
+//
+// Forms
+//   - The style (FormStyle) is fixed when the form is made: Hidden (the default: a tool
+//     window never in the taskbar), Single (fixed, minimise button), Dialog (fixed, close box
+//     only, not in the taskbar), Sizable. Every form carries the program's icon.
+//   - Show shows a form modelessly. ShowModal disables every other loaded form, handles events
+//     until the form is unloaded and returns after its unload steps ran, with the others
+//     enabled again; the latest loaded visible form is its owner. Modal forms nest.
+//   - OnResize runs at the first Show (before the form appears), when the user resizes,
+//     minimises or restores it, and inside Move, SetSize and SetClientSize when they change the
+//     outer size of a shown form; it may change the size again (the nested run happens inside).
+//
+// Geometry
+//   - Places and sizes are in twips (1440 to the inch), converted to pixels at the window's
+//     own DPI: 15 twips to a pixel at 96 DPI. A control's place is relative to its container:
+//     the form's client area, or the frame it was made in (frames nest). When the window moves
+//     to a display of another DPI, every control is placed again and auto-sized labels and
+//     picture boxes are measured afresh.
+//   - A form's Left, Top, Width and Height are its outer bounds; ClientWidth and ClientHeight
+//     the area the controls are placed in. Windows take whole pixels: a value read back is the
+//     pixel size in twips (6845 twips wide reads 6840 at 96 DPI).
+//   - CenterOnScreen centres the outer bounds on the primary display, each direction by
+//     itself; where the window is not smaller than the display it goes to the edge (0).
+//   - A control shows while it and every frame around it are visible; Visible is its own
+//     setting.
+//
+// Lists
+//   - ListStyle::Extended: Shift and Ctrl select several entries; Selected, SetSelected and
+//     SelCount give the selection; ListIndex is the entry with the focus. Every change the user
+//     makes runs Click once. In a single-selection list the current entry is the selection.
+//   - ListStyle::Sorted keeps the entries in Application::Collate order (the system's locale
+//     collation without regard to case on Win32; a documented stand-in in memory); an entry
+//     goes after those that collate equal, and AddItem's index is ignored.
+//   - Fill many entries inside a ListBox::BeginUpdate scope: the list is painted once at its
+//     end, and the expected count makes room once.
+//
+// File drops
+//   A form or control that calls AcceptDrops takes file lists dragged from the shell; its
+//   OnDrop gets the full paths in the order the drop source gives them. Drops without a file
+//   list are refused while dragged. A control that accepts drops without a handler takes them
+//   and does nothing, so they do not fall through to the form.
+//
+// The wait pointer
+//   While a WaitPointer lives, every window of the program shows the hourglass; nested scopes
+//   are fine, the normal pointers (a label's IDC_UPARROW among them) come back with the last.
 //
 // Unloading
 //   Every way a form goes (code calling Unload, the user's close box, Windows ending the
@@ -41,19 +99,18 @@
 //   - Tray mouse events arrive as raw mouse message codes (513, 516, ...); the window decides.
 //
 // Re-entry
-//   A modal message box or an open popup menu keeps handling messages, so a tick, a tray
-//   event or a click can run while another handler is still running. The toolkit copes with
-//   that (the popup menu cannot be opened twice; an unloaded form takes nothing); keeping the
-//   program's own work from starting twice is the window's job.
+//   A modal form, a modal message box, the input box or an open popup menu keeps handling
+//   messages, so a tick, a tray event or a click can run while another handler is still
+//   running. The toolkit copes with that (the popup menu cannot be opened twice; an unloaded
+//   form takes nothing; the system gives disabled forms no input); keeping the program's own
+//   work from starting twice is the window's job.
 //
 // Growing the toolkit
-//   A new control is a model class here (a Component, holding its state and its handlers, its
-//   peer made through Backend, the user's actions coming in through a private events
-//   interface), a peer interface and a Create function in Peers.h, a peer in win32/ui and one
-//   in memory/ui with a NativeOf for the tests, and cases in tests/contract/UiContractTest.cpp.
-//   The model decides what runs a handler: a check box's Value or an option button's
-//   selection set from code runs its Click at once, as SetListIndex does. A modal form, the
-//   wait pointer and file drops extend Form, Application and FormEvents the same way.
+//   A new control is a model class (a Control, holding its state and its handlers, its peer
+//   made through Backend, the user's actions coming in through ControlEvents), a peer made by
+//   one of Backend's Create functions in Peers.h (a new peer interface only when the kind needs
+//   operations of its own), a peer in win32/ui and the memory record, and cases in
+//   tests/contract. The model decides what runs a handler and keeps the state; peers mirror.
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"

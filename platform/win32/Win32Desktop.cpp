@@ -2,9 +2,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/win32/Handles.h"
-#include "platform/win32/resources/Resources.h"
 
-#include <cstring>
 #include <shellapi.h>
 #include <string>
 
@@ -92,35 +90,6 @@ void Win32Desktop::OpenWithShell(const std::wstring& target, const std::wstring&
     }
     ::ShellExecuteW(::GetActiveWindow(), L"open", target.c_str(), L"", folder.c_str(),
                     SW_SHOWNORMAL);
-}
-
-Image Win32Desktop::ProgramIcon(int size) {
-    Image picture = Image::Filled(size, size, [] {
-        const COLORREF c = ::GetSysColor(COLOR_WINDOW);
-        return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
-    }());
-    const IconHandle icon(
-        static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VARONEL),
-                                        IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size; // top-down, as the picture's rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24; // rows padded to four bytes, as the picture's
-    const MemoryDc dc(::CreateCompatibleDC(nullptr));
-    void* bits = nullptr;
-    const BitmapHandle bitmap(
-        dc ? ::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr);
-    if (!icon || !bitmap || !bits)
-        return picture;
-    const HGDIOBJ old = ::SelectObject(dc.Get(), bitmap.Get());
-    std::memcpy(bits, picture.Row(0), picture.SizeBytes());
-    ::DrawIconEx(dc.Get(), 0, 0, icon.Get(), size, size, 0, nullptr, DI_NORMAL);
-    ::GdiFlush();
-    std::memcpy(picture.Row(0), bits, picture.SizeBytes());
-    ::SelectObject(dc.Get(), old);
-    return picture;
 }
 
 Answer Win32Dialogs::Message(std::wstring_view text, MessageKind kind) {

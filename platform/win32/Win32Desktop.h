@@ -15,7 +15,6 @@ public:
     ScreenSize PrimaryScreen() override;
     bool StartCommand(const std::wstring& commandLine) override;
     void OpenWithShell(const std::wstring& target, const std::wstring& folder) override;
-    Image ProgramIcon(int size) override;
 };
 
 class Win32Dialogs final : public Dialogs {

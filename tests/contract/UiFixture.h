@@ -21,6 +21,24 @@ public:
 
     // The user.
     virtual void ClickEntry(ui::ListBox& list, int index) = 0;
+    // In an extended list: a click with Ctrl (toggles the entry) or Shift (selects the range
+    // from the last click without Shift).
+    enum class Key { None, Ctrl, Shift };
+    virtual void ClickEntry(ui::ListBox& list, int index, Key key) = 0;
+    // Chooses entry `index` of the drop-down list with the mouse.
+    virtual void ChooseEntry(ui::ComboBox& combo, int index) = 0;
+    // Clicks a button, an option button, a check box or a label.
+    virtual void Click(ui::Control& control) = 0;
+    virtual void DoubleClick(ui::Control& control) = 0;
+    // Replaces the text box's text by typing.
+    virtual void Type(ui::TextBox& box, const std::wstring& text) = 0;
+    virtual void Focus(ui::Control& control) = 0;
+    // Drags the shell's file list over the window or the control and drops it; false when
+    // nothing took it.
+    virtual bool DropFiles(ui::Form& form, const std::vector<std::wstring>& paths) = 0;
+    virtual bool DropFiles(ui::Control& control, const std::vector<std::wstring>& paths) = 0;
+    // Drags the window's border to this outer size in pixels.
+    virtual void ResizeByUser(ui::Form& form, int width, int height) = 0;
     virtual void PressCloseBox(ui::Form& form) = 0;
     virtual void TrayMouse(ui::TrayIcon& tray, int code) = 0;
     // What the user does in the next popup of `menu`: choose item `choice`, or close the menu
@@ -41,6 +59,23 @@ public:
     // The native side.
     virtual std::vector<std::wstring> NativeEntries(ui::ListBox& list) = 0;
     virtual int NativeCurrent(ui::ListBox& list) = 0;
+    virtual std::vector<bool> NativeSelection(ui::ListBox& list) = 0;
+    virtual std::vector<std::wstring> NativeEntries(ui::ComboBox& combo) = 0;
+    virtual int NativeCurrent(ui::ComboBox& combo) = 0;
+    // Relative to the form's client area.
+    virtual ui::PixelRect NativeBounds(ui::Control& control) = 0;
+    virtual ui::PixelRect NativeBounds(ui::Form& form) = 0;
+    virtual ui::PixelSize NativeClientSize(ui::Form& form) = 0;
+    virtual ui::PixelSize NativeScreen() = 0;
+    virtual bool NativeVisible(ui::Control& control) = 0;
+    virtual bool NativeVisible(ui::Form& form) = 0;
+    virtual bool NativeEnabled(ui::Control& control) = 0;
+    virtual bool NativeEnabled(ui::Form& form) = 0;
+    virtual std::wstring NativeText(ui::Control& control) = 0;
+    virtual bool NativeChecked(ui::Control& control) = 0;
+    // The pointer that the mouse shows over the control.
+    enum class Pointer { Arrow, Wait, UpArrow, Other };
+    virtual Pointer PointerOver(ui::Control& control) = 0;
     virtual ui::MenuItemLook NativeItem(ui::Menu& menu, int index) = 0;
     virtual bool NativeIconShown(ui::TrayIcon& tray) = 0;
     // A token for the form's native window that outlives the form's own knowledge of it.

@@ -9,6 +9,25 @@ public:
     ui::Application& App() override { return app_; }
 
     void ClickEntry(ui::ListBox& list, int index) override { NativeOf(list).ClickEntry(index); }
+    void ClickEntry(ui::ListBox& list, int index, Key key) override {
+        NativeOf(list).ClickEntry(index, {.Ctrl = key == Key::Ctrl, .Shift = key == Key::Shift});
+    }
+    void ChooseEntry(ui::ComboBox& combo, int index) override { NativeOf(combo).ClickEntry(index); }
+    void Click(ui::Control& control) override { NativeOf(control).Click(); }
+    void DoubleClick(ui::Control& control) override { NativeOf(control).DoubleClick(); }
+    void Type(ui::TextBox& box, const std::wstring& text) override { NativeOf(box).Type(text); }
+    void Focus(ui::Control& control) override { NativeOf(control).Focus(); }
+    bool DropFiles(ui::Form& form, const std::vector<std::wstring>& paths) override {
+        NativeOf(form).Drop(paths);
+        return NativeOf(form).AcceptsDrops();
+    }
+    bool DropFiles(ui::Control& control, const std::vector<std::wstring>& paths) override {
+        NativeOf(control).Drop(paths);
+        return NativeOf(control).AcceptsDrops();
+    }
+    void ResizeByUser(ui::Form& form, int width, int height) override {
+        NativeOf(form).ResizeByUser(width, height);
+    }
     void PressCloseBox(ui::Form& form) override { NativeOf(form).Close(); }
     void TrayMouse(ui::TrayIcon& tray, int code) override { NativeOf(tray).Mouse(code); }
     void ArrangeNextPopup(ui::Menu& menu, std::optional<int> choice,
@@ -29,6 +48,36 @@ public:
         return NativeOf(list).Items();
     }
     int NativeCurrent(ui::ListBox& list) override { return NativeOf(list).Current(); }
+    std::vector<bool> NativeSelection(ui::ListBox& list) override {
+        return NativeOf(list).Selection();
+    }
+    std::vector<std::wstring> NativeEntries(ui::ComboBox& combo) override {
+        return NativeOf(combo).Items();
+    }
+    int NativeCurrent(ui::ComboBox& combo) override { return NativeOf(combo).Current(); }
+    ui::PixelRect NativeBounds(ui::Control& control) override { return NativeOf(control).Bounds(); }
+    ui::PixelRect NativeBounds(ui::Form& form) override { return NativeOf(form).Bounds(); }
+    ui::PixelSize NativeClientSize(ui::Form& form) override { return NativeOf(form).ClientSize(); }
+    ui::PixelSize NativeScreen() override { return backend_.Screen; }
+    bool NativeVisible(ui::Control& control) override { return NativeOf(control).Visible(); }
+    bool NativeVisible(ui::Form& form) override { return NativeOf(form).Visible(); }
+    bool NativeEnabled(ui::Control& control) override { return NativeOf(control).Enabled(); }
+    bool NativeEnabled(ui::Form& form) override { return NativeOf(form).Enabled(); }
+    std::wstring NativeText(ui::Control& control) override {
+        const MemoryControl& native = NativeOf(control);
+        if (native.Design().Kind == ui::ControlKind::ComboBox)
+            return native.Current() >= 0
+                       ? native.Items()[static_cast<std::size_t>(native.Current())]
+                       : std::wstring();
+        return native.Text();
+    }
+    bool NativeChecked(ui::Control& control) override { return NativeOf(control).Checked(); }
+    Pointer PointerOver(ui::Control& control) override {
+        if (backend_.WaitPointerShown())
+            return Pointer::Wait;
+        return NativeOf(control).Pointer() == ui::MousePointer::UpArrow ? Pointer::UpArrow
+                                                                        : Pointer::Arrow;
+    }
     ui::MenuItemLook NativeItem(ui::Menu& menu, int index) override {
         return NativeOf(menu).Items().at(static_cast<std::size_t>(index));
     }

@@ -4,6 +4,7 @@
 // popup menu's) handles them in order with everything else.
 #include "contract/UiFixture.h"
 #include "platform/win32/ui/Win32Ui.h"
+#include "win32/FileDropData.h"
 
 #include <deque>
 
@@ -11,6 +12,35 @@ namespace varonel::testing {
 namespace {
 
 constexpr wchar_t PostClass[] = L"Varonel.TestPost";
+
+// What OLE does with a drop: the target hears of the drag entering, then of the drop.
+bool DropOn(IDropTarget* target, const std::vector<std::wstring>& paths) {
+    if (!target)
+        return false;
+    FileDropData data(paths);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
+    if (effect == DROPEFFECT_NONE) {
+        target->DragLeave();
+        return false;
+    }
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    target->Drop(&data, 0, {10, 10}, &effect);
+    return effect == DROPEFFECT_COPY;
+}
+
+void ClickAt(HWND window, LPARAM at, WPARAM keys) {
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    ::SendMessageW(window, WM_LBUTTONUP, keys, at);
+}
+
+std::wstring WindowText(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 class Win32UiFixture final : public UiFixture {
 public:
@@ -35,14 +65,69 @@ public:
 
     ui::Application& App() override { return app_; }
 
-    void ClickEntry(ui::ListBox& list, int index) override {
+    void ClickEntry(ui::ListBox& list, int index) override { ClickEntry(list, index, Key::None); }
+
+    void ClickEntry(ui::ListBox& list, int index, Key key) override {
         const HWND window = win32::HandleOf(list);
         RECT item{};
         ::SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(index),
                        reinterpret_cast<LPARAM>(&item));
+        const WPARAM keys = key == Key::Ctrl ? MK_CONTROL : key == Key::Shift ? MK_SHIFT : 0;
+        ClickAt(window, MAKELPARAM(item.left + 2, item.top + 2), keys);
+    }
+
+    // The list drops down; a click on its entry chooses it and closes the list again.
+    void ChooseEntry(ui::ComboBox& combo, int index) override {
+        const HWND window = win32::HandleOf(combo);
+        ::SendMessageW(window, CB_SHOWDROPDOWN, TRUE, 0);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ::GetComboBoxInfo(window, &info);
+        RECT item{};
+        ::SendMessageW(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                       reinterpret_cast<LPARAM>(&item));
         const LPARAM at = MAKELPARAM(item.left + 2, item.top + 2);
-        ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(info.hwndList, WM_MOUSEMOVE, 0, at);
+        ClickAt(info.hwndList, at, 0);
+        ::SendMessageW(window, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+
+    void Click(ui::Control& control) override {
+        const HWND window = win32::HandleOf(control);
+        ClickAt(window, MAKELPARAM(2, 2), 0);
+    }
+
+    void DoubleClick(ui::Control& control) override {
+        const HWND window = win32::HandleOf(control);
+        const LPARAM at = MAKELPARAM(3, 3);
+        ClickAt(window, at, 0);
+        ::SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
         ::SendMessageW(window, WM_LBUTTONUP, 0, at);
+    }
+
+    // Keys as the keyboard would send them: select everything, then the characters.
+    void Type(ui::TextBox& box, const std::wstring& text) override {
+        const HWND window = win32::HandleOf(box);
+        ::SetFocus(window);
+        ::SendMessageW(window, EM_SETSEL, 0, -1);
+        if (text.empty())
+            ::SendMessageW(window, WM_CHAR, VK_BACK, 0);
+        for (const wchar_t c : text)
+            ::SendMessageW(window, WM_CHAR, c, 1);
+    }
+
+    void Focus(ui::Control& control) override { ::SetFocus(win32::HandleOf(control)); }
+
+    bool DropFiles(ui::Form& form, const std::vector<std::wstring>& paths) override {
+        return DropOn(win32::DropTargetOf(form), paths);
+    }
+    bool DropFiles(ui::Control& control, const std::vector<std::wstring>& paths) override {
+        return DropOn(win32::DropTargetOf(control), paths);
+    }
+
+    void ResizeByUser(ui::Form& form, int width, int height) override {
+        ::SetWindowPos(win32::HandleOf(form), nullptr, 0, 0, width, height,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     void PressCloseBox(ui::Form& form) override { Send(form, WM_CLOSE, 0, 0); }
@@ -120,9 +205,98 @@ public:
     }
 
     int NativeCurrent(ui::ListBox& list) override {
-        const auto index =
-            static_cast<int>(::SendMessageW(win32::HandleOf(list), LB_GETCURSEL, 0, 0));
+        const UINT message =
+            list.Style() == ui::ListStyle::Extended ? LB_GETCARETINDEX : LB_GETCURSEL;
+        const auto index = static_cast<int>(::SendMessageW(win32::HandleOf(list), message, 0, 0));
         return index == LB_ERR ? -1 : index;
+    }
+
+    std::vector<bool> NativeSelection(ui::ListBox& list) override {
+        const HWND window = win32::HandleOf(list);
+        const auto count = static_cast<int>(::SendMessageW(window, LB_GETCOUNT, 0, 0));
+        std::vector<bool> selected;
+        for (int i = 0; i < count; ++i)
+            selected.push_back(::SendMessageW(window, LB_GETSEL, i, 0) > 0);
+        return selected;
+    }
+
+    std::vector<std::wstring> NativeEntries(ui::ComboBox& combo) override {
+        const HWND window = win32::HandleOf(combo);
+        std::vector<std::wstring> entries;
+        const auto count = static_cast<int>(::SendMessageW(window, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            const auto length =
+                static_cast<std::size_t>(::SendMessageW(window, CB_GETLBTEXTLEN, i, 0));
+            std::wstring text(length + 1, L'\0');
+            ::SendMessageW(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(length);
+            entries.push_back(std::move(text));
+        }
+        return entries;
+    }
+
+    int NativeCurrent(ui::ComboBox& combo) override {
+        const auto index =
+            static_cast<int>(::SendMessageW(win32::HandleOf(combo), CB_GETCURSEL, 0, 0));
+        return index == CB_ERR ? -1 : index;
+    }
+
+    ui::PixelRect NativeBounds(ui::Control& control) override {
+        const HWND window = win32::HandleOf(control);
+        RECT r{};
+        ::GetWindowRect(window, &r);
+        ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+
+    ui::PixelRect NativeBounds(ui::Form& form) override {
+        RECT r{};
+        ::GetWindowRect(win32::HandleOf(form), &r);
+        return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    }
+
+    ui::PixelSize NativeClientSize(ui::Form& form) override {
+        RECT r{};
+        ::GetClientRect(win32::HandleOf(form), &r);
+        return {r.right, r.bottom};
+    }
+
+    ui::PixelSize NativeScreen() override {
+        return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    }
+
+    // The control's own flag: its form may be hidden.
+    bool NativeVisible(ui::Control& control) override {
+        return (::GetWindowLongPtrW(win32::HandleOf(control), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    bool NativeVisible(ui::Form& form) override {
+        return ::IsWindowVisible(win32::HandleOf(form)) != FALSE;
+    }
+    bool NativeEnabled(ui::Control& control) override {
+        return ::IsWindowEnabled(win32::HandleOf(control)) != FALSE;
+    }
+    bool NativeEnabled(ui::Form& form) override {
+        return ::IsWindowEnabled(win32::HandleOf(form)) != FALSE;
+    }
+    std::wstring NativeText(ui::Control& control) override {
+        return WindowText(win32::HandleOf(control));
+    }
+    bool NativeChecked(ui::Control& control) override {
+        return ::SendMessageW(win32::HandleOf(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+
+    // As the system asks when the mouse moves over the control.
+    Pointer PointerOver(ui::Control& control) override {
+        const HWND window = win32::HandleOf(control);
+        ::SetCursor(nullptr);
+        ::SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        const HCURSOR shown = ::GetCursor();
+        if (shown == ::LoadCursorW(nullptr, IDC_WAIT))
+            return Pointer::Wait;
+        if (shown == ::LoadCursorW(nullptr, IDC_UPARROW))
+            return Pointer::UpArrow;
+        return shown == ::LoadCursorW(nullptr, IDC_ARROW) ? Pointer::Arrow : Pointer::Other;
     }
 
     ui::MenuItemLook NativeItem(ui::Menu& menu, int index) override {

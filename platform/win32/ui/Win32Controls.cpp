@@ -141,12 +141,11 @@ void Win32Control::SetBounds(const ui::PixelRect& bounds) {
 }
 
 void Win32Control::SetVisible(bool visible) {
-    // The control's own style bit, not IsWindowVisible: before the form is shown every child
-    // counts as invisible, and a control hidden then must stay hidden when the form appears.
+    // The window's own flag: IsWindowVisible is false for every child of a hidden form.
     if (!window_)
         return;
-    const bool shown = (::GetWindowLongW(window_.Get(), GWL_STYLE) & WS_VISIBLE) != 0;
-    if (shown != visible)
+    const bool now = (::GetWindowLongPtrW(window_.Get(), GWL_STYLE) & WS_VISIBLE) != 0;
+    if (now != visible)
         ::ShowWindow(window_.Get(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -181,7 +180,9 @@ void Win32Control::Release() {
         drop_->Revoke();
         drop_.Reset();
     }
-    window_.Reset();
+    // What the window reports while it is destroyed (the focus leaving it) is no user event:
+    // its handle is no longer this control's when it does.
+    const WindowHandle doomed = std::move(window_);
 }
 
 // ---- Label

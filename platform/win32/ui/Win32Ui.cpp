@@ -189,7 +189,8 @@ void Win32Form::Release() {
         drop_->Revoke();
         drop_.Reset();
     }
-    window_.Reset();
+    // As for a control: what the window reports while it is destroyed is no event.
+    const WindowHandle doomed = std::move(window_);
 }
 
 // The system has moved the window to a display of another DPI and suggests its new bounds.

@@ -1,0 +1,90 @@
+#pragma once
+// A data object holding a shell file list (CF_HDROP), as the shell hands one to a drop target,
+// or, with no paths, a data object holding only text.
+
+#include <cstring>
+#include <optional>
+#include <shlobj.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace varonel::testing {
+
+class FileDropData final : public IDataObject {
+public:
+    explicit FileDropData(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
+    // Text only, no file list.
+    static FileDropData TextOnly() {
+        FileDropData data({});
+        data.files_ = false;
+        return data;
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) noexcept override {
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject)) {
+            *object = static_cast<IDataObject*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    // On the test's stack: the count is not its owner.
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() noexcept override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) noexcept override {
+        if (QueryGetData(format) != S_OK)
+            return DV_E_FORMATETC;
+        std::wstring list;
+        for (const auto& path : paths_)
+            list += path + L'\0';
+        list += L'\0';
+        const SIZE_T bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+        const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+        auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+        header->pFiles = sizeof(DROPFILES);
+        header->fWide = TRUE;
+        std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(),
+                    list.size() * sizeof(wchar_t));
+        ::GlobalUnlock(memory);
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = memory;
+        medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) noexcept override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) noexcept override {
+        const bool files = files_ && format && format->cfFormat == CF_HDROP &&
+                           (format->tymed & TYMED_HGLOBAL) != 0;
+        return files ? S_OK : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) noexcept override {
+        if (out)
+            out->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) noexcept override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) noexcept override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) noexcept override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) noexcept override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) noexcept override {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+
+private:
+    std::vector<std::wstring> paths_;
+    bool files_ = true;
+};
+
+} // namespace varonel::testing
