@@ -51,7 +51,10 @@ frmMain::frmMain(App& app)
     cmdIcon.OnClick = [this] { cmdIcon_Click(); };
     cmdEnd.OnClick = [this] { Form.Unload(); };
     cmdVersion.OnClick = [this] { cmdVersion_Click(); };
-    // The list manager and the settings window open from cmdFile and cmdSet once they exist.
+    // The list manager reads the list from its file: what was dropped here since the last
+    // write must be in it first. The list manager and the settings window open from cmdFile
+    // and cmdSet once they exist.
+    cmdFile.OnClick = [this] { panel_.SaveList(); };
 }
 
 void frmMain::Layout() {
