@@ -1,0 +1,722 @@
+#include "compose/Labels.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "native/AppFixture.h"
+#include "windows/Windows.h"
+#include "windows/frmIcon.h"
+#include "windows/frmMain.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace varonel::testing {
+namespace {
+
+// Passes everything to the memory backend and keeps the native forms and labels and pictures
+// it makes: the viewer and the about window are locals of the main window's handlers, so the
+// tests reach them only through what was created while their modal loop runs.
+class Recorder final : public ui::Backend {
+public:
+    explicit Recorder(MemoryBackend& memory) : m_(memory) {}
+
+    struct Made {
+        std::size_t Form; // index into Forms
+        MemoryControl* Control;
+    };
+    std::vector<MemoryForm*> Forms;
+    std::vector<Made> Labels;
+    std::vector<Made> Pictures;
+
+    // The labels or pictures of the latest form, in creation order.
+    std::vector<MemoryControl*> OfLatest(const std::vector<Made>& made) const {
+        std::vector<MemoryControl*> found;
+        for (const auto& m : made)
+            if (m.Form + 1 == Forms.size())
+                found.push_back(m.Control);
+        return found;
+    }
+
+    std::unique_ptr<ui::FormPeer> CreateForm(ui::FormEvents& events, ui::FormStyle style) override {
+        auto peer = m_.CreateForm(events, style);
+        Forms.push_back(dynamic_cast<MemoryForm*>(peer.get()));
+        return peer;
+    }
+    std::unique_ptr<ui::ControlPeer> CreateControl(ui::FormPeer& owner,
+                                                   const ui::ControlDesign& design,
+                                                   ui::ControlEvents& events) override {
+        return m_.CreateControl(owner, design, events);
+    }
+    std::unique_ptr<ui::LabelPeer> CreateLabel(ui::FormPeer& owner,
+                                               ui::ControlEvents& events) override {
+        auto peer = m_.CreateLabel(owner, events);
+        Labels.push_back({Forms.size() - 1, dynamic_cast<MemoryControl*>(peer.get())});
+        return peer;
+    }
+    std::unique_ptr<ui::ListPeer> CreateList(ui::FormPeer& owner, const ui::ControlDesign& design,
+                                             ui::ControlEvents& events) override {
+        return m_.CreateList(owner, design, events);
+    }
+    std::unique_ptr<ui::PicturePeer> CreatePicture(ui::FormPeer& owner,
+                                                   const ui::ControlDesign& design,
+                                                   ui::ControlEvents& events) override {
+        auto peer = m_.CreatePicture(owner, design, events);
+        Pictures.push_back({Forms.size() - 1, dynamic_cast<MemoryControl*>(peer.get())});
+        return peer;
+    }
+    std::unique_ptr<ui::MenuPeer> CreateMenu(ui::FormPeer& owner) override {
+        return m_.CreateMenu(owner);
+    }
+    std::unique_ptr<ui::TimerPeer> CreateTimer(ui::FormPeer& owner,
+                                               ui::TimerEvents& events) override {
+        return m_.CreateTimer(owner, events);
+    }
+    std::unique_ptr<ui::TrayIconPeer> CreateTrayIcon(ui::FormPeer& owner,
+                                                     ui::TrayIconEvents& events) override {
+        return m_.CreateTrayIcon(owner, events);
+    }
+    bool RunLoop() override { return m_.RunLoop(); }
+    bool RunModal(const std::function<bool()>& done) override { return m_.RunModal(done); }
+    void Quit() override { m_.Quit(); }
+    void SetWaitPointer(bool waiting) override { m_.SetWaitPointer(waiting); }
+    int Collate(std::wstring_view a, std::wstring_view b) override { return m_.Collate(a, b); }
+    std::shared_ptr<const Image> ProgramIcon(int pixels) override { return m_.ProgramIcon(pixels); }
+
+private:
+    MemoryBackend& m_;
+};
+
+const std::wstring Dir = L"C:\\Varonel\\";
+
+// The main window of a program installed in C:\Varonel\, with pictures in C:\P\.
+struct Rig {
+    MemoryPlatform os;
+    Recorder recorder{os.uiBackend};
+    ui::Application ui{recorder};
+    App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, os.dialogs,
+                     os.clock, ui},
+            {}};
+    Windows windows{app};
+
+    Rig() { FixPaths(app); }
+
+    void Ini(const std::string& bytes) { os.files.Put(app.State.IniPath, bytes); }
+    std::string IniBytes() { return os.files.Get(app.State.IniPath).value_or(""); }
+    // The non-empty lines of Varonel.Ini in file order.
+    std::vector<std::string> IniLines() {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : IniBytes() + "\n") {
+            if (c == '\r')
+                continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+        }
+        return lines;
+    }
+
+    // A BMP picture C:\P\<name>; its width tells pictures apart.
+    std::wstring Pic(const std::wstring& name, int width = 4, int height = 3) {
+        const std::wstring path = L"C:\\P\\" + name;
+        os.files.Put(path, BmpBytes(Image::Filled(width, height, {10, 20, 30})));
+        return path;
+    }
+    // Pictures <stem>0.bmp ... of widths 10, 11, ...
+    std::vector<std::wstring> Pics(const std::wstring& stem, int count) {
+        std::vector<std::wstring> paths;
+        for (int i = 0; i < count; ++i)
+            paths.push_back(Pic(stem + std::to_wstring(i) + L".bmp", 10 + i, 5));
+        return paths;
+    }
+    static std::string ListBytes(const std::vector<std::wstring>& paths) {
+        std::string bytes;
+        for (const auto& p : paths)
+            bytes += Ascii(p) + "\r\n";
+        return bytes;
+    }
+    void List(const std::wstring& name, const std::vector<std::wstring>& paths) {
+        os.files.Put(Dir + name, ListBytes(paths));
+    }
+    std::optional<std::string> ListFile(const std::wstring& name) {
+        return os.files.Get(Dir + name);
+    }
+
+    frmMain& Main() { return windows.Main(); }
+    frmMain& Open() {
+        frmMain& main = windows.Main();
+        main.Show();
+        return main;
+    }
+    static void Click(ui::Control& control) { NativeOf(control).Click(); }
+    static void Choose(ui::Control& list, int index) { NativeOf(list).ClickEntry(index); }
+    // Focus into the interval field, type, and leave it for the type box.
+    void TypeInterval(const std::wstring& text) {
+        NativeOf(Main().txtTime).Focus();
+        NativeOf(Main().txtTime).Type(text);
+        NativeOf(Main().cmbType).Focus();
+    }
+    std::vector<std::wstring> Paths() { return NativeOf(Main().lstPath).Items(); }
+    bool Previewing() { return NativeOf(Main().imgImage).Picture() != nullptr; }
+    int PreviewWidth() { return NativeOf(Main().imgImage).Picture()->Width(); }
+};
+
+class MainWindow : public ::testing::Test, public Rig {};
+
+TEST_F(MainWindow, OpeningFillsTheSelectorsFromTheSettings) {
+    Ini("[Main]\r\nType=2\r\nPoint=8\r\nList=m.lst\r\n");
+    app.State.SwitchSeconds = 75;
+    // Listing order is creation order; hidden files and other extensions stay out.
+    os.files.Put(Dir + L"z.lst", "");
+    os.files.Put(Dir + L"A.LST", "");
+    os.files.Put(Dir + L"h.lst", "", {.Hidden = true});
+    os.files.Put(Dir + L"note.txt", "");
+    os.files.Put(Dir + L"m.lst", "");
+    frmMain& main = Open();
+
+    const auto labels = [](const LabelTable& table) {
+        return std::vector<std::wstring>(table.begin(), table.end());
+    };
+    EXPECT_EQ(NativeOf(main.cmbType).Items(), labels(MainTypeLabels));
+    EXPECT_EQ(NativeOf(main.cmbPoint).Items(), labels(PositionLabels));
+    EXPECT_EQ(NativeOf(main.cmbType).Current(), 2);
+    EXPECT_EQ(NativeOf(main.cmbPoint).Current(), 8);
+    EXPECT_EQ(app.State.WallType, 2);
+    EXPECT_EQ(app.State.WallPoint, 8);
+    EXPECT_EQ(NativeOf(main.txtTime).Text(), L"75");
+    EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐開始");
+    EXPECT_EQ(NativeOf(main.cmbList).Items(),
+              (std::vector<std::wstring>{L"z.lst", L"A.LST", L"m.lst"}));
+    EXPECT_EQ(NativeOf(main.cmbList).Current(), 2);
+    EXPECT_EQ(app.State.ListName, L"m.lst");
+    EXPECT_TRUE(app.State.MainOpen);
+}
+
+TEST_F(MainWindow, OpeningShowsTheRememberedRowOrRowZero) {
+    const struct {
+        const char* ini;
+        int list; // 0 a.lst, 1 b.lst
+        int row;
+    } cases[] = {
+        {"List=b.lst\r\nFileNo=3\r\n", 1, 3},   {"List=b.lst\r\nFileNo=4\r\n", 1, 4},
+        {"List=b.lst\r\nFileNo=9\r\n", 1, 0},   {"List=b.lst\r\nFileNo=-3\r\n", 1, 0},
+        {"List=B.lst\r\nFileNo=3\r\n", 0, 0},   {"List=gone.lst\r\nFileNo=3\r\n", 0, 0},
+        {"List=b.lst\r\nFileNo=-1\r\n", 1, -1},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.Ini(std::string("[Main]\r\n") + c.ini);
+        r.List(L"a.lst", r.Pics(L"a", 2));
+        const auto b = r.Pics(L"b", 5);
+        r.List(L"b.lst", b);
+        frmMain& main = r.Open();
+        EXPECT_EQ(NativeOf(main.cmbList).Current(), c.list) << c.ini;
+        EXPECT_EQ(r.app.State.ListName, c.list ? L"b.lst" : L"a.lst") << c.ini;
+        EXPECT_EQ(NativeOf(main.lstFile).Current(), c.row) << c.ini;
+        EXPECT_EQ(main.lstPath.ListIndex(), c.row) << c.ini;
+        if (c.row >= 0) {
+            ASSERT_TRUE(r.Previewing()) << c.ini;
+            EXPECT_EQ(r.PreviewWidth(), 10 + c.row) << c.ini;
+            EXPECT_EQ(NativeOf(main.lblNo).Text(),
+                      std::to_wstring(c.row + 1) + L"/" + (c.list ? L"5" : L"2"))
+                << c.ini;
+        } else {
+            EXPECT_FALSE(r.Previewing()) << "no row, no picture: " << c.ini;
+        }
+        NativeOf(main.cmdEnd).Click();
+        EXPECT_FALSE(r.ListFile(L"gone.lst")) << "the remembered name is never created";
+        EXPECT_EQ(GetIniValue(r.app, L"Main", L"List"), c.list ? L"b.lst" : L"a.lst") << c.ini;
+    }
+}
+
+TEST_F(MainWindow, AnEmptyFolderGetsAnEmptyVaronelLstOnClosing) {
+    frmMain& main = Open();
+    EXPECT_EQ(NativeOf(main.cmbList).Items(), std::vector<std::wstring>{L"Varonel.lst"});
+    EXPECT_FALSE(ListFile(L"Varonel.lst")) << "not before the window closes";
+    Click(main.cmdEnd);
+    EXPECT_EQ(ListFile(L"Varonel.lst"), "");
+    EXPECT_EQ(GetIniValue(app, L"Main", L"List"), L"Varonel.lst");
+    EXPECT_EQ(GetIniValue(app, L"Main", L"FileNo"), L"-1");
+}
+
+TEST_F(MainWindow, EveryWayOfClosingSavesTheWindowAndEndsTheProgram) {
+    enum class Way { Button, CloseBox, Session };
+    for (const Way way : {Way::Button, Way::CloseBox, Way::Session}) {
+        Rig r;
+        r.List(L"a.lst", r.Pics(L"a", 2));
+        const auto b = r.Pics(L"b", 5);
+        r.List(L"b.lst", b);
+        r.Ini("[Main]\r\nList=b.lst\r\nFileNo=1\r\n");
+        frmMain& main = r.Open();
+        const std::wstring dropped = r.Pic(L"new.bmp");
+        NativeOf(main.lstFile).Drop({dropped});
+        Choose(main.lstFile, 3);
+        Choose(main.cmbType, 2);
+        Choose(main.cmbPoint, 8);
+        NativeOf(main.txtTime).Focus();
+        NativeOf(main.txtTime).Type(L"5"); // left without another focus change
+        switch (way) {
+        case Way::Button:
+            Click(main.cmdEnd);
+            break;
+        case Way::CloseBox:
+            NativeOf(main.Form).Close();
+            break;
+        case Way::Session:
+            r.os.uiBackend.EndSession();
+            break;
+        }
+        const int w = static_cast<int>(way);
+        EXPECT_EQ(NativeOf(main.txtTime).Text(), L"10") << w;
+        auto saved = b;
+        saved.push_back(dropped);
+        EXPECT_EQ(r.ListFile(L"b.lst"), Rig::ListBytes(saved)) << w;
+        EXPECT_EQ(r.IniLines(),
+                  (std::vector<std::string>{"[Main]", "List=b.lst", "FileNo=3", "Type=2", "Point=8",
+                                            "[Icon]", "Time=10"}))
+            << w;
+        EXPECT_EQ(r.app.State.CurrentFile, b[3]) << w;
+        EXPECT_EQ(r.app.State.WallType, 2) << w;
+        EXPECT_EQ(r.app.State.WallPoint, 8) << w;
+        EXPECT_EQ(r.app.State.SwitchSeconds, 10) << w;
+        EXPECT_FALSE(r.app.State.MainOpen) << w;
+        EXPECT_EQ(r.ui.LoadedForms(), 0u) << "no window left: the program ends; " << w;
+    }
+}
+
+TEST_F(MainWindow, ClosingWritesTheKeysInOrder) {
+    const auto pics = Pics(L"p", 3);
+    List(L"a.lst", pics);
+    frmMain& main = Open();
+    Choose(main.lstFile, 2);
+    Choose(main.cmbType, 6);
+    Choose(main.cmbPoint, 1);
+    TypeInterval(L"12.5");
+    Click(main.cmdEnd);
+    // Into an empty file, each write appends: the file shows the order of the writes.
+    EXPECT_EQ(IniLines(), (std::vector<std::string>{"[Main]", "FileNo=2", "Type=6", "Point=1",
+                                                    "List=a.lst", "[Icon]", "Time=12.5"}));
+    EXPECT_EQ(app.State.SwitchSeconds, 12) << "12.5 rounds to the even neighbour";
+    EXPECT_EQ(app.State.CurrentFile, pics[2]);
+}
+
+TEST_F(MainWindow, ClosingWhileResidentHandsTheListToTheTray) {
+    frmIcon& tray = windows.Icon();
+    tray.Load();
+    const auto pics = Pics(L"p", 3);
+    List(L"a.lst", pics);
+    frmMain& main = Open();
+    EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐解除");
+    EXPECT_EQ(NativeOf(tray.timTime).Interval(), 0) << "the tray is stopped while the window is";
+    Choose(main.cmbType, 2);
+    Choose(main.cmbPoint, 8);
+    TypeInterval(L"45");
+    NativeOf(main.Form).Close();
+
+    EXPECT_EQ(NativeOf(tray.lstPath).Items(), pics);
+    EXPECT_EQ(tray.menTimer.Caption(), L"切替時間 45 秒");
+    EXPECT_EQ(tray.menSetting.Caption(), L"拡大表示：右－下");
+    EXPECT_EQ(NativeOf(tray.timTime).Interval(), 250);
+    EXPECT_TRUE(app.State.Resident);
+    EXPECT_EQ(ui.LoadedForms(), 1u) << "the tray stays";
+}
+
+TEST_F(MainWindow, IntervalFieldCorrectsItsTextOnLeaving) {
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"abc", L"60"}, {L"3", L"10"},      {L"-5", L"10"}, {L"9.4", L"10"},  {L"9.5", L"9.5"},
+        {L"10", L"10"},  {L"12.5", L"12.5"}, {L"", L"60"},   {L"9e99", L"60"}, {L"9999", L"9999"},
+    };
+    frmMain& main = Open();
+    for (const auto& c : cases) {
+        NativeOf(main.txtTime).Type(L"60");
+        TypeInterval(c.typed);
+        EXPECT_EQ(NativeOf(main.txtTime).Text(), c.shown) << c.typed;
+    }
+    // What the field held when it got the focus is what comes back, not the design value.
+    TypeInterval(L"33");
+    TypeInterval(L"x");
+    EXPECT_EQ(NativeOf(main.txtTime).Text(), L"33");
+}
+
+TEST_F(MainWindow, ResidentButtonEndsAndStartsResidentMode) {
+    windows.Icon().Load();
+    frmMain& main = Open();
+    EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐解除");
+
+    Click(main.cmdIcon);
+    EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐開始");
+    EXPECT_FALSE(app.State.Resident);
+    EXPECT_FALSE(windows.Icon().Loaded());
+
+    Click(main.cmdIcon);
+    EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐終了");
+    EXPECT_TRUE(app.State.Resident);
+    frmIcon& tray = windows.Icon();
+    EXPECT_TRUE(tray.Loaded());
+    EXPECT_TRUE(NativeOf(tray.trayIcon).Shown());
+    EXPECT_TRUE(NativeOf(tray.lstPath).Items().empty()) << "filled only when the window closes";
+
+    Click(main.cmdIcon);
+    EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐開始");
+    EXPECT_FALSE(app.State.Resident);
+}
+
+TEST_F(MainWindow, SetWallpaperNeedsAPictureInThePreview) {
+    frmMain& main = Open();
+    app.State.CurrentFile = L"C:\\P\\before.bmp";
+    Click(main.cmdOK);
+    EXPECT_EQ(os.desktop.WallpaperCalls, 0);
+    EXPECT_FALSE(os.files.Get(app.State.BmpPath));
+    EXPECT_EQ(app.State.CurrentFile, L"C:\\P\\before.bmp");
+
+    // A listed picture whose file went after the list was read shows none either.
+    Rig r;
+    const auto pics = r.Pics(L"p", 2);
+    r.List(L"a.lst", pics);
+    frmMain& shown = r.Open();
+    r.os.files.Delete(pics[1]);
+    r.Choose(shown.lstFile, 1);
+    r.Click(shown.cmdOK);
+    EXPECT_EQ(r.os.desktop.WallpaperCalls, 0);
+    EXPECT_TRUE(r.app.State.CurrentFile.empty());
+}
+
+TEST_F(MainWindow, SetWallpaperTakesTheWindowsChoicesAndWritesNoSettings) {
+    const auto pics = Pics(L"p", 3);
+    List(L"a.lst", pics);
+    Ini("[Main]\r\nList=a.lst\r\n");
+    frmMain& main = Open();
+    Choose(main.lstFile, 1);
+    Choose(main.cmbType, 1);
+    Choose(main.cmbPoint, 4);
+    const std::string ini = IniBytes();
+    Click(main.cmdOK);
+    EXPECT_EQ(app.State.CurrentFile, pics[1]);
+    EXPECT_EQ(app.State.WallType, 1);
+    EXPECT_EQ(app.State.WallPoint, 4);
+    EXPECT_TRUE(os.files.Get(app.State.BmpPath)) << "Varonel.Bmp composed";
+    EXPECT_EQ(os.desktop.Wallpaper, app.State.BmpPath);
+    EXPECT_EQ(IniBytes(), ini);
+}
+
+TEST_F(MainWindow, RemoveWallpaperClearsItEvenWhenOnlyComposing) {
+    app.State.MakeOnly = 1;
+    os.desktop.Wallpaper = L"C:\\old.bmp";
+    Click(Open().cmdDel);
+    EXPECT_EQ(os.desktop.Wallpaper, L"");
+    EXPECT_EQ(os.desktop.WallpaperCalls, 1);
+}
+
+TEST_F(MainWindow, DroppedPicturesJoinTheListSortedAndTheLastIsPreviewed) {
+    const auto first = Pics(L"p", 1);
+    List(L"a.lst", first);
+    frmMain& main = Open();
+    const std::wstring c = Pic(L"c.jpg", 7, 2); // a BMP under a JPEG name decodes by content
+    const std::wstring a = Pic(L"a.BMP", 5, 2);
+    const std::wstring gif = Pic(L"b.gif");
+    NativeOf(main.lstFile).Drop({c, a, gif});
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{first[0], a, c}));
+    EXPECT_EQ(NativeOf(main.lstFile).Items(),
+              (std::vector<std::wstring>{L"p0.bmp", L"a.BMP", L"c.jpg"}));
+    EXPECT_EQ(NativeOf(main.lstFile).Current(), 2);
+    ASSERT_TRUE(Previewing());
+    EXPECT_EQ(PreviewWidth(), 7);
+    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"3/3");
+
+    // Duplicates, within a drop and against the list, are added again.
+    NativeOf(main.lstFile).Drop({a, a});
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{first[0], a, c, a, a}));
+    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"5/5");
+    EXPECT_TRUE(os.dialogs.Messages.empty());
+}
+
+TEST_F(MainWindow, DropsWithoutAcceptablePicturesChangeNothing) {
+    const auto first = Pics(L"p", 2);
+    List(L"a.lst", first);
+    frmMain& main = Open();
+    Choose(main.lstFile, 1);
+    os.files.PutFolder(L"C:\\P\\x.jpg");
+    const std::vector<std::vector<std::wstring>> drops = {
+        {L"C:\\P\\x.jpg"},
+        {Pic(L"b.gif"), Pic(L"t.txt"), L"C:\\P\\missing.bmp"},
+        {},
+    };
+    for (const auto& drop : drops) {
+        NativeOf(main.Form).Drop(drop);
+        EXPECT_EQ(Paths(), first);
+        EXPECT_EQ(NativeOf(main.lstFile).Current(), 1) << "the current row stays";
+    }
+    EXPECT_TRUE(os.dialogs.Messages.empty());
+}
+
+TEST_F(MainWindow, EveryPartOfTheWindowTakesDrops) {
+    frmMain& main = Open();
+    const std::wstring pic = Pic(L"d.bmp");
+    std::vector<ui::Control*> targets = {
+        &main.fraImage,   &main.imgImage,  &main.lblNo,    &main.lblXYSize, &main.cmdVersion,
+        &main.frmSetting, &main.cmbType,   &main.cmbPoint, &main.lblTime1,  &main.txtTime,
+        &main.lblTime,    &main.fraButton, &main.cmdOK,    &main.cmdDel,    &main.cmdIcon,
+        &main.cmdFile,    &main.cmdSet,    &main.cmdEnd,   &main.fraList,   &main.cmbList,
+        &main.lstFile};
+    std::size_t expected = 0;
+    for (ui::Control* target : targets) {
+        NativeOf(*target).Drop({pic});
+        EXPECT_EQ(Paths().size(), ++expected);
+    }
+    NativeOf(main.Form).Drop({pic});
+    EXPECT_EQ(Paths().size(), ++expected);
+    EXPECT_EQ(main.lstFile.ListIndex(), static_cast<int>(expected) - 1);
+}
+
+TEST_F(MainWindow, DropsStopAtTheListLimit) {
+    std::vector<std::wstring> full;
+    for (int i = 0; i < 4998; ++i)
+        full.push_back(Pic(L"f" + std::to_wstring(i) + L".bmp"));
+    List(L"a.lst", full);
+    frmMain& main = Open();
+    const std::vector<std::wstring> dropped = {Pic(L"e.bmp"), Pic(L"b.bmp"), Pic(L"d.bmp"),
+                                               Pic(L"a.bmp"), Pic(L"c.bmp")};
+    NativeOf(main.lstFile).Drop(dropped);
+    auto expected = full;
+    expected.push_back(L"C:\\P\\a.bmp");
+    expected.push_back(L"C:\\P\\b.bmp");
+    EXPECT_EQ(Paths(), expected);
+    EXPECT_EQ(main.lstFile.ListIndex(), 4999);
+
+    // A full list takes nothing more; the last entry is shown again.
+    Choose(main.lstFile, 0);
+    NativeOf(main.lstFile).Drop({Pic(L"z.bmp")});
+    EXPECT_EQ(Paths().size(), 5000u);
+    EXPECT_EQ(main.lstFile.ListIndex(), 4999);
+}
+
+TEST_F(MainWindow, ADropOfMoreFilesThanAListCanCountTakesNothing) {
+    const std::wstring pic = Pic(L"a.bmp");
+    const struct {
+        std::size_t files;
+        std::size_t added;
+    } cases[] = {{32767, 5000}, {32768, 0}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.Pic(L"a.bmp");
+        frmMain& main = r.Open();
+        NativeOf(main.Form).Drop(std::vector<std::wstring>(c.files, pic));
+        EXPECT_EQ(r.Paths().size(), c.added) << c.files;
+    }
+}
+
+TEST_F(MainWindow, PicturesWhosePathTheListCannotHoldAreSkippedAndCounted) {
+    frmMain& main = Open();
+    const std::wstring snowman = Pic(L"☃.jpg");
+    const std::wstring also = Pic(L"x☃.bmp");
+    const std::wstring fine = Pic(L"表.bmp");
+    NativeOf(main.lstFile).Drop({snowman, fine, also});
+    EXPECT_EQ(Paths(), std::vector<std::wstring>{fine});
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
+    EXPECT_EQ(os.dialogs.Messages[0].Text.substr(0, 2), L"2 ");
+}
+
+TEST_F(MainWindow, ListSwitch) {
+    const auto a = Pics(L"a", 3);
+    const auto b = Pics(L"b", 2);
+    List(L"a.lst", a);
+    List(L"b.lst", b);
+    os.files.Put(Dir + L"empty.lst", "");
+    List(L"c.lst", {});
+    frmMain& main = Open(); // a.lst, row 0
+    const int B = 1, Empty = 2, C = 3;
+    const std::wstring extra = Pic(L"extra.bmp", 9, 9);
+
+    // Re-choosing the shown list reads it again: the dropped entry was never written.
+    NativeOf(main.lstFile).Drop({extra});
+    Choose(main.cmbList, 0);
+    EXPECT_EQ(Paths(), a);
+    EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(a));
+    EXPECT_EQ(main.lstFile.ListIndex(), 0);
+    EXPECT_EQ(PreviewWidth(), 10);
+
+    // Leaving for another list writes the one left.
+    NativeOf(main.lstFile).Drop({extra});
+    Choose(main.cmbList, B);
+    auto aSaved = a;
+    aSaved.push_back(extra);
+    EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(aSaved));
+    EXPECT_EQ(Paths(), b);
+    EXPECT_EQ(app.State.ListName, L"b.lst");
+    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"1/2");
+
+    // A list gone meanwhile: the panel empties, the preview stays.
+    os.files.Delete(Dir + L"c.lst");
+    Choose(main.cmbList, C);
+    EXPECT_EQ(ListFile(L"b.lst"), Rig::ListBytes(b));
+    EXPECT_TRUE(Paths().empty());
+    EXPECT_EQ(app.State.ListName, L"c.lst");
+    ASSERT_TRUE(Previewing());
+    EXPECT_EQ(PreviewWidth(), 10);
+    EXPECT_FALSE(ListFile(L"c.lst")) << "not written before it is left";
+
+    // A zero-byte list clears the preview picture.
+    Choose(main.cmbList, B);
+    EXPECT_EQ(ListFile(L"c.lst"), "") << "the empty panel written on leaving";
+    Choose(main.cmbList, Empty);
+    EXPECT_TRUE(Paths().empty());
+    EXPECT_FALSE(Previewing());
+    EXPECT_TRUE(os.dialogs.Messages.empty());
+}
+
+TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
+    const auto a = Pics(L"a", 3);
+    List(L"a.lst", a);
+    frmIcon& tray = windows.Icon();
+    tray.Load();
+    frmMain& main = Open();
+    const std::wstring dropped = Pic(L"new.bmp");
+    NativeOf(main.lstFile).Drop({dropped});
+    os.files.FailWritesTo(Dir + L"a.lst");
+
+    // The entries still go to the tray: the panel kept them after the failed write.
+    Click(main.cmdEnd);
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_NE(os.dialogs.Messages[0].Text.find(L"a.lst"), std::wstring::npos);
+    auto entries = a;
+    entries.push_back(dropped);
+    EXPECT_EQ(NativeOf(tray.lstPath).Items(), entries);
+    EXPECT_EQ(app.State.CurrentFile, dropped);
+    EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(a)) << "the old file survives";
+    EXPECT_FALSE(app.State.MainOpen) << "the close goes on";
+}
+
+TEST_F(MainWindow, AnUnreadableListIsNeverWritten) {
+    List(L"a.lst", Pics(L"a", 2));
+    const auto b = Pics(L"b", 2);
+    List(L"b.lst", b);
+    os.files.FailWritesTo(Dir + L"a.lst");
+    frmMain& main = Open();
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u) << "the read failure only";
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_TRUE(Paths().empty());
+    NativeOf(main.lstFile).Drop({Pic(L"new.bmp")});
+    Choose(main.cmbList, 1);
+    EXPECT_EQ(Paths(), b);
+    EXPECT_EQ(os.dialogs.Messages.size(), 1u) << "no write was tried";
+
+    // Once another list was read, that one is written again.
+    Click(main.cmdEnd);
+    EXPECT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(ListFile(L"b.lst"), Rig::ListBytes(b));
+}
+
+TEST_F(MainWindow, PreviewShowsPositionAndSize) {
+    const std::vector<std::wstring> pics = {Pic(L"1.bmp", 20, 20), Pic(L"2.bmp", 30, 20),
+                                            Pic(L"3.bmp", 640, 480), Pic(L"4.bmp", 1600, 400),
+                                            Pic(L"5.bmp", 50, 20)};
+    List(L"a.lst", pics);
+    frmMain& main = Open();
+    const struct {
+        int row;
+        const wchar_t* no;
+        const wchar_t* size;
+    } cases[] = {
+        {2, L"3/5", L"X=640 Y=480"}, {3, L"4/5", L"X=1600 Y=400"}, {0, L"1/5", L"X=20 Y=20"}};
+    for (const auto& c : cases) {
+        Choose(main.lstFile, c.row);
+        EXPECT_EQ(NativeOf(main.lblNo).Text(), c.no);
+        EXPECT_EQ(NativeOf(main.lblXYSize).Text(), c.size);
+        ASSERT_TRUE(Previewing());
+        EXPECT_EQ(NativeOf(main.imgImage).Picture(), NativeOf(main.picImage).Picture())
+            << "the viewer's copy is the same picture";
+    }
+
+    // Gone, or no picture at all: the picture goes, the labels stay.
+    Choose(main.lstFile, 2);
+    os.files.Delete(pics[3]);
+    os.files.Put(pics[4], "not a picture");
+    for (const int row : {3, 4}) {
+        Choose(main.lstFile, row);
+        EXPECT_FALSE(Previewing()) << row;
+        EXPECT_EQ(NativeOf(main.lblNo).Text(), L"3/5") << row;
+        EXPECT_EQ(NativeOf(main.lblXYSize).Text(), L"X=640 Y=480") << row;
+    }
+}
+
+TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
+    List(L"a.lst", {Pic(L"view.bmp", 640, 480)});
+    frmMain& main = Open();
+    const std::size_t formsBefore = recorder.Forms.size();
+
+    std::wstring caption;
+    ui::PixelSize client{};
+    ui::PixelRect bounds{};
+    bool ownerEnabled = true, ranAfterClose = false;
+    std::shared_ptr<const Image> shown;
+    os.uiBackend.Post([&] {
+        ASSERT_EQ(recorder.Forms.size(), formsBefore + 1);
+        MemoryForm& viewer = *recorder.Forms.back();
+        caption = viewer.Caption();
+        client = viewer.ClientSize();
+        bounds = viewer.Bounds();
+        ownerEnabled = NativeOf(main.Form).Enabled();
+        const auto pictures = recorder.OfLatest(recorder.Pictures);
+        ASSERT_EQ(pictures.size(), 1u);
+        shown = pictures[0]->Picture();
+        pictures[0]->DoubleClick();
+    });
+    os.uiBackend.Post([&] { ranAfterClose = true; });
+    NativeOf(main.imgImage).DoubleClick();
+
+    EXPECT_EQ(caption, L"view.bmp (640-480)");
+    EXPECT_EQ(client.Width, 642);
+    EXPECT_EQ(client.Height, 482);
+    EXPECT_EQ(bounds.Left, (1024 - bounds.Width) / 2);
+    EXPECT_LE(std::abs(bounds.Top - (768 - bounds.Height) / 2), 1);
+    EXPECT_FALSE(ownerEnabled) << "modal";
+    EXPECT_EQ(shown, NativeOf(main.picImage).Picture());
+    EXPECT_FALSE(ranAfterClose) << "the double-click ended the viewer's loop";
+    EXPECT_TRUE(NativeOf(main.Form).Enabled());
+    os.uiBackend.RunLoop();
+
+    // Without a picture in the preview no viewer opens.
+    os.files.Delete(L"C:\\P\\view.bmp");
+    Choose(main.lstFile, 0);
+    ASSERT_FALSE(Previewing());
+    NativeOf(main.imgImage).DoubleClick();
+    EXPECT_EQ(recorder.Forms.size(), formsBefore + 1);
+}
+
+TEST_F(MainWindow, AboutWindowOpensModallyAndItsAddressOpensWithTheShell) {
+    frmMain& main = Open();
+    const std::size_t formsBefore = recorder.Forms.size();
+    std::wstring caption, name, url;
+    bool ownerEnabled = true;
+    os.uiBackend.Post([&] {
+        ASSERT_EQ(recorder.Forms.size(), formsBefore + 1);
+        MemoryForm& about = *recorder.Forms.back();
+        caption = about.Caption();
+        ownerEnabled = NativeOf(main.Form).Enabled();
+        const auto labels = recorder.OfLatest(recorder.Labels);
+        ASSERT_EQ(labels.size(), 3u);
+        name = labels[0]->Text();
+        url = labels[2]->Text();
+        labels[2]->Click();
+        EXPECT_TRUE(about.Visible()) << "the window stays open";
+        about.Close();
+    });
+    Click(main.cmdVersion);
+    EXPECT_EQ(caption, L"バージョン情報");
+    EXPECT_EQ(name, L"Varonel Version 1.04");
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_FALSE(url.empty());
+    EXPECT_EQ(os.desktop.Opened, std::vector<std::wstring>{url + L"|C:\\Varonel"});
+    EXPECT_TRUE(NativeOf(main.Form).Enabled());
+}
+
+} // namespace
+} // namespace varonel::testing
