@@ -201,10 +201,10 @@ TEST_F(MainWindow, OpeningShowsTheRememberedRowOrRowZero) {
         int list; // 0 a.lst, 1 b.lst
         int row;
     } cases[] = {
-        {"List=b.lst\r\nFileNo=3\r\n", 1, 3},   {"List=b.lst\r\nFileNo=4\r\n", 1, 4},
-        {"List=b.lst\r\nFileNo=9\r\n", 1, 0},   {"List=b.lst\r\nFileNo=-3\r\n", 1, 0},
-        {"List=B.lst\r\nFileNo=3\r\n", 0, 0},   {"List=gone.lst\r\nFileNo=3\r\n", 0, 0},
-        {"List=b.lst\r\nFileNo=-1\r\n", 1, -1},
+        {"List=b.lst\r\nFileNo=3\r\n", 1, 3},    {"List=b.lst\r\nFileNo=4\r\n", 1, 4},
+        {"List=b.lst\r\nFileNo=9\r\n", 1, 0},    {"List=b.lst\r\nFileNo=-3\r\n", 1, 0},
+        {"List=B.lst\r\nFileNo=3\r\n", 0, 0},    {"List=gone.lst\r\nFileNo=3\r\n", 0, 0},
+        {"List=gone.lst\r\nFileNo=1\r\n", 0, 0}, {"List=b.lst\r\nFileNo=-1\r\n", 1, -1},
     };
     for (const auto& c : cases) {
         Rig r;
@@ -322,6 +322,29 @@ TEST_F(MainWindow, ClosingWhileResidentHandsTheListToTheTray) {
     EXPECT_EQ(NativeOf(tray.timTime).Interval(), 250);
     EXPECT_TRUE(app.State.Resident);
     EXPECT_EQ(ui.LoadedForms(), 1u) << "the tray stays";
+}
+
+TEST_F(MainWindow, ReopenedFromTheTrayTheWindowIsRestoredFromTheSettings) {
+    frmIcon& tray = windows.Icon();
+    tray.Load();
+    List(L"a.lst", Pics(L"a", 2));
+    List(L"b.lst", Pics(L"b", 4));
+    frmMain& first = Open();
+    Choose(first.cmbList, 1);
+    Choose(first.lstFile, 2);
+    Choose(first.cmbType, 3);
+    TypeInterval(L"20");
+    Click(first.cmdEnd);
+    ASSERT_EQ(NativeOf(tray.timTime).Interval(), 250);
+
+    frmMain& again = Open();
+    EXPECT_NE(&again, &first) << "a window object loads once";
+    EXPECT_EQ(NativeOf(again.cmbList).Current(), 1);
+    EXPECT_EQ(NativeOf(again.lstFile).Current(), 2);
+    EXPECT_EQ(NativeOf(again.cmbType).Current(), 3);
+    EXPECT_EQ(NativeOf(again.txtTime).Text(), L"20");
+    EXPECT_EQ(NativeOf(tray.timTime).Interval(), 0);
+    EXPECT_TRUE(app.State.MainOpen);
 }
 
 TEST_F(MainWindow, IntervalFieldCorrectsItsTextOnLeaving) {
@@ -636,10 +659,11 @@ TEST_F(MainWindow, PreviewShowsPositionAndSize) {
     }
 
     // Gone, or no picture at all: the picture goes, the labels stay.
-    Choose(main.lstFile, 2);
     os.files.Delete(pics[3]);
     os.files.Put(pics[4], "not a picture");
     for (const int row : {3, 4}) {
+        Choose(main.lstFile, 2);
+        ASSERT_TRUE(Previewing());
         Choose(main.lstFile, row);
         EXPECT_FALSE(Previewing()) << row;
         EXPECT_EQ(NativeOf(main.lblNo).Text(), L"3/5") << row;
