@@ -273,7 +273,7 @@ TEST(Win32Drops, DataWithoutAFileListIsRefusedWhileDragged) {
     EXPECT_FALSE(::IsWindow(window));
 }
 
-TEST(Win32Pictures, TheProgramIconIsDrawnOnTheWindowColour) {
+TEST(Win32ProgramIcon, IsDrawnOnTheWindowColour) {
     Forms f;
     const auto icon = f.app.ProgramIcon(32);
     ASSERT_EQ(icon->Width(), 32);
