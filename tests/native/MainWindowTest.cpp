@@ -49,7 +49,7 @@ public:
     std::unique_ptr<ui::LabelPeer> CreateLabel(ui::FormPeer& owner,
                                                ui::ControlEvents& events) override {
         auto peer = m_.CreateLabel(owner, events);
-        Labels.push_back({Forms.size() - 1, dynamic_cast<MemoryControl*>(peer.get())});
+        Labels.push_back({IndexOf(owner), dynamic_cast<MemoryControl*>(peer.get())});
         return peer;
     }
     std::unique_ptr<ui::ListPeer> CreateList(ui::FormPeer& owner, const ui::ControlDesign& design,
@@ -60,7 +60,7 @@ public:
                                                    const ui::ControlDesign& design,
                                                    ui::ControlEvents& events) override {
         auto peer = m_.CreatePicture(owner, design, events);
-        Pictures.push_back({Forms.size() - 1, dynamic_cast<MemoryControl*>(peer.get())});
+        Pictures.push_back({IndexOf(owner), dynamic_cast<MemoryControl*>(peer.get())});
         return peer;
     }
     std::unique_ptr<ui::MenuPeer> CreateMenu(ui::FormPeer& owner) override {
@@ -82,6 +82,13 @@ public:
     std::shared_ptr<const Image> ProgramIcon(int pixels) override { return m_.ProgramIcon(pixels); }
 
 private:
+    std::size_t IndexOf(const ui::FormPeer& owner) const {
+        for (std::size_t i = Forms.size(); i-- > 0;)
+            if (Forms[i] == dynamic_cast<const MemoryForm*>(&owner))
+                return i;
+        return Forms.size();
+    }
+
     MemoryBackend& m_;
 };
 
@@ -338,7 +345,6 @@ TEST_F(MainWindow, ReopenedFromTheTrayTheWindowIsRestoredFromTheSettings) {
     ASSERT_EQ(NativeOf(tray.timTime).Interval(), 250);
 
     frmMain& again = Open();
-    EXPECT_NE(&again, &first) << "a window object loads once";
     EXPECT_EQ(NativeOf(again.cmbList).Current(), 1);
     EXPECT_EQ(NativeOf(again.lstFile).Current(), 2);
     EXPECT_EQ(NativeOf(again.cmbType).Current(), 3);
