@@ -318,6 +318,8 @@ TEST_F(MainWindow, ClosingWhileResidentHandsTheListToTheTray) {
     frmMain& main = Open();
     EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐解除");
     EXPECT_EQ(NativeOf(tray.timTime).Interval(), 0) << "the tray is stopped while the window is";
+    NativeOf(tray.trayIcon).Mouse(516); // right button down
+    EXPECT_EQ(NativeOf(tray.menPopUp).PopupsShown(), 0) << "the tray ignores the mouse meanwhile";
     Choose(main.cmbType, 2);
     Choose(main.cmbPoint, 8);
     TypeInterval(L"45");
