@@ -376,6 +376,7 @@ TEST_F(MainWindow, IntervalFieldCorrectsItsTextOnLeaving) {
 }
 
 TEST_F(MainWindow, ResidentButtonEndsAndStartsResidentMode) {
+    List(L"a.lst", Pics(L"p", 2));
     windows.Icon().Load();
     frmMain& main = Open();
     EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐解除");
@@ -392,6 +393,9 @@ TEST_F(MainWindow, ResidentButtonEndsAndStartsResidentMode) {
     EXPECT_TRUE(tray.Loaded());
     EXPECT_TRUE(NativeOf(tray.trayIcon).Shown());
     EXPECT_TRUE(NativeOf(tray.lstPath).Items().empty()) << "filled only when the window closes";
+    os.clock.Time = {2004, 5, 1, 14, 0, 0};
+    os.uiBackend.LetTimeRun(1000);
+    EXPECT_EQ(os.desktop.WallpaperCalls, 0) << "its timer ticks over an empty list";
 
     Click(main.cmdIcon);
     EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐開始");
@@ -721,6 +725,25 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
     ASSERT_FALSE(Previewing());
     NativeOf(main.imgImage).DoubleClick();
     EXPECT_EQ(recorder.Forms.size(), formsBefore + 1);
+}
+
+TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
+    for (const bool viewer : {true, false}) {
+        Rig r;
+        const auto pics = r.Pics(L"p", 2);
+        r.List(L"a.lst", pics);
+        frmMain& main = r.Open();
+        r.Choose(main.lstFile, 1);
+        r.os.uiBackend.Post([&r] { r.os.uiBackend.EndSession(); });
+        if (viewer)
+            NativeOf(main.imgImage).DoubleClick();
+        else
+            r.Click(main.cmdVersion);
+        EXPECT_EQ(r.ui.LoadedForms(), 0u) << viewer;
+        EXPECT_EQ(GetIniValue(r.app, L"Main", L"FileNo"), L"1") << viewer;
+        EXPECT_EQ(r.app.State.CurrentFile, pics[1]) << viewer;
+        EXPECT_FALSE(r.app.State.MainOpen) << viewer;
+    }
 }
 
 TEST_F(MainWindow, AboutWindowOpensModallyAndItsAddressOpensWithTheShell) {
