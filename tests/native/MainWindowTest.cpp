@@ -684,47 +684,64 @@ TEST_F(MainWindow, PreviewShowsPositionAndSize) {
 }
 
 TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
-    List(L"a.lst", {Pic(L"view.bmp", 640, 480)});
+    // On the 1024 x 768 screen; a side that does not fit starts at the screen's edge.
+    const struct {
+        const wchar_t* name;
+        int width, height;
+    } cases[] = {{L"view.bmp", 640, 480}, {L"wide.bmp", 1100, 300}, {L"tall.bmp", 300, 766}};
+    std::vector<std::wstring> paths;
+    for (const auto& c : cases)
+        paths.push_back(Pic(c.name, c.width, c.height));
+    List(L"a.lst", paths);
     frmMain& main = Open();
-    const std::size_t formsBefore = recorder.Forms.size();
+    const auto centred = [](int space, int size) { return space > size ? (space - size) / 2 : 0; };
 
-    std::wstring caption;
-    ui::PixelSize client{};
-    ui::PixelRect bounds{};
-    bool ownerEnabled = true, ranAfterClose = false;
-    std::shared_ptr<const Image> shown;
-    os.uiBackend.Post([&] {
-        ASSERT_EQ(recorder.Forms.size(), formsBefore + 1);
-        MemoryForm& viewer = *recorder.Forms.back();
-        caption = viewer.Caption();
-        client = viewer.ClientSize();
-        bounds = viewer.Bounds();
-        ownerEnabled = NativeOf(main.Form).Enabled();
-        const auto pictures = recorder.OfLatest(recorder.Pictures);
-        ASSERT_EQ(pictures.size(), 1u);
-        shown = pictures[0]->Picture();
-        pictures[0]->DoubleClick();
-    });
-    os.uiBackend.Post([&] { ranAfterClose = true; });
-    NativeOf(main.imgImage).DoubleClick();
+    // Each opening measures its own picture: one viewer after the other.
+    for (int row = 0; row < 3; ++row) {
+        const auto& c = cases[row];
+        Choose(main.lstFile, row);
+        const std::size_t formsBefore = recorder.Forms.size();
+        std::wstring caption;
+        ui::PixelSize client{};
+        ui::PixelRect bounds{};
+        bool ownerEnabled = true, ranAfterClose = false;
+        std::shared_ptr<const Image> shown;
+        os.uiBackend.Post([&] {
+            ASSERT_EQ(recorder.Forms.size(), formsBefore + 1);
+            MemoryForm& viewer = *recorder.Forms.back();
+            caption = viewer.Caption();
+            client = viewer.ClientSize();
+            bounds = viewer.Bounds();
+            ownerEnabled = NativeOf(main.Form).Enabled();
+            const auto pictures = recorder.OfLatest(recorder.Pictures);
+            ASSERT_EQ(pictures.size(), 1u);
+            shown = pictures[0]->Picture();
+            pictures[0]->DoubleClick();
+        });
+        os.uiBackend.Post([&] { ranAfterClose = true; });
+        NativeOf(main.imgImage).DoubleClick();
 
-    EXPECT_EQ(caption, L"view.bmp (640-480)");
-    EXPECT_EQ(client.Width, 642);
-    EXPECT_EQ(client.Height, 482);
-    EXPECT_EQ(bounds.Left, (1024 - bounds.Width) / 2);
-    EXPECT_LE(std::abs(bounds.Top - (768 - bounds.Height) / 2), 1);
-    EXPECT_FALSE(ownerEnabled) << "modal";
-    EXPECT_EQ(shown, NativeOf(main.picImage).Picture());
-    EXPECT_FALSE(ranAfterClose) << "the double-click ended the viewer's loop";
-    EXPECT_TRUE(NativeOf(main.Form).Enabled());
-    os.uiBackend.RunLoop();
+        EXPECT_EQ(caption, std::wstring(c.name) + L" (" + std::to_wstring(c.width) + L"-" +
+                               std::to_wstring(c.height) + L")");
+        EXPECT_EQ(client.Width, c.width + 2) << c.name;
+        EXPECT_EQ(client.Height, c.height + 2) << c.name;
+        EXPECT_EQ(bounds.Left, centred(1024, bounds.Width)) << c.name;
+        EXPECT_LE(std::abs(bounds.Top - centred(768, bounds.Height)), 1) << c.name;
+        EXPECT_FALSE(ownerEnabled) << "modal";
+        EXPECT_EQ(shown, NativeOf(main.picImage).Picture()) << c.name;
+        EXPECT_FALSE(ranAfterClose) << "the double-click ended the viewer's loop";
+        EXPECT_TRUE(NativeOf(main.Form).Enabled());
+        os.uiBackend.RunLoop();
+    }
 
     // Without a picture in the preview no viewer opens.
-    os.files.Delete(L"C:\\P\\view.bmp");
+    const std::size_t formsBefore = recorder.Forms.size();
+    os.files.Delete(paths[0]);
     Choose(main.lstFile, 0);
     ASSERT_FALSE(Previewing());
     NativeOf(main.imgImage).DoubleClick();
-    EXPECT_EQ(recorder.Forms.size(), formsBefore + 1);
+    EXPECT_EQ(recorder.Forms.size(), formsBefore);
+    EXPECT_EQ(ui.LoadedForms(), 1u);
 }
 
 TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
