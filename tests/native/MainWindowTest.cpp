@@ -475,17 +475,21 @@ TEST_F(MainWindow, DropsWithoutAcceptablePicturesChangeNothing) {
     const auto first = Pics(L"p", 2);
     List(L"a.lst", first);
     frmMain& main = Open();
-    Choose(main.lstFile, 1);
+    Choose(main.lstFile, 0);
     os.files.PutFolder(L"C:\\P\\x.jpg");
+    const std::string bytes = *os.files.Get(first[0]);
+    os.files.Put(L"C:\\P\\hidden.bmp", bytes, {.Hidden = true});
+    os.files.Put(L"C:\\P\\system.jpg", bytes, {.System = true});
     const std::vector<std::vector<std::wstring>> drops = {
         {L"C:\\P\\x.jpg"},
         {Pic(L"b.gif"), Pic(L"t.txt"), L"C:\\P\\missing.bmp"},
+        {L"C:\\P\\hidden.bmp", L"C:\\P\\system.jpg"},
         {},
     };
     for (const auto& drop : drops) {
         NativeOf(main.Form).Drop(drop);
         EXPECT_EQ(Paths(), first);
-        EXPECT_EQ(NativeOf(main.lstFile).Current(), 1) << "the current row stays";
+        EXPECT_EQ(NativeOf(main.lstFile).Current(), 0) << "the current row stays";
     }
     EXPECT_TRUE(os.dialogs.Messages.empty());
 }
@@ -688,7 +692,10 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
     const struct {
         const wchar_t* name;
         int width, height;
-    } cases[] = {{L"view.bmp", 640, 480}, {L"wide.bmp", 1100, 300}, {L"tall.bmp", 300, 766}};
+        bool byCloseBox;
+    } cases[] = {{L"view.bmp", 640, 480, false},
+                 {L"wide.bmp", 1100, 300, false},
+                 {L"tall.bmp", 300, 766, true}};
     std::vector<std::wstring> paths;
     for (const auto& c : cases)
         paths.push_back(Pic(c.name, c.width, c.height));
@@ -716,7 +723,10 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
             const auto pictures = recorder.OfLatest(recorder.Pictures);
             ASSERT_EQ(pictures.size(), 1u);
             shown = pictures[0]->Picture();
-            pictures[0]->DoubleClick();
+            if (c.byCloseBox)
+                viewer.Close();
+            else
+                pictures[0]->DoubleClick();
         });
         os.uiBackend.Post([&] { ranAfterClose = true; });
         NativeOf(main.imgImage).DoubleClick();
@@ -729,7 +739,7 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
         EXPECT_LE(std::abs(bounds.Top - centred(768, bounds.Height)), 1) << c.name;
         EXPECT_FALSE(ownerEnabled) << "modal";
         EXPECT_EQ(shown, NativeOf(main.picImage).Picture()) << c.name;
-        EXPECT_FALSE(ranAfterClose) << "the double-click ended the viewer's loop";
+        EXPECT_FALSE(ranAfterClose) << "closing ended the viewer's loop at once";
         EXPECT_TRUE(NativeOf(main.Form).Enabled());
         os.uiBackend.RunLoop();
     }
