@@ -610,6 +610,18 @@ TEST_F(MainWindow, ListSwitch) {
     EXPECT_TRUE(os.dialogs.Messages.empty());
 }
 
+TEST_F(MainWindow, ListManagementButtonWritesThePanelFirst) {
+    const auto a = Pics(L"a", 2);
+    List(L"a.lst", a);
+    frmMain& main = Open();
+    const std::wstring dropped = Pic(L"new.bmp");
+    NativeOf(main.lstFile).Drop({dropped});
+    Click(main.cmdFile);
+    auto saved = a;
+    saved.push_back(dropped);
+    EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(saved)) << "the list manager reads the file";
+}
+
 TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     const auto a = Pics(L"a", 3);
     List(L"a.lst", a);
