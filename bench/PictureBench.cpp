@@ -106,7 +106,7 @@ public:
     const FilePictures::Record& Last() const { return os_.pictures.Last(); }
     // Type 2 writes the decoded picture itself; every other type writes a canvas of its own.
     std::size_t PictureAndCanvasBytes() const {
-        return Last().LoadedBytes + (app_.State.WallType == 2 ? 0 : Last().SavedBytes);
+        return Last().PictureBytes + (app_.State.WallType == 2 ? 0 : Last().SavedBytes);
     }
 
 private:
