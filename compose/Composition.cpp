@@ -55,6 +55,11 @@ Composed ComposeWallpaper(App& app) {
     const std::optional<Image> picture = pictures.LoadRegion(state.CurrentFile, part);
     if (!picture)
         return Composed::NotSaved;
+    // Drawing it would make a copy of the part as it is; so the part itself is written, and the
+    // canvas is never made. The canvas's size limit still holds.
+    if (plan->OneCopyFills)
+        return picture->SizeBytes() <= ImageCanvas::MaxBytes ? Save(app, *picture)
+                                                             : Composed::NotSaved;
 
     ImageCanvas canvas(*picture, BackgroundColour(app.Os.desktop.BackgroundColourText()));
     if (!DrawPlan(*plan, canvas, part.X, part.Y))

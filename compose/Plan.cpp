@@ -70,10 +70,12 @@ std::optional<Plan> PlanLayout(int type, const RunState& run) {
     if (!DrawLayout(type, canvas, run))
         return std::nullopt;
     std::optional<Span> all;
+    int shown = 0;
     for (const Offsets at : plan.Copies) {
         const Span s = Visible(plan, at, run);
         if (s.Empty())
             continue;
+        ++shown;
         if (!all) {
             all = s;
             continue;
@@ -88,6 +90,8 @@ std::optional<Plan> PlanLayout(int type, const RunState& run) {
         plan.Shown = {static_cast<int>(all->Left), static_cast<int>(all->Top),
                       static_cast<int>(all->Right - all->Left),
                       static_cast<int>(all->Bottom - all->Top)};
+    plan.OneCopyFills =
+        shown == 1 && plan.Shown.Width == plan.Width && plan.Shown.Height == plan.Height;
     return plan;
 }
 

@@ -18,6 +18,9 @@ struct Plan {
     // The smallest rectangle of the picture holding every pixel that some copy puts on the
     // canvas; empty (zero-sized) when no copy shows any.
     PictureRect Shown;
+    // One copy alone shows anything, and it covers the whole canvas: the canvas is then exactly
+    // the Shown part of the picture, pixel for pixel.
+    bool OneCopyFills = false;
 };
 
 // The layout of display `type` (one with a layout of its own: not 2) for `run`. Nothing for a

@@ -136,8 +136,8 @@ bool WriteBmp(const std::wstring& path, const Image& image) {
     return ::FlushFileBuffers(file.Get()) != FALSE;
 }
 
-// The decoder for the file's first frame, which reads from the mapped bytes: `mapped` has to
-// outlive it. `whole` asks that a JPEG be checked complete first, which only the pixels need.
+// The decoder for the file's first frame, which reads from the mapped bytes: `mapped` comes
+// first, so that it outlives every COM object below.
 struct Opened {
     MappedFile mapped;
     bool jpeg = false;
@@ -147,6 +147,8 @@ struct Opened {
     PictureSize size;
 };
 
+// `whole` asks that a JPEG be checked complete first: what decodes pixels needs that, what only
+// reads the size does not.
 bool Open(IWICImagingFactory* factory, const std::wstring& path, bool whole, Opened& opened) {
     if (!factory || !Map(path, opened.mapped))
         return false;

@@ -44,31 +44,37 @@ TEST(PlanLayout, LargerPictureIsShownOnlyThroughTheCanvas) {
     const struct {
         int Type, Point, Width, Height;
         const char* Shown;
+        bool OneCopyFills;
     } cases[] = {
         // Larger both ways: every type shows one screen-sized window where the copy is placed.
-        {0, 4, 6000, 4000, "2040,1460 1920x1080"},
-        {0, 0, 6000, 4000, "0,0 1920x1080"},
-        {0, 8, 6000, 4000, "4080,2920 1920x1080"},
-        {1, 4, 6000, 4000, "2040,1460 1920x1080"},
-        {3, 4, 6000, 4000, "2040,1460 1920x1080"},
+        {0, 4, 6000, 4000, "2040,1460 1920x1080", true},
+        {0, 0, 6000, 4000, "0,0 1920x1080", true},
+        {0, 8, 6000, 4000, "4080,2920 1920x1080", true},
+        {1, 4, 6000, 4000, "2040,1460 1920x1080", true},
+        {3, 4, 6000, 4000, "2040,1460 1920x1080", true},
         // The pattern leaves the placed cell empty and its copies elsewhere fall off the canvas:
         // nothing of the picture is shown.
-        {4, 0, 6000, 4000, "0,0 0x0"},
-        {5, 4, 6000, 4000, "2040,1460 1920x1080"},
-        {6, 4, 6000, 4000, "2040,1460 1920x1080"},
-        {7, 4, 6000, 4000, "2040,1460 1920x1080"},
-        {8, 4, 6000, 4000, "2040,1460 1920x1080"},
+        {4, 0, 6000, 4000, "0,0 0x0", false},
+        {5, 4, 6000, 4000, "2040,1460 1920x1080", true},
+        {6, 4, 6000, 4000, "2040,1460 1920x1080", true},
+        {7, 4, 6000, 4000, "2040,1460 1920x1080", true},
+        {8, 4, 6000, 4000, "2040,1460 1920x1080", true},
         // Wider only: a column of copies, each showing different rows; together all of them.
-        {5, 4, 3000, 500, "540,0 1920x500"},
+        {5, 4, 3000, 500, "540,0 1920x500", false},
         // Wider only, one copy: the rows of the picture, the columns of the screen.
-        {0, 4, 3000, 500, "540,0 1920x500"},
+        {0, 4, 3000, 500, "540,0 1920x500", false},
         // Taller only: a row of copies between them showing every column.
-        {6, 4, 500, 3000, "0,960 500x1080"},
+        {6, 4, 500, 3000, "0,960 500x1080", false},
+        // A picture-sized tile made of four quarters of the picture: together they are the
+        // whole canvas, but no one copy is.
+        {1, 4, 1500, 800, "0,0 1500x800", false},
     };
     for (const auto& c : cases) {
         const auto plan = PlanLayout(c.Type, RunOn(1920, 1080, c.Width, c.Height, c.Point));
         ASSERT_TRUE(plan) << c.Type;
         EXPECT_EQ(Text(plan->Shown), c.Shown) << "type " << c.Type << " position " << c.Point;
+        EXPECT_EQ(plan->OneCopyFills, c.OneCopyFills)
+            << "type " << c.Type << " position " << c.Point;
     }
 }
 
