@@ -65,7 +65,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::optional<Image> LoadJpegFile(const std::string& path) {
+// Hands the mapped file to `decode`; nothing when it cannot be mapped.
+template <typename Decode>
+auto WithJpegFile(const std::string& path, Decode decode) -> decltype(decode(std::string_view{})) {
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || info.st_size <= 0)
@@ -75,7 +77,7 @@ std::optional<Image> LoadJpegFile(const std::string& path) {
     if (!mapping.Ok())
         return std::nullopt;
     ::madvise(const_cast<char*>(mapping.Bytes().data()), size, MADV_SEQUENTIAL);
-    return libjpeg::Decode(mapping.Bytes());
+    return decode(mapping.Bytes());
 }
 
 bool SaveBmpFile(const std::string& path, const Image& image) {
@@ -110,11 +112,34 @@ std::string Narrow(const std::wstring& text) {
 
 std::optional<Image> FilePictures::Load(const std::wstring& path) {
     const auto start = std::chrono::steady_clock::now();
-    auto picture = LoadJpegFile(Narrow(path));
+    auto picture =
+        WithJpegFile(Narrow(path), [](std::string_view bytes) { return libjpeg::Decode(bytes); });
     last_ = Record{};
-    last_.LoadedBytes = picture ? picture->SizeBytes() : 0;
+    last_.PictureBytes = picture ? picture->SizeBytes() : 0;
+    last_.LoadedBytes = last_.PictureBytes;
     last_.LoadSeconds = SecondsSince(start);
     return picture;
+}
+
+std::optional<PictureSize> FilePictures::Measure(const std::wstring& path) {
+    const auto start = std::chrono::steady_clock::now();
+    auto size =
+        WithJpegFile(Narrow(path), [](std::string_view bytes) { return libjpeg::Measure(bytes); });
+    last_ = Record{};
+    if (size)
+        last_.PictureBytes = Image::StrideOf(size->Width) * static_cast<std::size_t>(size->Height);
+    last_.LoadSeconds = SecondsSince(start);
+    return size;
+}
+
+std::optional<Image> FilePictures::LoadRegion(const std::wstring& path, PictureRect region) {
+    const auto start = std::chrono::steady_clock::now();
+    auto part = WithJpegFile(Narrow(path), [region](std::string_view bytes) {
+        return libjpeg::DecodeRegion(bytes, region);
+    });
+    last_.LoadedBytes = part ? part->SizeBytes() : 0;
+    last_.LoadSeconds += SecondsSince(start);
+    return part;
 }
 
 bool FilePictures::SaveBmp(const std::wstring& path, const Image& image) {

@@ -20,6 +20,8 @@ class FilePictures final : public Pictures {
 public:
     // Only JPEG files: the benchmark has no other kind, and a BMP loader would not be measured.
     std::optional<Image> Load(const std::wstring& path) override;
+    std::optional<PictureSize> Measure(const std::wstring& path) override;
+    std::optional<Image> LoadRegion(const std::wstring& path, PictureRect region) override;
     // Unlike the Windows build, no flush to the disk before the move: the programs it is
     // compared with do not flush either.
     bool SaveBmp(const std::wstring& path, const Image& image) override;
@@ -27,6 +29,9 @@ public:
     // What the last load and save did: the sizes for the memory ratio, the times for the
     // breakdown of one composition.
     struct Record {
+        // The whole decoded picture, the measure of memory the goals are set against, and what
+        // was decoded of it.
+        std::size_t PictureBytes = 0;
         std::size_t LoadedBytes = 0;
         int SavedWidth = 0;
         int SavedHeight = 0;

@@ -105,8 +105,10 @@ public:
 
     const FilePictures::Record& Last() const { return os_.pictures.Last(); }
     // Type 2 writes the decoded picture itself; every other type writes a canvas of its own.
+    // The picture counts whole, as a full decode would hold it, though only its shown part is
+    // decoded: the goal stays the one it was set as.
     std::size_t PictureAndCanvasBytes() const {
-        return Last().LoadedBytes + (app_.State.WallType == 2 ? 0 : Last().SavedBytes);
+        return Last().PictureBytes + (app_.State.WallType == 2 ? 0 : Last().SavedBytes);
     }
 
 private:

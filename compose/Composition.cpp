@@ -3,44 +3,21 @@
 #include "compose/Background.h"
 #include "compose/ImageCanvas.h"
 #include "compose/Layout.h"
+#include "compose/Plan.h"
 
 #include <optional>
 
 namespace varonel {
 namespace {
 
-// False for a failed copy and for a type without a layout of its own.
-bool DrawLayout(int type, WorkCanvas& canvas, const RunState& run) {
-    switch (type) {
-    case 0:
-        return DrawNormal(canvas, run);
-    case 1:
-        return DrawTile(canvas, run);
-    case 3:
-        return DrawPattern(canvas, run, L"1010010110100101");
-    case 4:
-        return DrawPattern(canvas, run, L"0101101001011010");
-    case 5:
-        return DrawVertical(canvas, run);
-    case 6:
-        return DrawHorizontal(canvas, run);
-    case 7:
-        return DrawPattern(canvas, run, L"1111000011110000");
-    case 8:
-        return DrawPattern(canvas, run, L"1010101010101010");
-    default:
-        return false;
-    }
-}
-
-RunState StartRun(ScreenSize screen, const Image& picture, int point) {
+RunState StartRun(ScreenSize screen, PictureSize picture, int point) {
     RunState run;
     run.ScreenWidth = screen.Width;
     run.ScreenHeight = screen.Height;
-    run.PictureWidth = picture.Width();
-    run.PictureHeight = picture.Height();
+    run.PictureWidth = picture.Width;
+    run.PictureHeight = picture.Height;
     const Offsets at =
-        PositionOffsets(point, screen.Width, screen.Height, picture.Width(), picture.Height());
+        PositionOffsets(point, screen.Width, screen.Height, picture.Width, picture.Height);
     run.OffsetX = at.X;
     run.OffsetY = at.Y;
     return run;
@@ -54,19 +31,38 @@ Composed Save(App& app, const Image& image) {
 
 Composed ComposeWallpaper(App& app) {
     const AppState& state = app.State;
-    const Rgb fill = BackgroundColour(app.Os.desktop.BackgroundColourText());
-    const ScreenSize screen = app.Os.desktop.PrimaryScreen();
-    // A picture that cannot be loaded leaves the previous wallpaper file as it is.
-    const std::optional<Image> picture = app.Os.pictures.Load(state.CurrentFile);
-    if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
-        return Composed::NotSaved;
-
+    Pictures& pictures = app.Os.pictures;
     // The enlarged type is the picture itself; the desktop stretches it.
-    if (state.WallType == 2)
+    if (state.WallType == 2) {
+        const std::optional<Image> picture = pictures.Load(state.CurrentFile);
+        // A picture that cannot be loaded leaves the previous wallpaper file as it is.
+        if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
+            return Composed::NotSaved;
         return Save(app, *picture);
+    }
 
-    ImageCanvas canvas(*picture, fill);
-    if (!DrawLayout(state.WallType, canvas, StartRun(screen, *picture, state.WallPoint)))
+    const std::optional<PictureSize> size = pictures.Measure(state.CurrentFile);
+    if (!size || size->Width <= 0 || size->Height <= 0)
+        return Composed::NotSaved;
+    const ScreenSize screen = app.Os.desktop.PrimaryScreen();
+    const std::optional<Plan> plan =
+        PlanLayout(state.WallType, StartRun(screen, *size, state.WallPoint));
+    if (!plan)
+        return Composed::NotSaved;
+    // Only what the canvas shows is decoded. When it shows nothing of the picture, one pixel is
+    // still, so that a picture that cannot be loaded gives no wallpaper here either.
+    const PictureRect part = plan->Shown.Width > 0 ? plan->Shown : PictureRect{0, 0, 1, 1};
+    const std::optional<Image> picture = pictures.LoadRegion(state.CurrentFile, part);
+    if (!picture)
+        return Composed::NotSaved;
+    // Drawing it would make a copy of the part as it is; so the part itself is written, and the
+    // canvas is never made. The canvas's size limit still holds.
+    if (plan->OneCopyFills)
+        return picture->SizeBytes() <= ImageCanvas::MaxBytes ? Save(app, *picture)
+                                                             : Composed::NotSaved;
+
+    ImageCanvas canvas(*picture, BackgroundColour(app.Os.desktop.BackgroundColourText()));
+    if (!DrawPlan(*plan, canvas, part.X, part.Y))
         return Composed::NotSaved;
     const Image* drawn = canvas.Drawn();
     return drawn ? Save(app, *drawn) : Composed::NotSaved;

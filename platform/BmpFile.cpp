@@ -64,7 +64,19 @@ bool Write(const Image& image, const Sink& sink) {
     return chunk.empty() || sink(chunk.data(), chunk.size());
 }
 
-std::optional<Image> Decode(std::string_view b) {
+namespace {
+
+// What the headers say, once they pass every check Decode makes before the pixels.
+struct Layout {
+    int Width = 0;
+    int Height = 0;
+    bool TopDown = false;
+    std::size_t BytesPerPixel = 0;
+    std::size_t Stride = 0;
+    std::uint32_t Offset = 0;
+};
+
+std::optional<Layout> Read(std::string_view b) {
     if (b.size() < HeaderBytes || b[0] != 'B' || b[1] != 'M')
         return std::nullopt;
     const std::uint32_t offset = Get32(b, 10);
@@ -78,29 +90,65 @@ std::optional<Image> Decode(std::string_view b) {
     if (width <= 0 || rawHeight == 0 || rawHeight == std::numeric_limits<std::int32_t>::min() ||
         (bits != 24 && bits != 32) || compression != 0)
         return std::nullopt;
-    const bool topDown = rawHeight < 0;
-    const int height = topDown ? -rawHeight : rawHeight;
-    const std::size_t bytesPerPixel = bits / 8u;
-    const std::size_t stride =
-        (static_cast<std::size_t>(width) * bytesPerPixel + 3) & ~std::size_t{3};
-    if (offset > b.size() || (b.size() - offset) / stride < static_cast<std::size_t>(height))
+    Layout layout;
+    layout.Width = width;
+    layout.TopDown = rawHeight < 0;
+    layout.Height = layout.TopDown ? -rawHeight : rawHeight;
+    layout.BytesPerPixel = bits / 8u;
+    layout.Stride = (static_cast<std::size_t>(width) * layout.BytesPerPixel + 3) & ~std::size_t{3};
+    layout.Offset = offset;
+    // Checked for every region alike, so that a file cut short gives nothing whichever part of
+    // it is asked for.
+    if (offset > b.size() ||
+        (b.size() - offset) / layout.Stride < static_cast<std::size_t>(layout.Height) ||
+        !Image::CanHold(static_cast<std::uint64_t>(layout.Width),
+                        static_cast<std::uint64_t>(layout.Height)))
         return std::nullopt;
+    return layout;
+}
 
+std::optional<Image> Copy(std::string_view b, const Layout& layout, PictureRect r) {
     auto decoded =
-        Image::Allocate(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+        Image::Allocate(static_cast<std::uint64_t>(r.Width), static_cast<std::uint64_t>(r.Height));
     if (!decoded)
         return std::nullopt;
     Image& image = *decoded;
-    for (int y = 0; y < height; ++y) {
-        const int fileRow = topDown ? y : height - 1 - y;
-        const char* src = b.data() + offset + stride * static_cast<std::size_t>(fileRow);
+    for (int y = 0; y < r.Height; ++y) {
+        const int row = r.Y + y;
+        const int fileRow = layout.TopDown ? row : layout.Height - 1 - row;
+        const char* src = b.data() + layout.Offset +
+                          layout.Stride * static_cast<std::size_t>(fileRow) +
+                          layout.BytesPerPixel * static_cast<std::size_t>(r.X);
         std::uint8_t* dst = image.Row(y);
         std::memset(dst, 0, image.Stride());
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < r.Width; ++x)
             std::memcpy(dst + 3 * static_cast<std::size_t>(x),
-                        src + bytesPerPixel * static_cast<std::size_t>(x), 3);
+                        src + layout.BytesPerPixel * static_cast<std::size_t>(x), 3);
     }
     return decoded;
+}
+
+} // namespace
+
+std::optional<Image> Decode(std::string_view b) {
+    const auto layout = Read(b);
+    if (!layout)
+        return std::nullopt;
+    return Copy(b, *layout, {0, 0, layout->Width, layout->Height});
+}
+
+std::optional<PictureSize> Measure(std::string_view b) {
+    const auto layout = Read(b);
+    if (!layout)
+        return std::nullopt;
+    return PictureSize{layout->Width, layout->Height};
+}
+
+std::optional<Image> DecodeRegion(std::string_view b, PictureRect r) {
+    const auto layout = Read(b);
+    if (!layout || !Inside(r, {layout->Width, layout->Height}))
+        return std::nullopt;
+    return Copy(b, *layout, r);
 }
 
 } // namespace varonel::bmp

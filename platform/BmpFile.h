@@ -3,6 +3,7 @@
 // in-memory platform has to understand.
 
 #include "platform/Image.h"
+#include "platform/Pictures.h"
 
 #include <array>
 #include <cstdint>
@@ -28,5 +29,13 @@ bool Write(const Image& image, const Sink& sink);
 // Uncompressed 24- and 32-bit files, bottom-up or top-down. Nothing for anything else or for
 // a file shorter than its headers say.
 std::optional<Image> Decode(std::string_view bytes);
+
+// The size of a file Decode takes, from its headers alone. Nothing where Decode would refuse the
+// headers or the file is shorter than they say.
+std::optional<PictureSize> Measure(std::string_view bytes);
+
+// Only `region` of the picture; only its rows are read. Nothing whenever Decode would give
+// nothing, and for a region not wholly inside the picture.
+std::optional<Image> DecodeRegion(std::string_view bytes, PictureRect region);
 
 } // namespace varonel::bmp

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
+#include <cstring>
 #include <jpeglib.h>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct Decoder {
     std::jmp_buf failed{};
     bool created = false;
     std::optional<Image> image;
-    std::vector<std::uint8_t> cmykRow;
+    std::vector<std::uint8_t> rows; // decoder rows that are not the picture's own
 
     Decoder() = default;
     Decoder(const Decoder&) = delete;
@@ -39,60 +40,133 @@ struct Decoder {
 
 void Silent(j_common_ptr) {} // warnings about damaged data are not printed
 
-// Rows go from the decoder into the picture without a copy: the output colour space is the
-// picture's own byte order, so the decoder's colour conversion is the only pass over them.
-void ReadBgrRows(Decoder& d) {
+// Where the decoder's rows go: `skip` is how many pixels of each row the decoder hands over lie
+// left of the region.
+struct Target {
+    PictureRect region;
+    std::size_t skip = 0;
+};
+
+// Rows go from the decoder into the picture without a copy when they are the picture's own
+// rows: the output colour space is the picture's byte order, so the decoder's colour conversion
+// is the only pass over them. A narrower region goes through a batch of whole decoder rows.
+void ReadBgrRows(Decoder& d, const Target& t) {
     constexpr int Batch = 16; // an MCU row at most; libjpeg fills fewer when it has fewer
     JSAMPROW rows[Batch];
-    while (d.info.output_scanline < d.info.output_height) {
-        const int first = static_cast<int>(d.info.output_scanline);
-        const int count = std::min(Batch, static_cast<int>(d.info.output_height) - first);
+    const bool direct =
+        t.skip == 0 && d.info.output_width == static_cast<JDIMENSION>(t.region.Width);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(d.info.output_width);
+    if (!direct)
+        d.rows.resize(rowBytes * Batch);
+    const std::size_t from = 3 * t.skip;
+    const std::size_t bytes = 3 * static_cast<std::size_t>(t.region.Width);
+    for (int done = 0; done < t.region.Height;) {
+        const int count = std::min(Batch, t.region.Height - done);
         for (int i = 0; i < count; ++i)
-            rows[i] = d.image->Row(first + i);
-        jpeg_read_scanlines(&d.info, rows, static_cast<JDIMENSION>(count));
+            rows[i] = direct ? d.image->Row(done + i) : d.rows.data() + rowBytes * i;
+        const int got =
+            static_cast<int>(jpeg_read_scanlines(&d.info, rows, static_cast<JDIMENSION>(count)));
+        if (!direct)
+            for (int i = 0; i < got; ++i)
+                std::memcpy(d.image->Row(done + i), rows[i] + from, bytes);
+        done += got;
     }
 }
 
-void ReadCmykRows(Decoder& d) {
+void ReadCmykRows(Decoder& d, const Target& t) {
     // The Adobe marker says the bytes are stored inverted.
     const bool inverted = d.info.saw_Adobe_marker;
-    JSAMPROW row = d.cmykRow.data();
-    while (d.info.output_scanline < d.info.output_height) {
-        const int y = static_cast<int>(d.info.output_scanline);
+    d.rows.resize(4 * static_cast<std::size_t>(d.info.output_width));
+    JSAMPROW row = d.rows.data();
+    for (int y = 0; y < t.region.Height; ++y) {
         jpeg_read_scanlines(&d.info, &row, 1);
-        cmyk::ToBgr(d.cmykRow.data(), d.image->Row(y), d.info.output_width, inverted);
+        cmyk::ToBgr(d.rows.data() + 4 * t.skip, d.image->Row(y),
+                    static_cast<JDIMENSION>(t.region.Width), inverted);
     }
 }
 
-bool Run(Decoder& d, std::string_view bytes) {
+// The error handling. The setjmp that errors jump back to has to be in a frame that stays while
+// libjpeg runs, so each entry below calls it itself, right after this.
+void Start(Decoder& d) {
     d.info.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = Fail;
     d.errors.output_message = Silent;
     d.info.client_data = &d;
-    if (setjmp(d.failed))
-        return false;
+}
+
+void Open(Decoder& d, std::string_view bytes) {
     jpeg_create_decompress(&d.info);
     d.created = true;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
+}
+
+// `region` nothing for the whole picture.
+bool Run(Decoder& d, std::string_view bytes, std::optional<PictureRect> region) {
+    Start(d);
+    if (setjmp(d.failed))
+        return false;
+    Open(d, bytes);
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK)
+        return false;
+    // A picture too large to load stays too large however little of it is asked for.
+    if (!Image::CanHold(d.info.image_width, d.info.image_height))
+        return false;
+    const PictureSize size{static_cast<int>(d.info.image_width),
+                           static_cast<int>(d.info.image_height)};
+    Target t;
+    t.region = region.value_or(PictureRect{0, 0, size.Width, size.Height});
+    if (!Inside(t.region, size))
         return false;
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    d.image = Image::Allocate(d.info.image_width, d.info.image_height);
+    d.image = Image::Allocate(static_cast<std::uint64_t>(t.region.Width),
+                              static_cast<std::uint64_t>(t.region.Height));
     if (!d.image)
         return false;
-    if (cmyk)
-        d.cmykRow.resize(4 * static_cast<std::size_t>(d.info.image_width));
     jpeg_start_decompress(&d.info);
     if (d.info.output_width != d.info.image_width || d.info.output_height != d.info.image_height)
         return false;
     d.image->ClearPadding();
+    if (t.region.Width != size.Width) {
+        // The decoder starts the columns at a block boundary at or left of the one asked for.
+        // One more pixel each side keeps the smoothing of subsampled colour at the region's
+        // edges the same as in the whole picture: it reads each pixel's neighbours, and at the
+        // edge of what is decoded it has none. A very narrow crop would switch the decoder to
+        // plain, unsmoothed upsampling, so the columns decoded are never fewer than MinColumns.
+        constexpr int MinColumns = 32;
+        int left = std::max(t.region.X - 1, 0);
+        int right = std::min(t.region.X + t.region.Width + 1, size.Width);
+        right = std::min(std::max(right, left + MinColumns), size.Width);
+        left = std::max(std::min(left, right - MinColumns), 0);
+        JDIMENSION x = static_cast<JDIMENSION>(left);
+        JDIMENSION width = static_cast<JDIMENSION>(right - left);
+        jpeg_crop_scanline(&d.info, &x, &width);
+        t.skip = static_cast<std::size_t>(t.region.X) - x;
+    }
+    if (t.region.Y > 0 && jpeg_skip_scanlines(&d.info, static_cast<JDIMENSION>(t.region.Y)) !=
+                              static_cast<JDIMENSION>(t.region.Y))
+        return false;
     if (cmyk)
-        ReadCmykRows(d);
+        ReadCmykRows(d, t);
     else
-        ReadBgrRows(d);
+        ReadBgrRows(d, t);
+    // The rows below are skipped, not decoded; the stream has been checked whole beforehand.
+    if (d.info.output_scanline < d.info.output_height)
+        jpeg_skip_scanlines(&d.info, d.info.output_height - d.info.output_scanline);
     jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+bool ReadSize(Decoder& d, std::string_view bytes, PictureSize& size) {
+    Start(d);
+    if (setjmp(d.failed))
+        return false;
+    Open(d, bytes);
+    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK ||
+        !Image::CanHold(d.info.image_width, d.info.image_height))
+        return false;
+    size = {static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height)};
     return true;
 }
 
@@ -102,7 +176,24 @@ std::optional<Image> Decode(std::string_view bytes) {
     if (!jpeg::IsWhole(bytes))
         return std::nullopt;
     Decoder d;
-    if (!Run(d, bytes))
+    if (!Run(d, bytes, std::nullopt))
+        return std::nullopt;
+    return std::move(d.image);
+}
+
+std::optional<PictureSize> Measure(std::string_view bytes) {
+    Decoder d;
+    PictureSize size;
+    if (!ReadSize(d, bytes, size))
+        return std::nullopt;
+    return size;
+}
+
+std::optional<Image> DecodeRegion(std::string_view bytes, PictureRect region) {
+    if (!jpeg::IsWhole(bytes))
+        return std::nullopt;
+    Decoder d;
+    if (!Run(d, bytes, region))
         return std::nullopt;
     return std::move(d.image);
 }

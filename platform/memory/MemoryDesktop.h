@@ -114,6 +114,8 @@ public:
     explicit MemoryPictures(MemoryFiles& files) : files_(files) {}
 
     std::optional<Image> Load(const std::wstring& path) override;
+    std::optional<PictureSize> Measure(const std::wstring& path) override;
+    std::optional<Image> LoadRegion(const std::wstring& path, PictureRect region) override;
     bool SaveBmp(const std::wstring& path, const Image& image) override;
     int Saves = 0;
 

@@ -15,6 +15,24 @@ std::optional<Image> MemoryPictures::Load(const std::wstring& path) {
     return bmp::Decode(*bytes);
 }
 
+std::optional<PictureSize> MemoryPictures::Measure(const std::wstring& path) {
+    const auto bytes = files_.ReadBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    if (jpeg::LooksLikeJpeg(*bytes))
+        return libjpeg::Measure(*bytes);
+    return bmp::Measure(*bytes);
+}
+
+std::optional<Image> MemoryPictures::LoadRegion(const std::wstring& path, PictureRect region) {
+    const auto bytes = files_.ReadBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    if (jpeg::LooksLikeJpeg(*bytes))
+        return libjpeg::DecodeRegion(*bytes, region);
+    return bmp::DecodeRegion(*bytes, region);
+}
+
 bool MemoryPictures::SaveBmp(const std::wstring& path, const Image& image) {
     std::string bytes;
     bytes.reserve(bmp::HeaderBytes + image.SizeBytes());

@@ -5,6 +5,7 @@
 #include "platform/JpegFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 #include <wincodec.h>
@@ -42,18 +43,20 @@ bool Map(const std::wstring& path, MappedFile& mapped) {
     return true;
 }
 
-// Copies the source a band of rows at a time through a buffer of `pixelBytes` a pixel, and lets
-// `pack` turn each row into the picture's. Bands keep the buffer small beside the picture.
+// Copies `rect` of the source a band of rows at a time through a buffer of `pixelBytes` a pixel,
+// and lets `pack` turn each row into the picture's. Bands keep the buffer small beside the
+// picture.
 template <typename Pack>
-bool CopyInBands(IWICBitmapSource* source, Image& image, UINT pixelBytes, Pack pack) {
-    const UINT width = static_cast<UINT>(image.Width());
+bool CopyInBands(IWICBitmapSource* source, const WICRect& rect, Image& image, UINT pixelBytes,
+                 Pack pack) {
+    const UINT width = static_cast<UINT>(rect.Width);
     const UINT rowBytes = width * pixelBytes;
     const UINT band = std::max<UINT>(1, (1u << 20) / rowBytes);
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(rowBytes) * band);
-    for (int top = 0; top < image.Height(); top += static_cast<int>(band)) {
-        const int rows = std::min(static_cast<int>(band), image.Height() - top);
-        const WICRect rect{0, top, static_cast<INT>(width), rows};
-        if (FAILED(source->CopyPixels(&rect, rowBytes, rowBytes * static_cast<UINT>(rows),
+    for (int top = 0; top < rect.Height; top += static_cast<int>(band)) {
+        const int rows = std::min(static_cast<int>(band), rect.Height - top);
+        const WICRect part{rect.X, rect.Y + top, rect.Width, rows};
+        if (FAILED(source->CopyPixels(&part, rowBytes, rowBytes * static_cast<UINT>(rows),
                                       buffer.data())))
             return false;
         for (int y = 0; y < rows; ++y)
@@ -77,22 +80,36 @@ void CmykRow(const std::uint8_t* from, std::uint8_t* to, UINT pixels) {
     cmyk::ToBgr(from, to, pixels, false);
 }
 
-// Most pictures come as 24-bit BGR, the picture's own layout, and are copied straight in. Others
-// go through 32-bit BGRA, the one format Wine's converter makes from every source format (its
-// 24-bit conversion fails for palettes, 16-bit and grey); alpha is dropped.
-bool CopyPixels(IWICBitmapFrameDecode* frame, Image& image) {
+// Copies `rect` of the frame into the rect-sized `image`: the codec is asked for those pixels
+// alone. Most pictures come as 24-bit BGR, the picture's own layout, and are copied straight in.
+// Others go through 32-bit BGRA, the one format Wine's converter makes from every source format
+// (its 24-bit conversion fails for palettes, 16-bit and grey); alpha is dropped.
+bool CopyPixels(IWICBitmapFrameDecode* frame, const WICRect& rect, Image& image) {
     WICPixelFormatGUID format{};
     if (FAILED(frame->GetPixelFormat(&format)))
         return false;
     if (IsEqualGUID(format, GUID_WICPixelFormat24bppBGR))
-        return SUCCEEDED(frame->CopyPixels(nullptr, static_cast<UINT>(image.Stride()),
+        return SUCCEEDED(frame->CopyPixels(&rect, static_cast<UINT>(image.Stride()),
                                            static_cast<UINT>(image.SizeBytes()), image.Row(0)));
     if (IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK))
-        return CopyInBands(frame, image, 4, CmykRow);
+        return CopyInBands(frame, rect, image, 4, CmykRow);
     ComPtr<IWICBitmapSource> converted;
     if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, converted.Put())))
         return false;
-    return CopyInBands(converted.Get(), image, 4, DropFourthByte);
+    return CopyInBands(converted.Get(), rect, image, 4, DropFourthByte);
+}
+
+// `rect` of `picture`, copied out.
+std::optional<Image> Crop(const Image& picture, const WICRect& rect) {
+    auto part = Image::Allocate(static_cast<std::uint64_t>(rect.Width),
+                                static_cast<std::uint64_t>(rect.Height));
+    if (!part)
+        return std::nullopt;
+    part->ClearPadding();
+    for (int y = 0; y < rect.Height; ++y)
+        std::memcpy(part->Row(y), picture.Row(rect.Y + y) + 3 * static_cast<std::size_t>(rect.X),
+                    3 * static_cast<std::size_t>(rect.Width));
+    return part;
 }
 
 bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
@@ -119,6 +136,56 @@ bool WriteBmp(const std::wstring& path, const Image& image) {
     return ::FlushFileBuffers(file.Get()) != FALSE;
 }
 
+// The decoder for the file's first frame, which reads from the mapped bytes: `mapped` comes
+// first, so that it outlives every COM object below.
+struct Opened {
+    MappedFile mapped;
+    bool jpeg = false;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    PictureSize size;
+};
+
+// `whole` asks that a JPEG be checked complete first: what decodes pixels needs that, what only
+// reads the size does not.
+bool Open(IWICImagingFactory* factory, const std::wstring& path, bool whole, Opened& opened) {
+    if (!factory || !Map(path, opened.mapped))
+        return false;
+    opened.jpeg = jpeg::LooksLikeJpeg(opened.mapped.bytes);
+    // A JPEG cut short must give nothing whichever decoder the system has.
+    if (whole && opened.jpeg && !jpeg::IsWhole(opened.mapped.bytes))
+        return false;
+    if (FAILED(factory->CreateStream(opened.stream.Put())) ||
+        FAILED(opened.stream->InitializeFromMemory(
+            reinterpret_cast<BYTE*>(const_cast<char*>(opened.mapped.bytes.data())),
+            static_cast<DWORD>(opened.mapped.bytes.size()))))
+        return false;
+    // The decoder is chosen by content, so any format the system knows loads, whatever the name.
+    UINT width = 0;
+    UINT height = 0;
+    if (FAILED(factory->CreateDecoderFromStream(
+            opened.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, opened.decoder.Put())) ||
+        FAILED(opened.decoder->GetFrame(0, opened.frame.Put())) ||
+        FAILED(opened.frame->GetSize(&width, &height)) || !Image::CanHold(width, height))
+        return false;
+    opened.size = {static_cast<int>(width), static_cast<int>(height)};
+    return true;
+}
+
+// `rect` of the opened picture; a damaged or truncated file fails here, while its pixels are
+// decoded.
+std::optional<Image> Decode(Opened& opened, const WICRect& rect) {
+    auto image = Image::Allocate(static_cast<std::uint64_t>(rect.Width),
+                                 static_cast<std::uint64_t>(rect.Height));
+    if (!image)
+        return std::nullopt;
+    image->ClearPadding();
+    if (!CopyPixels(opened.frame.Get(), rect, *image))
+        return std::nullopt;
+    return image;
+}
+
 } // namespace
 
 Win32Pictures::Win32Pictures() {
@@ -129,38 +196,33 @@ Win32Pictures::Win32Pictures() {
 Win32Pictures::~Win32Pictures() = default;
 
 std::optional<Image> Win32Pictures::Load(const std::wstring& path) {
-    // The mapping outlives every COM object below, which read from it.
-    MappedFile mapped;
-    if (!factory_ || !Map(path, mapped))
+    Opened opened;
+    if (!Open(factory_.Get(), path, true, opened))
         return std::nullopt;
-    // A JPEG cut short must give nothing whichever decoder the system has.
-    if (jpeg::LooksLikeJpeg(mapped.bytes) && !jpeg::IsWhole(mapped.bytes))
+    return Decode(opened, {0, 0, opened.size.Width, opened.size.Height});
+}
+
+std::optional<PictureSize> Win32Pictures::Measure(const std::wstring& path) {
+    Opened opened;
+    if (!Open(factory_.Get(), path, false, opened))
         return std::nullopt;
-    ComPtr<IWICStream> stream;
-    if (FAILED(factory_->CreateStream(stream.Put())) ||
-        FAILED(stream->InitializeFromMemory(
-            reinterpret_cast<BYTE*>(const_cast<char*>(mapped.bytes.data())),
-            static_cast<DWORD>(mapped.bytes.size()))))
+    return opened.size;
+}
+
+std::optional<Image> Win32Pictures::LoadRegion(const std::wstring& path, PictureRect region) {
+    Opened opened;
+    if (!Open(factory_.Get(), path, true, opened) || !Inside(region, opened.size))
         return std::nullopt;
-    // The decoder is chosen by content, so any format the system knows loads, whatever the name.
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(factory_->CreateDecoderFromStream(stream.Get(), nullptr,
-                                                 WICDecodeMetadataCacheOnDemand, decoder.Put())) ||
-        FAILED(decoder->GetFrame(0, frame.Put())))
+    const WICRect rect{region.X, region.Y, region.Width, region.Height};
+    // A JPEG was checked complete above, so its codec is asked for the region alone. Other
+    // formats have no such check of ours: only decoding all of a file tells that it is whole,
+    // so they are decoded whole and cut.
+    if (opened.jpeg)
+        return Decode(opened, rect);
+    const auto whole = Decode(opened, {0, 0, opened.size.Width, opened.size.Height});
+    if (!whole)
         return std::nullopt;
-    UINT width = 0;
-    UINT height = 0;
-    if (FAILED(frame->GetSize(&width, &height)))
-        return std::nullopt;
-    auto image = Image::Allocate(width, height);
-    if (!image)
-        return std::nullopt;
-    image->ClearPadding();
-    // A damaged or truncated file fails here, while its pixels are decoded.
-    if (!CopyPixels(frame.Get(), *image))
-        return std::nullopt;
-    return image;
+    return Crop(*whole, rect);
 }
 
 bool Win32Pictures::SaveBmp(const std::wstring& path, const Image& image) {

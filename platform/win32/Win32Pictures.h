@@ -12,6 +12,8 @@ public:
     Win32Pictures();
     ~Win32Pictures() override;
     std::optional<Image> Load(const std::wstring& path) override;
+    std::optional<PictureSize> Measure(const std::wstring& path) override;
+    std::optional<Image> LoadRegion(const std::wstring& path, PictureRect region) override;
     bool SaveBmp(const std::wstring& path, const Image& image) override;
 
 private:

@@ -200,5 +200,108 @@ TEST_F(PicturesContract, CutOffDamagedAndForeignFilesGiveNothing) {
     EXPECT_FALSE(os.pictures.Load(dir + L"missing.jpg"));
 }
 
+// The first pixel where `part` differs from the same-sized rectangle of `whole` at `r`, or "".
+std::string PartDifference(const Image& part, const Image& whole, PictureRect r) {
+    if (part.Width() != r.Width || part.Height() != r.Height)
+        return "size " + std::to_string(part.Width()) + "x" + std::to_string(part.Height());
+    for (int y = 0; y < r.Height; ++y) {
+        if (std::memcmp(part.Row(y), whole.Row(r.Y + y) + 3 * static_cast<std::size_t>(r.X),
+                        3 * static_cast<std::size_t>(r.Width)) != 0)
+            for (int x = 0; x < r.Width; ++x)
+                if (!(part.Pixel(x, y) == whole.Pixel(r.X + x, r.Y + y)))
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        for (std::size_t i = 3 * static_cast<std::size_t>(r.Width); i < part.Stride(); ++i)
+            if (part.Row(y)[i] != 0)
+                return "padding of row " + std::to_string(y);
+    }
+    return "";
+}
+
+// A part is the same pixels as that part of the whole picture, whatever block boundaries its
+// edges fall on or next to, and whatever the file's colour sampling and form.
+TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {
+    const std::string bmp24 = TestPicture("bmp24.bmp");
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } pictures[] = {
+        {L"noise420.jpg", TestPicture("noise420.jpg")},
+        {L"noise422.jpg", TestPicture("noise422.jpg")},
+        {L"noise420-progressive.jpg", TestPicture("noise420-progressive.jpg")},
+        {L"noise-cmyk.jpg", TestPicture("noise-cmyk.jpg")},
+        {L"baseline.jpg", TestPicture("baseline.jpg")},
+        {L"grey.jpg", TestPicture("grey.jpg")},
+        {L"bands.jpg", TestPicture("bands.jpg")},
+        {L"bmp24.bmp", bmp24},
+        {L"top-down.bmp", TopDown(bmp24)},
+        {L"bmp32.bmp", As32Bit(bmp24)},
+    };
+    // Starts and ends before, on and after the 8- and 16-pixel block edges, and at the sides.
+    const int starts[] = {0, 1, 7, 8, 9, 15, 16, 17, 31};
+    const int lengths[] = {1, 2, 6, 16, 17};
+    for (const auto& p : pictures) {
+        const std::string name = ::testing::PrintToString(std::wstring(p.name));
+        fixture->PutBytes(p.name, p.bytes);
+        const auto whole = os.pictures.Load(dir + p.name);
+        ASSERT_TRUE(whole) << name;
+        const auto size = os.pictures.Measure(dir + p.name);
+        ASSERT_TRUE(size) << name;
+        ASSERT_EQ(size->Width, whole->Width()) << name;
+        ASSERT_EQ(size->Height, whole->Height()) << name;
+        std::vector<PictureRect> regions{{0, 0, size->Width, size->Height},
+                                         {size->Width - 1, size->Height - 1, 1, 1}};
+        for (const int x : starts)
+            for (const int y : starts)
+                for (const int length : lengths)
+                    regions.push_back({x, y, std::min(length, size->Width - x),
+                                       std::min(length + 3, size->Height - y)});
+        for (const PictureRect r : regions) {
+            const auto part = os.pictures.LoadRegion(dir + p.name, r);
+            ASSERT_TRUE(part) << name << " " << r.X << "," << r.Y << " " << r.Width << "x"
+                              << r.Height;
+            EXPECT_EQ(PartDifference(*part, *whole, r), "")
+                << name << " " << r.X << "," << r.Y << " " << r.Width << "x" << r.Height;
+        }
+    }
+}
+
+TEST_F(PicturesContract, PartOutsideThePictureOrOfAFileThatCannotBeLoadedGivesNothing) {
+    const std::string baseline = TestPicture("baseline.jpg"); // 48 x 32
+    const std::string bands = TestPicture("bands.jpg");
+    const std::string bmp24 = TestPicture("bmp24.bmp");
+    fixture->PutBytes(L"baseline.jpg", baseline);
+    fixture->PutBytes(L"bmp24.bmp", bmp24);
+    const PictureRect outside[] = {
+        {0, 0, 0, 5},  {0, 0, 5, 0},   {-1, 0, 5, 5},  {0, -1, 5, 5}, {44, 0, 5, 5},
+        {0, 28, 5, 5}, {0, 0, 49, 32}, {0, 0, 48, 33}, {48, 0, 1, 1},
+    };
+    for (const auto* name : {L"baseline.jpg", L"bmp24.bmp"})
+        for (const PictureRect r : outside)
+            EXPECT_FALSE(os.pictures.LoadRegion(dir + name, r))
+                << ::testing::PrintToString(std::wstring(name)) << " " << r.X << "," << r.Y << " "
+                << r.Width << "x" << r.Height;
+
+    // A small part far from where the file is damaged still gives nothing: at the top and at
+    // the bottom, as BMP rows are stored bottom-up.
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } cases[] = {
+        {L"cut-in-scan.jpg", Truncated(bands, bands.size() / 2)},
+        {L"cut-before-end-marker.jpg", Truncated(baseline, baseline.size() - 2)},
+        {L"cut-rows.bmp", Truncated(bmp24, bmp24.size() - 10)},
+        {L"noise.jpg", std::string(3000, 'Z')},
+    };
+    for (const auto& c : cases) {
+        fixture->PutBytes(c.name, c.bytes);
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + c.name, {0, 0, 4, 4}))
+            << ::testing::PrintToString(std::wstring(c.name));
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + c.name, {40, 28, 4, 4}))
+            << ::testing::PrintToString(std::wstring(c.name));
+    }
+    EXPECT_FALSE(os.pictures.LoadRegion(dir + L"missing.jpg", {0, 0, 1, 1}));
+    EXPECT_FALSE(os.pictures.Measure(dir + L"missing.jpg"));
+}
+
 } // namespace
 } // namespace varonel::testing

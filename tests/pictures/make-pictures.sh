@@ -58,6 +58,15 @@ convert blocks.png -type TrueColor BMP2:bmp24-os2.bmp # 12-byte OS/2 header
 convert blocks.png -alpha set -region 16x16+0+0 -channel A -evaluate set 50% +channel +region \
     -type TrueColorAlpha bmp32.bmp
 
+# Noise, where every pixel differs from its neighbours, at odd sizes that end inside a block:
+# a part decoded alone must match the same part of the whole picture at every edge, and with
+# colour kept at half resolution each pixel's colour is smoothed from its neighbours'.
+noise=(-size 75x53 xc: -channel RGB -fx 'rand()' +channel -quality 85)
+convert -seed 5 "${noise[@]}" -sampling-factor 2x2 noise420.jpg
+convert -seed 6 "${noise[@]}" -sampling-factor 2x1 noise422.jpg
+convert -seed 7 "${noise[@]}" -sampling-factor 2x2 -interlace JPEG noise420-progressive.jpg
+convert -seed 8 "${noise[@]}" -colorspace CMYK noise-cmyk.jpg
+
 # Another format under a JPEG name: the system's codecs go by content.
 convert blocks.png png:png-named.jpg
 
