@@ -1,5 +1,6 @@
 #include "compose/ImageCanvas.h"
 #include "compose/Layout.h"
+#include "compose/Plan.h"
 #include "native/ComposeFixture.h"
 
 #include <gtest/gtest.h>
@@ -57,29 +58,6 @@ struct LayoutCase {
         return events;
     }
 };
-
-bool Draw(int type, WorkCanvas& canvas, const RunState& run) {
-    switch (type) {
-    case 0:
-        return DrawNormal(canvas, run);
-    case 1:
-        return DrawTile(canvas, run);
-    case 3:
-        return DrawPattern(canvas, run, L"1010010110100101");
-    case 4:
-        return DrawPattern(canvas, run, L"0101101001011010");
-    case 5:
-        return DrawVertical(canvas, run);
-    case 6:
-        return DrawHorizontal(canvas, run);
-    case 7:
-        return DrawPattern(canvas, run, L"1111000011110000");
-    case 8:
-        return DrawPattern(canvas, run, L"1010101010101010");
-    }
-    ADD_FAILURE() << "no layout for type " << type;
-    return false;
-}
 
 // Each row: type, screen, picture, position, canvas (width x height), copies in order.
 // clang-format off
@@ -142,7 +120,7 @@ const std::vector<LayoutCase> Layouts = {
 TEST(Layouts, MakeTheirCopiesInOrderOnACanvasOfTheirSize) {
     for (const auto& c : Layouts) {
         RecordingCanvas canvas;
-        EXPECT_TRUE(Draw(c.Type, canvas, c.Run())) << c.Name;
+        EXPECT_TRUE(DrawLayout(c.Type, canvas, c.Run())) << c.Name;
         EXPECT_EQ(canvas.Events, c.Events(c.Copies.size())) << c.Name;
     }
 }
@@ -152,7 +130,7 @@ TEST(Layouts, StopAtTheFirstCopyThatFails) {
         for (std::size_t failing = 0; failing < c.Copies.size(); ++failing) {
             RecordingCanvas canvas;
             canvas.FailAt = static_cast<int>(failing);
-            EXPECT_FALSE(Draw(c.Type, canvas, c.Run())) << c.Name << ", copy " << failing;
+            EXPECT_FALSE(DrawLayout(c.Type, canvas, c.Run())) << c.Name << ", copy " << failing;
             EXPECT_EQ(canvas.Events, c.Events(failing + 1)) << c.Name << ", copy " << failing;
         }
     }
@@ -162,7 +140,7 @@ TEST(Layouts, CanvasPixelsAreThoseOfTheCopies) {
     for (const auto& c : Layouts) {
         const Image picture = Gradient(c.Picture.Width, c.Picture.Height);
         ImageCanvas canvas(picture, Sky);
-        ASSERT_TRUE(Draw(c.Type, canvas, c.Run())) << c.Name;
+        ASSERT_TRUE(DrawLayout(c.Type, canvas, c.Run())) << c.Name;
         const Image* drawn = canvas.Drawn();
         ASSERT_NE(drawn, nullptr) << c.Name;
         const Image want = Painted(c.Canvas.Width, c.Canvas.Height, picture, Sky, c.Copies);
@@ -184,7 +162,7 @@ TEST(Layouts, ShowWhatTheExamplesDescribe) {
     };
     for (const auto& p : patterns) {
         ImageCanvas canvas(small, Sky);
-        ASSERT_TRUE(Draw(p.Type, canvas, {1024, 768, 300, 200, 0, 0}));
+        ASSERT_TRUE(DrawLayout(p.Type, canvas, {1024, 768, 300, 200, 0, 0}));
         const Image& tile = *canvas.Drawn();
         ASSERT_EQ(tile.Width(), 600);
         ASSERT_EQ(tile.Height(), 400);
