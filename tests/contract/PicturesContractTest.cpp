@@ -11,18 +11,6 @@
 namespace varonel::testing {
 namespace {
 
-std::uint32_t Get32(const std::string& b, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-std::uint16_t Get16(const std::string& b, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
-                                      (static_cast<std::uint8_t>(b[at + 1]) << 8));
-}
-
 // 5 pixels a row, so that each row carries one byte of padding.
 Image Sample() {
     Image image(5, 3);
@@ -35,17 +23,7 @@ Image Sample() {
     return image;
 }
 
-class PicturesContract : public ::testing::Test {
-protected:
-    std::unique_ptr<PlatformFixture> fixture = MakePlatformFixture();
-    Platform os = fixture->Services();
-    std::wstring dir = fixture->Folder();
-
-    std::optional<Image> LoadBytes(const std::wstring& name, const std::string& bytes) {
-        fixture->PutBytes(name, bytes);
-        return os.pictures.Load(dir + name);
-    }
-};
+class PicturesContract : public PictureTest {};
 
 TEST_F(PicturesContract, SavedBmpIsBottomUp24BitUncompressedAndReplacesTheOldFile) {
     fixture->PutBytes(L"Varonel.Bmp", "old");

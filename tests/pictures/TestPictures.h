@@ -2,16 +2,44 @@
 // The pictures that make-pictures.sh writes before the tests run, what they show, and the
 // forms the tests derive from them: damaged copies and BMP forms no common encoder writes.
 
+#include "contract/PlatformFixture.h"
 #include "platform/Image.h"
 
 #include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace varonel::testing {
+
+// Little-endian fields of a file's bytes, for reading BMP headers.
+inline std::uint32_t Get32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+inline std::uint16_t Get16(const std::string& b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) |
+                                      (static_cast<std::uint8_t>(b[at + 1]) << 8));
+}
+
+// A fresh folder on the platform under test, and loading a picture from given bytes there.
+class PictureTest : public ::testing::Test {
+protected:
+    std::unique_ptr<PlatformFixture> fixture = MakePlatformFixture();
+    Platform os = fixture->Services();
+    std::wstring dir = fixture->Folder();
+
+    std::optional<Image> LoadBytes(const std::wstring& name, const std::string& bytes) {
+        fixture->PutBytes(name, bytes);
+        return os.pictures.Load(dir + name);
+    }
+};
 
 // The bytes of one of them, from the folder named by VARONEL_TEST_PICTURES (ctest sets it).
 // Empty, and the test fails, when it is not there.

@@ -10,17 +10,7 @@
 namespace varonel::testing {
 namespace {
 
-class Win32Pictures : public ::testing::Test {
-protected:
-    std::unique_ptr<PlatformFixture> fixture = MakePlatformFixture();
-    Platform os = fixture->Services();
-    std::wstring dir = fixture->Folder();
-
-    std::optional<Image> LoadBytes(const std::wstring& name, const std::string& bytes) {
-        fixture->PutBytes(name, bytes);
-        return os.pictures.Load(dir + name);
-    }
-};
+class Win32Pictures : public PictureTest {};
 
 TEST_F(Win32Pictures, BmpFormsWindowsOpensLoadWithTheirColours) {
     const struct {
