@@ -40,7 +40,7 @@ public:
     // Drags the window's border to this outer size in pixels.
     virtual void ResizeByUser(ui::Form& form, int width, int height) = 0;
     virtual void PressCloseBox(ui::Form& form) = 0;
-    virtual void TrayMouse(ui::TrayIcon& tray, int code) = 0;
+    virtual void TrayMouse(ui::TrayIcon& tray, ui::TrayMouse event) = 0;
     // What the user does in the next popup of `menu`: choose item `choice`, or close the menu
     // without a choice. `whileOpen` runs as an event handled while the menu is open.
     virtual void ArrangeNextPopup(ui::Menu& menu, std::optional<int> choice,

@@ -462,9 +462,34 @@ void Win32TrayIcon::Release() {
     released_ = true;
 }
 
+namespace {
+
+ui::TrayMouse TrayMouseOf(UINT message) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+        return ui::TrayMouse::Move;
+    case WM_LBUTTONDOWN:
+        return ui::TrayMouse::LeftDown;
+    case WM_LBUTTONUP:
+        return ui::TrayMouse::LeftUp;
+    case WM_LBUTTONDBLCLK:
+        return ui::TrayMouse::LeftDoubleClick;
+    case WM_RBUTTONDOWN:
+        return ui::TrayMouse::RightDown;
+    case WM_RBUTTONUP:
+        return ui::TrayMouse::RightUp;
+    case WM_RBUTTONDBLCLK:
+        return ui::TrayMouse::RightDoubleClick;
+    default:
+        return ui::TrayMouse::Other;
+    }
+}
+
+} // namespace
+
 void Win32TrayIcon::Callback(LPARAM lParam) {
     // The first version of the record puts the mouse message in lParam.
-    events_.Mouse(static_cast<int>(LOWORD(lParam)));
+    events_.Mouse(TrayMouseOf(LOWORD(lParam)));
 }
 
 // ---- Backend
