@@ -1,0 +1,118 @@
+#include "platform/Orientation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace varonel {
+namespace {
+
+// Every orientation is an optional exchange of the axes followed by optional mirrors along the
+// stored picture's axes: the stored pixel for upright (x, y) is (a, b) = swap ? (y, x) : (x, y),
+// with a counted from the right when mirrorX and b from the bottom when mirrorY.
+struct Steps {
+    bool swap = false;
+    bool mirrorX = false;
+    bool mirrorY = false;
+};
+
+Steps StepsOf(Orientation orientation) {
+    switch (orientation) {
+    case Orientation::MirrorLeftRight:
+        return {false, true, false};
+    case Orientation::Rotate180:
+        return {false, true, true};
+    case Orientation::MirrorTopBottom:
+        return {false, false, true};
+    case Orientation::Transpose:
+        return {true, false, false};
+    case Orientation::Rotate90Clockwise:
+        return {true, false, true};
+    case Orientation::Transverse:
+        return {true, true, true};
+    case Orientation::Rotate90CounterClockwise:
+        return {true, true, false};
+    default:
+        return {};
+    }
+}
+
+void MirrorRows(Image& image) {
+    for (int y = 0; y < image.Height(); ++y) {
+        std::uint8_t* left = image.Row(y);
+        std::uint8_t* right = left + 3 * static_cast<std::size_t>(image.Width() - 1);
+        for (; left < right; left += 3, right -= 3)
+            std::swap_ranges(left, left + 3, right);
+    }
+}
+
+void ExchangeRows(Image& image) {
+    for (int top = 0, bottom = image.Height() - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(image.Row(top), image.Row(top) + image.Stride(), image.Row(bottom));
+}
+
+// Each upright row is a stored column. Writing a band of upright rows at once reads each stored
+// row a few neighbouring pixels at a time instead of one pixel per cache line.
+void CopyAcrossDiagonal(const Image& stored, Steps steps, Image& upright) {
+    constexpr int Band = 16;
+    const int storedWidth = stored.Width();
+    const int storedHeight = stored.Height();
+    for (int top = 0; top < upright.Height(); top += Band) {
+        const int bottom = std::min(top + Band, upright.Height());
+        for (int x = 0; x < upright.Width(); ++x) {
+            const std::uint8_t* from = stored.Row(steps.mirrorY ? storedHeight - 1 - x : x);
+            std::uint8_t* to = upright.Row(0) + 3 * static_cast<std::size_t>(x);
+            for (int y = top; y < bottom; ++y) {
+                const int column = steps.mirrorX ? storedWidth - 1 - y : y;
+                std::memcpy(to + upright.Stride() * static_cast<std::size_t>(y),
+                            from + 3 * static_cast<std::size_t>(column), 3);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool SwapsSides(Orientation orientation) {
+    return StepsOf(orientation).swap;
+}
+
+PictureSize UprightSize(PictureSize stored, Orientation orientation) {
+    return SwapsSides(orientation) ? PictureSize{stored.Height, stored.Width} : stored;
+}
+
+PictureSize StoredSize(PictureSize upright, Orientation orientation) {
+    return UprightSize(upright, orientation); // exchanging the sides undoes itself
+}
+
+PictureRect StoredRegion(PictureRect upright, PictureSize uprightSize, Orientation orientation) {
+    const Steps steps = StepsOf(orientation);
+    const PictureSize stored = StoredSize(uprightSize, orientation);
+    PictureRect r =
+        steps.swap ? PictureRect{upright.Y, upright.X, upright.Height, upright.Width} : upright;
+    if (steps.mirrorX)
+        r.X = stored.Width - r.X - r.Width;
+    if (steps.mirrorY)
+        r.Y = stored.Height - r.Y - r.Height;
+    return r;
+}
+
+std::optional<Image> TurnUpright(Image stored, Orientation orientation) {
+    const Steps steps = StepsOf(orientation);
+    if (!steps.swap) {
+        if (steps.mirrorX)
+            MirrorRows(stored);
+        if (steps.mirrorY)
+            ExchangeRows(stored);
+        return stored;
+    }
+    auto upright = Image::Allocate(static_cast<std::uint64_t>(stored.Height()),
+                                   static_cast<std::uint64_t>(stored.Width()));
+    if (!upright)
+        return std::nullopt;
+    CopyAcrossDiagonal(stored, steps, *upright);
+    upright->ClearPadding();
+    return upright;
+}
+
+} // namespace varonel
