@@ -51,21 +51,28 @@ void ExchangeRows(Image& image) {
         std::swap_ranges(image.Row(top), image.Row(top) + image.Stride(), image.Row(bottom));
 }
 
-// Each upright row is a stored column. Writing a band of upright rows at once reads each stored
-// row a few neighbouring pixels at a time instead of one pixel per cache line.
+// Each upright row is a stored column. Working in square tiles keeps the stored rows that a
+// tile reads down its columns in the cache for all the tile's upright rows: a turned 4K picture
+// takes a few times less than going down whole columns.
 void CopyAcrossDiagonal(const Image& stored, Steps steps, Image& upright) {
-    constexpr int Band = 16;
-    const int storedWidth = stored.Width();
-    const int storedHeight = stored.Height();
-    for (int top = 0; top < upright.Height(); top += Band) {
-        const int bottom = std::min(top + Band, upright.Height());
-        for (int x = 0; x < upright.Width(); ++x) {
-            const std::uint8_t* from = stored.Row(steps.mirrorY ? storedHeight - 1 - x : x);
-            std::uint8_t* to = upright.Row(0) + 3 * static_cast<std::size_t>(x);
+    constexpr int Tile = 64;
+    const auto storedStride = static_cast<std::ptrdiff_t>(stored.Stride());
+    const std::ptrdiff_t down = steps.mirrorY ? -storedStride : storedStride;
+    for (int top = 0; top < upright.Height(); top += Tile) {
+        const int bottom = std::min(top + Tile, upright.Height());
+        for (int left = 0; left < upright.Width(); left += Tile) {
+            const int right = std::min(left + Tile, upright.Width());
+            const std::uint8_t* firstRow =
+                stored.Row(steps.mirrorY ? stored.Height() - 1 - left : left);
             for (int y = top; y < bottom; ++y) {
-                const int column = steps.mirrorX ? storedWidth - 1 - y : y;
-                std::memcpy(to + upright.Stride() * static_cast<std::size_t>(y),
-                            from + 3 * static_cast<std::size_t>(column), 3);
+                const int column = steps.mirrorX ? stored.Width() - 1 - y : y;
+                const std::uint8_t* from = firstRow + 3 * static_cast<std::size_t>(column);
+                std::uint8_t* to = upright.Row(y) + 3 * static_cast<std::size_t>(left);
+                for (int x = left; x < right; ++x, from += down, to += 3) {
+                    to[0] = from[0];
+                    to[1] = from[1];
+                    to[2] = from[2];
+                }
             }
         }
     }

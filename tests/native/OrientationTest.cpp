@@ -106,10 +106,10 @@ TEST(Orientation, EachOrientationTurnsTheStoredPixels) {
     }
 }
 
-// Larger than the bands the turn works in, so that every band edge is crossed: turns that add
-// up to another turn, or to none, must agree with it.
+// Larger than the tiles the turn works in, both ways, so that tile edges are crossed: turns
+// that add up to another turn, or to none, must agree with it.
 TEST(Orientation, TurnsAddUpOnALargePicture) {
-    const Image stored = Noise(37, 21, 1);
+    const Image stored = Noise(131, 67, 1);
     const struct {
         Orientation first;
         Orientation then;
