@@ -56,22 +56,23 @@ void ExchangeRows(Image& image) {
 // takes a few times less than going down whole columns.
 void CopyAcrossDiagonal(const Image& stored, Steps steps, Image& upright) {
     constexpr int Tile = 64;
+    const std::uint8_t* pixels = stored.Row(0);
     const auto storedStride = static_cast<std::ptrdiff_t>(stored.Stride());
     const std::ptrdiff_t down = steps.mirrorY ? -storedStride : storedStride;
     for (int top = 0; top < upright.Height(); top += Tile) {
         const int bottom = std::min(top + Tile, upright.Height());
         for (int left = 0; left < upright.Width(); left += Tile) {
             const int right = std::min(left + Tile, upright.Width());
-            const std::uint8_t* firstRow =
-                stored.Row(steps.mirrorY ? stored.Height() - 1 - left : left);
+            const int firstRow = steps.mirrorY ? stored.Height() - 1 - left : left;
             for (int y = top; y < bottom; ++y) {
                 const int column = steps.mirrorX ? stored.Width() - 1 - y : y;
-                const std::uint8_t* from = firstRow + 3 * static_cast<std::size_t>(column);
+                // An offset, not a pointer: after the last pixel it may point before the rows.
+                std::ptrdiff_t from = storedStride * firstRow + 3 * column;
                 std::uint8_t* to = upright.Row(y) + 3 * static_cast<std::size_t>(left);
                 for (int x = left; x < right; ++x, from += down, to += 3) {
-                    to[0] = from[0];
-                    to[1] = from[1];
-                    to[2] = from[2];
+                    to[0] = pixels[from];
+                    to[1] = pixels[from + 1];
+                    to[2] = pixels[from + 2];
                 }
             }
         }
