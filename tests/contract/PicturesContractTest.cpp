@@ -1,5 +1,6 @@
 // Loading pictures and writing the composed bitmap, checked against the platform's pictures:
-// the real codecs under Wine, libjpeg-turbo and the BMP reader natively.
+// libjpeg-turbo for JPEG on both, and for the rest the system's codecs under Wine and the BMP
+// reader natively.
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
 #include "platform/BmpFile.h"

@@ -2,7 +2,8 @@
 # Makes the test pictures with ImageMagick into the folder given as the only argument, so that
 # the decoders are tried on files a real encoder wrote. Runs before the picture tests (a ctest
 # fixture); the tests find the folder through VARONEL_TEST_PICTURES and read what
-# TestPictures.h describes. Damaged forms are made from these by the tests themselves.
+# TestPictures.h describes. Damaged forms are made from these by the tests themselves. Besides
+# ImageMagick it uses djpeg and jpegtran (libjpeg-turbo-progs).
 set -euo pipefail
 out=${1:?usage: make-pictures.sh FOLDER}
 mkdir -p "$out"
