@@ -102,6 +102,29 @@ std::string TestPicture(std::string_view name) {
     return ::testing::AssertionSuccess();
 }
 
+std::optional<Image> ReadPnm(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int largest = 0;
+    in >> magic >> width >> height >> largest;
+    const int channels = magic == "P6" ? 3 : magic == "P5" ? 1 : 0;
+    const auto start = static_cast<std::size_t>(in.tellg()) + 1; // one blank after the header
+    if (!in || channels == 0 || largest != 255 || width <= 0 || height <= 0 ||
+        bytes.size() != start + static_cast<std::size_t>(channels) * width * height) {
+        ADD_FAILURE() << "not a PNM picture as djpeg writes them";
+        return std::nullopt;
+    }
+    Image image(width, height);
+    image.ClearPadding();
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + start;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, p += channels)
+            image.SetPixel(x, y, {p[0], p[channels / 2], p[channels - 1]});
+    return image;
+}
+
 std::string Truncated(std::string bytes, std::size_t size) {
     bytes.resize(std::min(size, bytes.size()));
     return bytes;
