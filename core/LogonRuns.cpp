@@ -1,9 +1,9 @@
 #include "core/LogonRuns.h"
 
-#include "core/Numbers.h"
+#include "base/Numbers.h"
+#include "core/ListFile.h"
 #include "core/Settings.h"
 #include "core/Wallpaper.h"
-#include "lists/ListFile.h"
 #include "windows/Windows.h"
 #include "windows/frmIcon.h"
 

@@ -1,6 +1,6 @@
 #include "core/Settings.h"
 
-#include "core/Numbers.h"
+#include "base/Numbers.h"
 
 namespace varonel {
 namespace {

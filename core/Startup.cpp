@@ -1,8 +1,8 @@
 #include "core/Startup.h"
 
+#include "base/Text.h"
 #include "core/LogonRuns.h"
 #include "core/Settings.h"
-#include "core/Text.h"
 #include "windows/Windows.h"
 #include "windows/frmMain.h"
 

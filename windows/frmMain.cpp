@@ -1,11 +1,11 @@
 #include "windows/frmMain.h"
 
+#include "base/Numbers.h"
 #include "compose/Labels.h"
-#include "core/Numbers.h"
+#include "core/ListFile.h"
 #include "core/Settings.h"
 #include "core/Wallpaper.h"
 #include "lists/DroppedFiles.h"
-#include "lists/ListFile.h"
 #include "windows/Windows.h"
 #include "windows/frmIcon.h"
 #include "windows/frmImage.h"
