@@ -1,6 +1,7 @@
 #pragma once
 // The program's shared state: one object, created by Main and handed to every module.
 
+#include "core/Settings.h"
 #include "platform/Platform.h"
 
 #include <string>
@@ -34,6 +35,9 @@ struct App {
     AppState State;
     // The program's window objects; owned by the entry point, which outlives every window.
     Windows* Forms = nullptr;
+
+    // The settings file at IniPath: what the settings code takes instead of the whole program.
+    SettingsFile Settings() const { return {Os.profile, State.IniPath}; }
 };
 
 } // namespace varonel

@@ -19,7 +19,7 @@ int RandomIndex(int count, double r) {
 
 void StartUpChange(App& app) {
     AppState& s = app.State;
-    const ListSettings settings = LoadListSettings(app, keys::StartUp);
+    const ListSettings settings = LoadListSettings(app.Settings(), keys::StartUp);
     s.WallType = settings.Type;
     s.WallPoint = settings.Point;
     s.ListName = settings.List;
@@ -35,7 +35,7 @@ void StartUpChange(App& app) {
         index = settings.FileNo;
         if (index > count - 1 || index < 1)
             index = 0;
-        WriteNumber(app, keys::StartUpList.FileNo, index + 1);
+        WriteNumber(app.Settings(), keys::StartUpList.FileNo, index + 1);
     } else {
         index = RandomIndex(count, app.Os.clock.RandomFraction());
     }
@@ -53,7 +53,7 @@ void StartUpResident(App& app) {
     AppState& s = app.State;
     frmIcon& icon = app.Forms->Icon();
     icon.Load();
-    const ListSettings settings = LoadListSettings(app, keys::Main);
+    const ListSettings settings = LoadListSettings(app.Settings(), keys::Main);
     s.WallType = settings.Type;
     s.WallPoint = settings.Point;
     s.ListName = settings.List;

@@ -28,11 +28,12 @@ void FixPaths(App& app) {
 }
 
 void ReadStartUpSettings(App& app) {
+    const SettingsFile ini = app.Settings();
     AppState& s = app.State;
-    s.StartUpMode = *ReadNumber(app, keys::StartUpMode);
-    s.MakeOnly = *ReadNumber(app, keys::MakeOnly);
-    s.AfterCommand = ReadText(app, keys::AfterCommand);
-    s.SwitchSeconds = *ReadNumber(app, keys::SwitchSeconds);
+    s.StartUpMode = *ReadNumber(ini, keys::StartUpMode);
+    s.MakeOnly = *ReadNumber(ini, keys::MakeOnly);
+    s.AfterCommand = ReadText(ini, keys::AfterCommand);
+    s.SwitchSeconds = *ReadNumber(ini, keys::SwitchSeconds);
 }
 
 Outcome Main(App& app) {

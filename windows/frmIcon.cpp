@@ -56,10 +56,11 @@ void frmIcon::StampLastChange() {
 }
 
 void frmIcon::Form_Load() {
-    ResidentIndex = *ReadNumber(app_, keys::ResidentIndex);
-    menTime.SetChecked(ReadZeroFlag(app_, keys::TimedSwitching));
-    menClick.SetChecked(ReadZeroFlag(app_, keys::ClickSwitching));
-    const bool listOrder = ReadZeroFlag(app_, keys::ListOrder);
+    const SettingsFile ini = app_.Settings();
+    ResidentIndex = *ReadNumber(ini, keys::ResidentIndex);
+    menTime.SetChecked(ReadZeroFlag(ini, keys::TimedSwitching));
+    menClick.SetChecked(ReadZeroFlag(ini, keys::ClickSwitching));
+    const bool listOrder = ReadZeroFlag(ini, keys::ListOrder);
     menSort.SetChecked(listOrder);
     menRandom.SetChecked(!listOrder);
     trayIcon.Add(TrayTip);
@@ -68,10 +69,11 @@ void frmIcon::Form_Load() {
 }
 
 void frmIcon::Form_Unload() {
-    WriteNumber(app_, keys::ResidentIndex, ResidentIndex);
-    WriteZeroFlag(app_, keys::TimedSwitching, menTime.Checked());
-    WriteZeroFlag(app_, keys::ClickSwitching, menClick.Checked());
-    WriteZeroFlag(app_, keys::ListOrder, menSort.Checked());
+    const SettingsFile ini = app_.Settings();
+    WriteNumber(ini, keys::ResidentIndex, ResidentIndex);
+    WriteZeroFlag(ini, keys::TimedSwitching, menTime.Checked());
+    WriteZeroFlag(ini, keys::ClickSwitching, menClick.Checked());
+    WriteZeroFlag(ini, keys::ListOrder, menSort.Checked());
     trayIcon.Remove();
     app_.State.Resident = false;
 }

@@ -122,7 +122,7 @@ void frmMain::AcceptDropsEverywhere() {
 
 void frmMain::Form_Load() {
     AppState& s = app_.State;
-    const ListSettings settings = LoadListSettings(app_, keys::Main);
+    const ListSettings settings = LoadListSettings(app_.Settings(), keys::Main);
     s.WallType = settings.Type;
     s.WallPoint = settings.Point;
     s.ListName = settings.List;
@@ -188,11 +188,12 @@ void frmMain::Form_Unload() {
         tray.timTime.SetInterval(TrayTickMilliseconds);
     }
 
-    WriteNumber(app_, keys::MainList.FileNo, lstFile.ListIndex());
-    WriteNumber(app_, keys::MainList.Type, cmbType.ListIndex());
-    WriteNumber(app_, keys::MainList.Point, cmbPoint.ListIndex());
-    WriteText(app_, keys::MainList.List, cmbList.Text());
-    WriteIniValue(app_, keys::SwitchSeconds.Section, keys::SwitchSeconds.Key, txtTime.Text());
+    const SettingsFile ini = app_.Settings();
+    WriteNumber(ini, keys::MainList.FileNo, lstFile.ListIndex());
+    WriteNumber(ini, keys::MainList.Type, cmbType.ListIndex());
+    WriteNumber(ini, keys::MainList.Point, cmbPoint.ListIndex());
+    WriteText(ini, keys::MainList.List, cmbList.Text());
+    WriteIniValue(ini, keys::SwitchSeconds.Section, keys::SwitchSeconds.Key, txtTime.Text());
 
     s.CurrentFile = lstPath.Text();
     s.WallType = cmbType.ListIndex();

@@ -235,7 +235,8 @@ TEST_F(MainWindow, OpeningShowsTheRememberedRowOrRowZero) {
         }
         NativeOf(main.cmdEnd).Click();
         EXPECT_FALSE(r.ListFile(L"gone.lst")) << "the remembered name is never created";
-        EXPECT_EQ(GetIniValue(r.app, L"Main", L"List"), c.list ? L"b.lst" : L"a.lst") << c.ini;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"List"), c.list ? L"b.lst" : L"a.lst")
+            << c.ini;
     }
 }
 
@@ -245,8 +246,8 @@ TEST_F(MainWindow, AnEmptyFolderGetsAnEmptyVaronelLstOnClosing) {
     EXPECT_FALSE(ListFile(L"Varonel.lst")) << "not before the window closes";
     Click(main.cmdEnd);
     EXPECT_EQ(ListFile(L"Varonel.lst"), "");
-    EXPECT_EQ(GetIniValue(app, L"Main", L"List"), L"Varonel.lst");
-    EXPECT_EQ(GetIniValue(app, L"Main", L"FileNo"), L"-1");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"Main", L"List"), L"Varonel.lst");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"Main", L"FileNo"), L"-1");
 }
 
 TEST_F(MainWindow, EveryWayOfClosingSavesTheWindowAndEndsTheProgram) {
@@ -779,7 +780,7 @@ TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
         else
             r.Click(main.cmdVersion);
         EXPECT_EQ(r.ui.LoadedForms(), 0u) << viewer;
-        EXPECT_EQ(GetIniValue(r.app, L"Main", L"FileNo"), L"1") << viewer;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"FileNo"), L"1") << viewer;
         EXPECT_EQ(r.app.State.CurrentFile, pics[1]) << viewer;
         EXPECT_FALSE(r.app.State.MainOpen) << viewer;
     }

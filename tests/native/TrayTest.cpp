@@ -131,7 +131,7 @@ TEST_F(Tray, EndingTheWindowsSessionRunsTheSameUnload) {
     icon.menTime.SetChecked(true);
     os.uiBackend.EndSession();
     EXPECT_FALSE(app.State.Resident);
-    EXPECT_EQ(GetIniValue(app, L"Icon", L"TimeS"), L"0");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"Icon", L"TimeS"), L"0");
 }
 
 TEST_F(Tray, MouseCodesOnTheIcon) {
