@@ -48,8 +48,8 @@ TEST(PositionOffsets, PlaceThePictureByColumnAndRow) {
         {8, 0, 0, INT_MAX, INT_MAX, -Coord{INT_MAX}, -Coord{INT_MAX}},
     };
     for (const auto& c : cases) {
-        const Offsets at = PositionOffsets(c.Point, c.ScreenWidth, c.ScreenHeight, c.PictureWidth,
-                                           c.PictureHeight);
+        const Offsets at = PositionOffsets(static_cast<Position>(c.Point), c.ScreenWidth,
+                                           c.ScreenHeight, c.PictureWidth, c.PictureHeight);
         EXPECT_EQ(at.X, c.X) << c.Point << ": " << c.PictureWidth << " on " << c.ScreenWidth;
         EXPECT_EQ(at.Y, c.Y) << c.Point << ": " << c.PictureHeight << " on " << c.ScreenHeight;
     }
