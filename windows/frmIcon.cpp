@@ -21,12 +21,12 @@ std::wstring TimerCaption(std::wstring_view seconds) {
 }
 
 std::wstring SettingCaption(int wallType, int wallPoint) {
-    return std::wstring(LabelOf(TrayTypeParts, wallType)) +
+    return std::wstring(LabelOf(MainTypeLabels, wallType)) + L"：" +
            std::wstring(LabelOf(PositionLabels, wallPoint));
 }
 
 frmIcon::frmIcon(App& app)
-    : Form(app.Os.ui), lstPath(Form), menPopUp(Form), menVersion(menPopUp.Add(L"Varonel Ver1.04")),
+    : Form(app.Ui), lstPath(Form), menPopUp(Form), menVersion(menPopUp.Add(L"Varonel Ver1.04")),
       menKugiri1(menPopUp.Add(L"-")), menTimer(menPopUp.Add(L"")), menSetting(menPopUp.Add(L"")),
       menKugiri2(menPopUp.Add(L"-")), menTime(menPopUp.Add(L"時間切替を無効")),
       menClick(menPopUp.Add(L"左クリック切替を無効")), menKugiri3(menPopUp.Add(L"-")),
@@ -49,6 +49,26 @@ frmIcon::frmIcon(App& app)
             ShowMainWindow();
     };
     menEnd.OnClick = [this] { menEnd_Click(); };
+}
+
+void frmIcon::TakeList(const std::vector<std::wstring>& paths, std::wstring_view seconds,
+                       int wallType, int wallPoint) {
+    lstPath.Clear();
+    {
+        const auto update = lstPath.BeginUpdate(static_cast<int>(paths.size()));
+        for (const auto& path : paths)
+            lstPath.AddItem(path);
+    }
+    menTimer.SetCaption(TimerCaption(seconds));
+    menSetting.SetCaption(SettingCaption(wallType, wallPoint));
+}
+
+void frmIcon::StartTimer() {
+    timTime.SetInterval(TickMilliseconds);
+}
+
+void frmIcon::StopTimer() {
+    timTime.SetInterval(0);
 }
 
 void frmIcon::StampLastChange() {
@@ -92,7 +112,7 @@ void frmIcon::Form_MouseMove(int code) {
 
 void frmIcon::timTime_Timer() {
     if (menTime.Checked()) {
-        timTime.SetInterval(0);
+        StopTimer();
         return;
     }
     const auto last = ParseChangeTime(app_.State.LastChange);
@@ -109,10 +129,10 @@ void frmIcon::menTime_Click() {
     if (menTime.Checked()) {
         StampLastChange();
         menTime.SetChecked(false);
-        timTime.SetInterval(TickMilliseconds);
+        StartTimer();
     } else {
         menTime.SetChecked(true);
-        timTime.SetInterval(0);
+        StopTimer();
     }
 }
 

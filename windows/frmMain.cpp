@@ -14,7 +14,6 @@
 namespace varonel {
 namespace {
 
-constexpr int TrayTickMilliseconds = 250;
 constexpr int ShortestInterval = 10;
 
 } // namespace
@@ -28,14 +27,14 @@ std::wstring CorrectedInterval(const std::wstring& text, const std::wstring& bef
     return text;
 }
 
-frmMain::frmMain(App& app)
-    : Form(app.Os.ui, ui::FormStyle::Single), fraImage(Form), imgImage(fraImage), lblNo(fraImage),
+frmMain::frmMain(App& app, Windows& windows)
+    : Form(app.Ui, ui::FormStyle::Single), fraImage(Form), imgImage(fraImage), lblNo(fraImage),
       lblXYSize(fraImage), cmdVersion(fraImage), frmSetting(Form), cmbType(frmSetting),
       cmbPoint(frmSetting), lblTime1(frmSetting), txtTime(frmSetting, 4, ui::TextAlign::Right),
       lblTime(frmSetting), fraButton(Form), cmdOK(fraButton), cmdDel(fraButton), cmdIcon(fraButton),
       cmdFile(fraButton), cmdSet(fraButton), cmdEnd(fraButton), fraList(Form), cmbList(fraList),
       lstFile(fraList), lstPath(fraList), lstWork(fraList, ui::ListStyle::Sorted), picImage(Form),
-      app_(app), panel_(app, cmbList, lstFile, lstPath),
+      app_(app), windows_(windows), panel_(app, cmbList, lstFile, lstPath),
       preview_(app, {imgImage, lblNo, lblXYSize, picImage, lstFile, lstPath}) {
     Layout();
     AcceptDropsEverywhere();
@@ -140,7 +139,7 @@ void frmMain::Form_Load() {
     if (s.Resident) {
         cmdIcon.SetCaption(L"常駐解除");
         // The tray must not change the wallpaper behind this window's back.
-        app_.Forms->Icon().timTime.SetInterval(0);
+        windows_.Icon().StopTimer();
     } else {
         cmdIcon.SetCaption(L"常駐開始");
     }
@@ -176,16 +175,9 @@ void frmMain::Form_Unload() {
     panel_.SaveList();
 
     if (s.Resident) {
-        frmIcon& tray = app_.Forms->Icon();
-        tray.lstPath.Clear();
-        {
-            const auto update = tray.lstPath.BeginUpdate(lstPath.ListCount());
-            for (int i = 0; i < lstPath.ListCount(); ++i)
-                tray.lstPath.AddItem(lstPath.List(i));
-        }
-        tray.menTimer.SetCaption(TimerCaption(txtTime.Text()));
-        tray.menSetting.SetCaption(cmbType.Text() + L"：" + cmbPoint.Text());
-        tray.timTime.SetInterval(TrayTickMilliseconds);
+        frmIcon& tray = windows_.Icon();
+        tray.TakeList(panel_.Paths(), txtTime.Text(), cmbType.ListIndex(), cmbPoint.ListIndex());
+        tray.StartTimer();
     }
 
     const SettingsFile ini = app_.Settings();
@@ -241,10 +233,10 @@ void frmMain::cmdOK_Click() {
 void frmMain::cmdIcon_Click() {
     if (app_.State.Resident) {
         cmdIcon.SetCaption(L"常駐開始");
-        app_.Forms->Icon().Unload();
+        windows_.Icon().Unload();
     } else {
         cmdIcon.SetCaption(L"常駐終了");
-        app_.Forms->Icon().Load();
+        windows_.Icon().Load();
     }
 }
 

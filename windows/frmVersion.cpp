@@ -7,13 +7,13 @@
 namespace varonel {
 
 frmVersion::frmVersion(App& app)
-    : Form(app.Os.ui, ui::FormStyle::Dialog), picIcon(Form), lblName(Form), lblCopy(Form),
+    : Form(app.Ui, ui::FormStyle::Dialog), picIcon(Form), lblName(Form), lblCopy(Form),
       lblURL(Form), app_(app) {
     Form.SetCaption(L"バージョン情報");
     // 298 x 80 pixels at 96 dots per inch.
     Form.SetSize(298 * 15, 80 * 15);
     picIcon.Move(60, 60, 0, 0);
-    picIcon.SetPicture(app.Os.ui.ProgramIcon(32));
+    picIcon.SetPicture(app.Ui.ProgramIcon(32));
     const struct {
         ui::Label& label;
         const wchar_t* text;

@@ -99,9 +99,9 @@ struct Rig {
     MemoryPlatform os;
     Recorder recorder{os.uiBackend};
     ui::Application ui{recorder};
-    App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, os.dialogs,
-                     os.clock, ui},
-            {}};
+    App app{
+        Platform{os.process, os.files, os.profile, os.pictures, os.desktop, os.dialogs, os.clock},
+        ui};
     Windows windows{app};
 
     Rig() { FixPaths(app); }
