@@ -1,5 +1,6 @@
 #include "windows/frmIcon.h"
 
+#include "BuildSettings.h"
 #include "compose/Labels.h"
 #include "core/ChangeTime.h"
 #include "core/LogonRuns.h"
@@ -26,7 +27,8 @@ std::wstring SettingCaption(int wallType, int wallPoint) {
 }
 
 frmIcon::frmIcon(App& app)
-    : Form(app.Ui), lstPath(Form), menPopUp(Form), menVersion(menPopUp.Add(L"Varonel Ver1.04")),
+    : Form(app.Ui), lstPath(Form), menPopUp(Form),
+      menVersion(menPopUp.Add(std::wstring(L"Varonel Ver") + build::Version)),
       menKugiri1(menPopUp.Add(L"-")), menTimer(menPopUp.Add(L"")), menSetting(menPopUp.Add(L"")),
       menKugiri2(menPopUp.Add(L"-")), menTime(menPopUp.Add(L"時間切替を無効")),
       menClick(menPopUp.Add(L"左クリック切替を無効")), menKugiri3(menPopUp.Add(L"-")),

@@ -1,5 +1,6 @@
 #include "windows/frmMain.h"
 
+#include "BuildSettings.h"
 #include "base/Numbers.h"
 #include "compose/Labels.h"
 #include "core/ListFile.h"
@@ -57,7 +58,7 @@ frmMain::frmMain(App& app, Windows& windows)
 }
 
 void frmMain::Layout() {
-    Form.SetCaption(L"Varonel Ver1.04");
+    Form.SetCaption(std::wstring(L"Varonel Ver") + build::Version);
     Form.SetSize(5040, 6210);
     fraImage.Move(30, -30, 3240, 3750);
     imgImage.Move(90, 180, 3060, 3060);

@@ -16,9 +16,9 @@ frmVersion::frmVersion(App& app)
     picIcon.SetPicture(app.Ui.ProgramIcon(32));
     const struct {
         ui::Label& label;
-        const wchar_t* text;
+        std::wstring text;
         int top;
-    } lines[] = {{lblName, L"Varonel Version 1.04", 60},
+    } lines[] = {{lblName, L"Varonel Version " + std::wstring(build::Version), 60},
                  {lblCopy, build::RightsNotice, 300},
                  {lblURL, build::MakerAddress, 540}};
     for (const auto& line : lines) {
