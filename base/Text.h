@@ -7,11 +7,14 @@
 namespace varonel {
 
 // Upper-cases the letters a to z only; other characters keep their form.
+inline wchar_t UpperAscii(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
 inline std::wstring UpperAscii(std::wstring_view text) {
     std::wstring result(text);
     for (auto& c : result)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
+        c = UpperAscii(c);
     return result;
 }
 

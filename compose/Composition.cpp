@@ -33,10 +33,11 @@ Composed ComposeWallpaper(const CompositionRequest& request, const CompositionSe
     Pictures& pictures = services.pictures;
     // The enlarged type is the picture itself; the desktop stretches it.
     if (request.Type == DisplayType::Enlarged) {
-        const std::optional<Image> picture = pictures.Load(request.Picture);
+        std::optional<Image> picture = pictures.Load(request.Picture);
         // A picture that cannot be loaded leaves the previous wallpaper file as it is.
         if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
             return Composed::NotSaved;
+        picture->Flatten(services.Background);
         return Save(request, services, *picture);
     }
 
@@ -50,9 +51,11 @@ Composed ComposeWallpaper(const CompositionRequest& request, const CompositionSe
     // Only what the canvas shows is decoded. When it shows nothing of the picture, one pixel is
     // still, so that a picture that cannot be loaded gives no wallpaper here either.
     const PictureRect part = plan->Shown.Width > 0 ? plan->Shown : PictureRect{0, 0, 1, 1};
-    const std::optional<Image> picture = pictures.LoadRegion(request.Picture, part);
+    std::optional<Image> picture = pictures.LoadRegion(request.Picture, part);
     if (!picture)
         return Composed::NotSaved;
+    // What is transparent shows the background, as the space around the copies does.
+    picture->Flatten(services.Background);
     // Drawing it would make a copy of the part as it is; so the part itself is written, and the
     // canvas is never made. The canvas's size limit still holds.
     if (plan->OneCopyFills)

@@ -30,7 +30,8 @@ struct CompositionServices {
 enum class Composed { Saved, NotSaved };
 
 // Composes request.Picture by its type and position into request.Bitmap. The file is written
-// only when the whole layout was drawn; the write replaces the previous file in one step.
+// only when the whole layout was drawn; the write replaces the previous file in one step. A
+// picture with transparency is drawn over the background colour.
 // NotSaved, with the previous file left as it was, when the picture cannot be loaded, a copy
 // fails, the type has no layout or the write fails. Of the picture only the part that the
 // canvas shows is decoded (all of it for Enlarged, which saves the picture itself).

@@ -2,15 +2,33 @@
 
 #include "base/Text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace varonel {
+namespace {
+
+// Upper case, with the dot.
+constexpr std::wstring_view PictureExtensions[] = {
+    L".BMP", L".DIB", L".JPG", L".JPEG", L".JPE", L".JFIF", L".PNG", L".GIF", L".TIF", L".TIFF",
+};
+
+bool HasPictureExtension(std::wstring_view path) {
+    const auto dot = path.rfind(L'.');
+    if (dot == std::wstring_view::npos)
+        return false;
+    const std::wstring_view extension = path.substr(dot);
+    const auto same = [extension](std::wstring_view known) {
+        return std::equal(extension.begin(), extension.end(), known.begin(), known.end(),
+                          [](wchar_t a, wchar_t b) { return UpperAscii(a) == b; });
+    };
+    return std::any_of(std::begin(PictureExtensions), std::end(PictureExtensions), same);
+}
+
+} // namespace
 
 bool IsPictureEntry(Files& files, std::wstring_view path) {
-    if (path.size() < 4)
-        return false;
-    const std::wstring extension = UpperAscii(path.substr(path.size() - 4));
-    if (extension != L".BMP" && extension != L".JPG")
-        return false;
-    return files.IsNormalFile(std::wstring(path));
+    return HasPictureExtension(path) && files.IsNormalFile(std::wstring(path));
 }
 
 std::wstring FileNamePart(std::wstring_view path) {

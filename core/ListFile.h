@@ -12,8 +12,11 @@ namespace varonel {
 // No list, load or drop ever holds more entries.
 inline constexpr int MaxListEntries = 5000;
 
-// A path is a picture entry when it ends in ".BMP" or ".JPG" regardless of case and, taken
-// literally, names an existing normal file (not a folder, not hidden, not a system file).
+// A path is a picture entry when it ends in the extension of a picture format the program
+// decodes (".BMP", ".DIB", ".JPG", ".JPEG", ".JPE", ".JFIF", ".PNG", ".GIF", ".TIF", ".TIFF"),
+// regardless of case, and, taken literally, names an existing normal file (not a folder, not
+// hidden, not a system file). Lists keep their form: a list holding the newer extensions still
+// reads in a program that takes only ".BMP" and ".JPG", which skips those lines.
 bool IsPictureEntry(Files& files, std::wstring_view path);
 
 // The characters after the last backslash, or the whole path when it holds none.

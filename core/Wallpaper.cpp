@@ -15,14 +15,17 @@ DesktopStyle DesktopStyleFor(DisplayType type) {
     }
 }
 
+Rgb DesktopBackground(App& app) {
+    return BackgroundColour(app.Os.desktop.BackgroundColourText());
+}
+
 Composed ComposeCurrent(App& app) {
     const AppState& s = app.State;
     // The stored codes are the enumerators' values.
     const CompositionRequest request{s.CurrentFile, static_cast<DisplayType>(s.WallType),
                                      static_cast<Position>(s.WallPoint), s.BmpPath};
-    Desktop& desktop = app.Os.desktop;
-    return ComposeWallpaper(request, {app.Os.pictures, desktop.PrimaryScreen(),
-                                      BackgroundColour(desktop.BackgroundColourText())});
+    return ComposeWallpaper(
+        request, {app.Os.pictures, app.Os.desktop.PrimaryScreen(), DesktopBackground(app)});
 }
 
 void ApplyWallpaper(App& app) {

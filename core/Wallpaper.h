@@ -20,6 +20,10 @@ DesktopStyle DesktopStyleFor(DisplayType type);
 
 inline constexpr std::wstring_view CommandFailedMessage = L"コマンドの実行に失敗しました。";
 
+// The desktop's background colour: what the wallpaper shows where the picture leaves room or
+// is transparent.
+Rgb DesktopBackground(App& app);
+
 // The composition of CurrentFile by WallType and WallPoint into BmpPath, on the desktop's screen
 // and in its background colour.
 Composed ComposeCurrent(App& app);

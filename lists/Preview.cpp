@@ -1,5 +1,7 @@
 #include "lists/Preview.h"
 
+#include "core/Wallpaper.h"
+
 #include <memory>
 
 namespace varonel {
@@ -19,6 +21,9 @@ void Preview::ShowPreview() {
         ClearPicture();
         return;
     }
+    // Transparency shows the desktop's background colour, as it will on the wallpaper; the
+    // viewer shows the same picture.
+    picture->Flatten(DesktopBackground(app_));
     const auto shared = std::make_shared<const Image>(std::move(*picture));
     c_.imgImage.SetPicture(shared);
     c_.picImage.SetPicture(shared);

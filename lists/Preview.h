@@ -21,8 +21,9 @@ class Preview {
 public:
     Preview(App& app, PreviewControls controls) : app_(app), c_(controls) {}
 
-    // Shows the current entry of lstPath. A file that is gone, or cannot be decoded, clears
-    // the picture; the labels and the hidden picture keep what they showed.
+    // Shows the current entry of lstPath, a transparent picture over the desktop's background
+    // colour. A file that is gone, or cannot be decoded, clears the picture; the labels and the
+    // hidden picture keep what they showed.
     void ShowPreview();
     // Empties the stretched picture only.
     void ClearPicture() { c_.imgImage.Clear(); }

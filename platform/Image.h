@@ -1,7 +1,8 @@
 #pragma once
 // A picture in memory: 24-bit pixels in blue, green, red byte order, rows top-down, each row
 // padded to a multiple of four bytes. That is the row layout of an uncompressed BMP, so a
-// composed canvas goes to its file without any conversion.
+// composed canvas goes to its file without any conversion. A picture whose format carries
+// transparency has an alpha plane beside it until it is flattened onto a colour.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,51 @@ public:
         return image;
     }
 
+    // Transparency: one byte a pixel, rows top-down and unpadded, 0 clear to 255 opaque; the
+    // colours are not premultiplied. Without the plane every pixel is opaque.
+    bool HasAlpha() const { return alpha_ != nullptr; }
+    // Adds the plane, its values left as they come for the decoder to write; false when memory
+    // runs out.
+    bool AddAlpha() {
+        try {
+            alpha_ = std::make_unique_for_overwrite<std::uint8_t[]>(
+                static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+    std::uint8_t* AlphaRow(int y) {
+        return alpha_.get() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y);
+    }
+    const std::uint8_t* AlphaRow(int y) const {
+        return alpha_.get() + static_cast<std::size_t>(width_) * static_cast<std::size_t>(y);
+    }
+    std::uint8_t Alpha(int x, int y) const { return HasAlpha() ? AlphaRow(y)[x] : 255; }
+
+    // Draws the picture over `background` and drops the plane: each colour becomes
+    // (colour * alpha + background * (255 - alpha)) / 255, rounded. What is shown of a
+    // transparent picture, wherever it is shown, goes through here.
+    void Flatten(Rgb background) {
+        if (!alpha_)
+            return;
+        const std::uint8_t matte[3] = {background.B, background.G, background.R};
+        for (int y = 0; y < height_; ++y) {
+            std::uint8_t* p = Row(y);
+            const std::uint8_t* a = AlphaRow(y);
+            for (int x = 0; x < width_; ++x, p += 3) {
+                const unsigned opaque = a[x];
+                if (opaque == 255)
+                    continue;
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned mixed = p[c] * opaque + matte[c] * (255 - opaque) + 127;
+                    p[c] = static_cast<std::uint8_t>(mixed / 255);
+                }
+            }
+        }
+        alpha_.reset();
+    }
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     std::size_t Stride() const { return StrideOf(width_); }
@@ -105,6 +151,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<std::uint8_t[]> bytes_;
+    std::unique_ptr<std::uint8_t[]> alpha_;
 };
 
 } // namespace varonel

@@ -33,9 +33,11 @@ class Pictures {
 public:
     virtual ~Pictures() = default;
 
-    // Decodes a BMP or JPEG file, chosen by content whatever its name says; on Windows, any other
-    // format the system's codecs know loads as well. Pixels come as the file stores them: an Exif
-    // orientation is not applied, and alpha is dropped, not blended.
+    // Decodes a BMP, JPEG, PNG, GIF (its first frame) or TIFF (its first page) file, chosen by
+    // content whatever its name says; on Windows, any other format the system's codecs know
+    // loads as well. Pixels come as the file stores them: an Exif orientation is not applied.
+    // A PNG, GIF or TIFF comes with its transparency as the picture's alpha plane, which whoever
+    // shows it flattens onto a colour (Image::Flatten); a BMP's fourth byte is never alpha.
     // CMYK is converted without a colour profile. Nothing when the file is missing, unreadable,
     // damaged, cut off (a JPEG without its end marker counts as cut off), too large for a
     // wallpaper, or no picture at all.

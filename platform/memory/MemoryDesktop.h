@@ -107,8 +107,8 @@ public:
     }
 };
 
-// Pictures are files of the in-memory file system: uncompressed 24- and 32-bit BMPs, and JPEGs
-// decoded with libjpeg-turbo.
+// Pictures are files of the in-memory file system: uncompressed 24- and 32-bit BMPs, JPEGs
+// decoded with libjpeg-turbo, and PNG, GIF and TIFF (OtherFormats.h).
 class MemoryPictures final : public Pictures {
 public:
     explicit MemoryPictures(MemoryFiles& files) : files_(files) {}

@@ -2,6 +2,7 @@
 #include "platform/JpegDecoder.h"
 #include "platform/JpegFile.h"
 #include "platform/memory/MemoryDesktop.h"
+#include "platform/memory/OtherFormats.h"
 
 namespace varonel {
 
@@ -12,6 +13,8 @@ std::optional<Image> MemoryPictures::Load(const std::wstring& path) {
     // By content, as the system's codecs choose, whatever the name says.
     if (jpeg::LooksLikeJpeg(*bytes))
         return libjpeg::Decode(*bytes);
+    if (const auto* other = formats::DecoderFor(*bytes))
+        return other->Decode(*bytes);
     return bmp::Decode(*bytes);
 }
 
@@ -21,6 +24,8 @@ std::optional<PictureSize> MemoryPictures::Measure(const std::wstring& path) {
         return std::nullopt;
     if (jpeg::LooksLikeJpeg(*bytes))
         return libjpeg::Measure(*bytes);
+    if (const auto* other = formats::DecoderFor(*bytes))
+        return other->Measure(*bytes);
     return bmp::Measure(*bytes);
 }
 
@@ -30,6 +35,8 @@ std::optional<Image> MemoryPictures::LoadRegion(const std::wstring& path, Pictur
         return std::nullopt;
     if (jpeg::LooksLikeJpeg(*bytes))
         return libjpeg::DecodeRegion(*bytes, region);
+    if (const auto* other = formats::DecoderFor(*bytes))
+        return other->DecodeRegion(*bytes, region);
     return bmp::DecodeRegion(*bytes, region);
 }
 

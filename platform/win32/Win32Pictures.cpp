@@ -46,11 +46,10 @@ bool Map(const std::wstring& path, MappedFile& mapped) {
 }
 
 // Copies `rect` of the source a band of rows at a time through a buffer of `pixelBytes` a pixel,
-// and lets `pack` turn each row into the picture's. Bands keep the buffer small beside the
-// picture.
+// and lets `pack` turn each buffered row into row `y` of the picture. Bands keep the buffer
+// small beside the picture.
 template <typename Pack>
-bool CopyInBands(IWICBitmapSource* source, const WICRect& rect, Image& image, UINT pixelBytes,
-                 Pack pack) {
+bool CopyInBands(IWICBitmapSource* source, const WICRect& rect, UINT pixelBytes, Pack pack) {
     const UINT width = static_cast<UINT>(rect.Width);
     const UINT rowBytes = width * pixelBytes;
     const UINT band = std::max<UINT>(1, (1u << 20) / rowBytes);
@@ -63,7 +62,7 @@ bool CopyInBands(IWICBitmapSource* source, const WICRect& rect, Image& image, UI
             return false;
         for (int y = 0; y < rows; ++y)
             pack(buffer.data() + static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(y),
-                 image.Row(top + y), width);
+                 top + y, width);
     }
     return true;
 }
@@ -76,16 +75,22 @@ void DropFourthByte(const std::uint8_t* from, std::uint8_t* to, UINT pixels) {
     }
 }
 
-// The system's decoders hand CMYK (in TIFF, say) over with 0 meaning no ink; their colour
-// converter is not used, so that CMYK becomes the same colours as in a JPEG.
-void CmykRow(const std::uint8_t* from, std::uint8_t* to, UINT pixels) {
-    cmyk::ToBgr(from, to, pixels, false);
+void SplitAlpha(const std::uint8_t* from, std::uint8_t* to, std::uint8_t* alpha, UINT pixels) {
+    for (UINT x = 0; x < pixels; ++x, from += 4, to += 3) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        alpha[x] = from[3];
+    }
 }
 
 // Copies `rect` of the frame into the rect-sized `image`: the codec is asked for those pixels
 // alone. Most pictures come as 24-bit BGR, the picture's own layout, and are copied straight in.
-// Others go through 32-bit BGRA, the one format Wine's converter makes from every source format
-// (its 24-bit conversion fails for palettes, 16-bit and grey); alpha is dropped.
+// CMYK (in TIFF, say) comes with 0 meaning no ink; the system's colour converter is not used, so
+// that CMYK becomes the same colours as in a JPEG. Others go through 32-bit BGRA (straight
+// alpha), the one format Wine's converter makes from every source format (its 24-bit
+// conversion fails for palettes, 16-bit and grey); the alpha goes to the picture's alpha plane
+// when it has one, and is dropped otherwise.
 bool CopyPixels(IWICBitmapFrameDecode* frame, const WICRect& rect, Image& image) {
     WICPixelFormatGUID format{};
     if (FAILED(frame->GetPixelFormat(&format)))
@@ -94,23 +99,51 @@ bool CopyPixels(IWICBitmapFrameDecode* frame, const WICRect& rect, Image& image)
         return SUCCEEDED(frame->CopyPixels(&rect, static_cast<UINT>(image.Stride()),
                                            static_cast<UINT>(image.SizeBytes()), image.Row(0)));
     if (IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK))
-        return CopyInBands(frame, rect, image, 4, CmykRow);
+        return CopyInBands(frame, rect, 4, [&image](const std::uint8_t* from, int y, UINT width) {
+            cmyk::ToBgr(from, image.Row(y), width, false);
+        });
     ComPtr<IWICBitmapSource> converted;
     if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, converted.Put())))
         return false;
-    return CopyInBands(converted.Get(), rect, image, 4, DropFourthByte);
+    if (image.HasAlpha())
+        return CopyInBands(converted.Get(), rect, 4,
+                           [&image](const std::uint8_t* from, int y, UINT width) {
+                               SplitAlpha(from, image.Row(y), image.AlphaRow(y), width);
+                           });
+    return CopyInBands(converted.Get(), rect, 4,
+                       [&image](const std::uint8_t* from, int y, UINT width) {
+                           DropFourthByte(from, image.Row(y), width);
+                       });
+}
+
+// PNG, GIF and TIFF carry transparency, which the picture keeps for whoever shows it. A BMP's
+// fourth byte is not trusted as alpha: many programs that write 32-bit BMPs leave it 0.
+bool CarriesAlpha(IWICBitmapDecoder* decoder, IWICBitmapFrameDecode* frame) {
+    GUID container{};
+    WICPixelFormatGUID format{};
+    if (FAILED(decoder->GetContainerFormat(&container)) || FAILED(frame->GetPixelFormat(&format)))
+        return false;
+    const bool transparentFormat = IsEqualGUID(container, GUID_ContainerFormatPng) ||
+                                   IsEqualGUID(container, GUID_ContainerFormatGif) ||
+                                   IsEqualGUID(container, GUID_ContainerFormatTiff);
+    return transparentFormat && !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR) &&
+           !IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK);
 }
 
 // `rect` of `picture`, copied out.
 std::optional<Image> Crop(const Image& picture, const WICRect& rect) {
     auto part = Image::Allocate(static_cast<std::uint64_t>(rect.Width),
                                 static_cast<std::uint64_t>(rect.Height));
-    if (!part)
+    if (!part || (picture.HasAlpha() && !part->AddAlpha()))
         return std::nullopt;
     part->ClearPadding();
-    for (int y = 0; y < rect.Height; ++y)
+    for (int y = 0; y < rect.Height; ++y) {
         std::memcpy(part->Row(y), picture.Row(rect.Y + y) + 3 * static_cast<std::size_t>(rect.X),
                     3 * static_cast<std::size_t>(rect.Width));
+        if (picture.HasAlpha())
+            std::memcpy(part->AlphaRow(y), picture.AlphaRow(rect.Y + y) + rect.X,
+                        static_cast<std::size_t>(rect.Width));
+    }
     return part;
 }
 
@@ -121,6 +154,7 @@ struct WicPicture {
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     PictureSize size;
+    bool alpha = false;
 };
 
 bool OpenWic(IWICImagingFactory* factory, std::string_view bytes, WicPicture& opened) {
@@ -138,6 +172,7 @@ bool OpenWic(IWICImagingFactory* factory, std::string_view bytes, WicPicture& op
         FAILED(opened.frame->GetSize(&width, &height)) || !Image::CanHold(width, height))
         return false;
     opened.size = {static_cast<int>(width), static_cast<int>(height)};
+    opened.alpha = CarriesAlpha(opened.decoder.Get(), opened.frame.Get());
     return true;
 }
 
@@ -146,7 +181,7 @@ bool OpenWic(IWICImagingFactory* factory, std::string_view bytes, WicPicture& op
 std::optional<Image> Decode(WicPicture& opened, const WICRect& rect) {
     auto image = Image::Allocate(static_cast<std::uint64_t>(rect.Width),
                                  static_cast<std::uint64_t>(rect.Height));
-    if (!image)
+    if (!image || (opened.alpha && !image->AddAlpha()))
         return std::nullopt;
     image->ClearPadding();
     if (!CopyPixels(opened.frame.Get(), rect, *image))

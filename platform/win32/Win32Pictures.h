@@ -7,7 +7,8 @@ struct IWICImagingFactory;
 namespace varonel::win32 {
 
 // Decodes JPEG with libjpeg-turbo, as the native build does, and every other format with the
-// system's own codecs (WIC), so every BMP form Windows opens works.
+// system's own codecs (WIC), so every BMP form Windows opens works, and PNG, GIF and TIFF with
+// their transparency.
 class Win32Pictures final : public Pictures {
 public:
     Win32Pictures();

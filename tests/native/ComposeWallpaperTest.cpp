@@ -1,6 +1,7 @@
 #include "core/Wallpaper.h"
 #include "native/AppFixture.h"
 #include "native/ComposeFixture.h"
+#include "pictures/TestPictures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -180,6 +181,43 @@ TEST(ComposeWallpaper, NothingIsWrittenWhenACopyOrTheWriteFails) {
         f.os.files.FailWritesTo(f.app.State.BmpPath);
         EXPECT_EQ(f.Compose(type, 4), Composed::NotSaved);
         EXPECT_EQ(f.ComposedBytes(), EarlierBmp);
+    }
+}
+
+// A transparent picture shows the desktop's background colour through its clear parts and a mix
+// of the two through its half transparent ones, whichever way the type draws it: on a canvas
+// (type 0), written as it is (type 1 at the top-left corner: one tile), or as the picture
+// itself (type 2).
+TEST(ComposeWallpaper, TransparentPicturesShowTheBackgroundColourThrough) {
+    const auto mixed = [](Rgb c, Rgb under, int alpha) {
+        const auto mix = [alpha](int a, int b) {
+            return static_cast<std::uint8_t>((a * alpha + b * (255 - alpha) + 127) / 255);
+        };
+        return Rgb{mix(c.R, under.R), mix(c.G, under.G), mix(c.B, under.B)};
+    };
+    const struct {
+        const char* file;
+        int half;  // the block at 50 %, -1 for none
+        int clear; // the block at 0 %
+    } pictures[] = {{"png-alpha.png", 0, 1}, {"gif-transparent.gif", -1, 2}};
+    for (const auto& p : pictures) {
+        for (const int type : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(p.file) + ", type " + std::to_string(type));
+            ComposeFixture f;
+            f.app.State.CurrentFile = L"C:\\Pictures\\clear.png";
+            f.os.files.Put(f.app.State.CurrentFile, TestPicture(p.file));
+            ASSERT_EQ(f.Compose(type, 0), Composed::Saved);
+            const auto file = f.File();
+            ASSERT_TRUE(file);
+            for (int i = 0; i < 6; ++i) {
+                const Rgb got = file->Pixel(16 * (i % 3) + 8, 16 * (i / 3) + 8);
+                const Rgb block = BlockColours[static_cast<std::size_t>(i)];
+                const Rgb want = i == p.clear ? Sky : i == p.half ? mixed(block, Sky, 128) : block;
+                EXPECT_NEAR(got.R, want.R, 1) << "block " << i;
+                EXPECT_NEAR(got.G, want.G, 1) << "block " << i;
+                EXPECT_NEAR(got.B, want.B, 1) << "block " << i;
+            }
+        }
     }
 }
 

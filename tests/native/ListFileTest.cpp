@@ -17,8 +17,9 @@ protected:
     std::wstring P(const std::wstring& name) { return dir + name; }
 };
 
-TEST_F(ListFiles, PictureEntryNeedsBmpOrJpgExtensionAndAnExistingNormalFile) {
-    for (const auto* name : {L"a.bmp", L"b.Jpg", L"c.JPG", L"d.jpeg", L"e.gif", L"f.png"})
+TEST_F(ListFiles, PictureEntryNeedsAPictureExtensionAndAnExistingNormalFile) {
+    for (const auto* name :
+         {L"a.bmp", L"b.Jpg", L"c.JPG", L"d.jpeg", L"e.gif", L"f.png", L"x.jpgx", L"x.png.txt"})
         Picture(name);
     os.files.Put(dir + L"hidden.bmp", "BM", {.Hidden = true});
     os.files.PutFolder(dir + L"folder.jpg");
@@ -26,23 +27,40 @@ TEST_F(ListFiles, PictureEntryNeedsBmpOrJpgExtensionAndAnExistingNormalFile) {
         std::wstring path;
         bool accepted;
     } cases[] = {
-        {P(L"a.bmp"), true},
-        {P(L"b.Jpg"), true},
-        {P(L"c.JPG"), true},
-        {P(L"d.jpeg"), false},
-        {P(L"e.gif"), false},
-        {P(L"f.png"), false},
-        {P(L"a.bmp "), false},
-        {P(L"missing.bmp"), false},
-        {P(L"hidden.bmp"), false},
-        {P(L"folder.jpg"), false},
-        {P(L"*.bmp"), false},
-        {L"bmp", false},
-        {L"", false},
+        {P(L"a.bmp"), true},        {P(L"b.Jpg"), true},       {P(L"c.JPG"), true},
+        {P(L"d.jpeg"), true},       {P(L"e.gif"), true},       {P(L"f.png"), true},
+        {P(L"x.jpgx"), false},      {P(L"x.png.txt"), false},  {P(L"a.bmp "), false},
+        {P(L"missing.bmp"), false}, {P(L"hidden.bmp"), false}, {P(L"folder.jpg"), false},
+        {P(L"*.bmp"), false},       {L"bmp", false},           {L"", false},
         {L".bmp", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPictureEntry(os.files, c.path), c.accepted) << ::testing::PrintToString(c.path);
+}
+
+// Every picture extension in any mix of cases; names that only contain one, or end in part of
+// one, are none.
+TEST_F(ListFiles, PictureExtensionsAreTakenWithoutRegardToCase) {
+    const struct {
+        const wchar_t* name;
+        bool accepted;
+    } cases[] = {
+        {L"a.Bmp", true},     {L"b.dib", true},   {L"c.DIB", true},      {L"d.jPg", true},
+        {L"e.JpEg", true},    {L"f.jpe", true},   {L"g.JPE", true},      {L"h.jfif", true},
+        {L"i.JfIf", true},    {L"j.png", true},   {L"k.PnG", true},      {L"l.gif", true},
+        {L"m.GIF", true},     {L"n.tif", true},   {L"o.TiF", true},      {L"p.tiff", true},
+        {L"q.TIFF", true},    {L"r.jpgx", false}, {L"s.png.txt", false}, {L"t.tiff2", false},
+        {L"u.pn", false},     {L"v.jfi", false},  {L"w.xpng", false},    {L"xpng", false},
+        {L"y.ｐｎｇ", false}, // full-width letters are other characters
+    };
+    for (const auto& c : cases) {
+        Picture(c.name);
+        EXPECT_EQ(IsPictureEntry(os.files, P(c.name)), c.accepted)
+            << ::testing::PrintToString(std::wstring(c.name));
+    }
+    // A folder whose name has a picture extension, and a file without one inside it.
+    os.files.Put(dir + L"album.png\\cover", "BM");
+    EXPECT_FALSE(IsPictureEntry(os.files, dir + L"album.png\\cover"));
 }
 
 TEST_F(ListFiles, FileNamePartSplitsAtTheLastBackslashCharacter) {
@@ -62,16 +80,20 @@ TEST_F(ListFiles, ReadKeepsAcceptedLinesAndRewritesExactlyThose) {
     Picture(L"a.bmp");
     Picture(L"b.JPG");
     Picture(L"c.jpeg");
+    Picture(L"c.png.txt");
     os.files.Put(list, "C:\\Pictures\\a.bmp\r\nC:\\Pictures\\b.JPG\r\nC:\\Pictures\\c.jpeg\r\n"
+                       "C:\\Pictures\\c.png.txt\r\n"
                        "\r\nC:\\Pictures\\d.jpg\r\nC:\\Pictures\\a.bmp");
     const PictureList read = ReadPictureList(os.files, list);
     EXPECT_EQ(read.Status, ReadStatus::Read);
-    EXPECT_EQ(read.Entries, (std::vector<std::wstring>{P(L"a.bmp"), P(L"b.JPG"), P(L"a.bmp")}))
+    EXPECT_EQ(read.Entries,
+              (std::vector<std::wstring>{P(L"a.bmp"), P(L"b.JPG"), P(L"c.jpeg"), P(L"a.bmp")}))
         << "a path on two lines gives two entries";
 
     ASSERT_TRUE(WritePictureList(os.files, list, read.Entries).Ok());
     EXPECT_EQ(os.files.Get(list),
-              "C:\\Pictures\\a.bmp\r\nC:\\Pictures\\b.JPG\r\nC:\\Pictures\\a.bmp\r\n");
+              "C:\\Pictures\\a.bmp\r\nC:\\Pictures\\b.JPG\r\nC:\\Pictures\\c.jpeg\r\n"
+              "C:\\Pictures\\a.bmp\r\n");
 }
 
 TEST_F(ListFiles, BareFileNamesAreLookedUpInTheCurrentFolder) {

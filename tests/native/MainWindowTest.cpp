@@ -2,6 +2,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "native/AppFixture.h"
+#include "pictures/TestPictures.h"
 #include "windows/Windows.h"
 #include "windows/frmIcon.h"
 #include "windows/frmMain.h"
@@ -387,20 +388,37 @@ TEST_F(MainWindow, DroppedPicturesJoinTheListSortedAndTheLastIsPreviewed) {
     const std::wstring c = Pic(L"c.jpg", 7, 2); // a BMP under a JPEG name decodes by content
     const std::wstring a = Pic(L"a.BMP", 5, 2);
     const std::wstring gif = Pic(L"b.gif");
-    NativeOf(main.lstFile).Drop({c, a, gif});
-    EXPECT_EQ(Paths(), (std::vector<std::wstring>{first[0], a, c}));
+    NativeOf(main.lstFile).Drop({c, a, gif, Pic(L"b.png.txt")});
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{first[0], a, gif, c}));
     EXPECT_EQ(NativeOf(main.lstFile).Items(),
-              (std::vector<std::wstring>{L"p0.bmp", L"a.BMP", L"c.jpg"}));
-    EXPECT_EQ(NativeOf(main.lstFile).Current(), 2);
+              (std::vector<std::wstring>{L"p0.bmp", L"a.BMP", L"b.gif", L"c.jpg"}));
+    EXPECT_EQ(NativeOf(main.lstFile).Current(), 3);
     ASSERT_TRUE(Previewing());
     EXPECT_EQ(PreviewWidth(), 7);
-    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"3/3");
+    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"4/4");
 
     // Duplicates, within a drop and against the list, are added again.
     NativeOf(main.lstFile).Drop({a, a});
-    EXPECT_EQ(Paths(), (std::vector<std::wstring>{first[0], a, c, a, a}));
-    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"5/5");
+    EXPECT_EQ(Paths(), (std::vector<std::wstring>{first[0], a, gif, c, a, a}));
+    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"6/6");
     EXPECT_TRUE(os.dialogs.Messages.empty());
+}
+
+// The preview and the viewer show a transparent picture over the desktop's background colour,
+// as the wallpaper will.
+TEST_F(MainWindow, TransparentPicturePreviewsOverTheBackgroundColour) {
+    os.desktop.Background = L"58 110 165";
+    const std::wstring png = L"C:\\P\\clear.PNG";
+    os.files.Put(png, TestPicture("png-alpha.png"));
+    List(L"a.lst", {png});
+    frmMain& main = Open();
+    ASSERT_TRUE(Previewing());
+    const auto& shown = NativeOf(main.imgImage).Picture();
+    EXPECT_FALSE(shown->HasAlpha());
+    EXPECT_EQ(shown->Pixel(24, 8), (Rgb{58, 110, 165})) << "the clear block";
+    EXPECT_EQ(shown->Pixel(40, 8), BlockColours[2]) << "an opaque block";
+    EXPECT_EQ(NativeOf(main.lblXYSize).Text(), L"X=48 Y=32");
+    EXPECT_EQ(main.picImage.Picture(), shown) << "the viewer's picture";
 }
 
 TEST_F(MainWindow, DropsWithoutAcceptablePicturesChangeNothing) {
@@ -414,7 +432,7 @@ TEST_F(MainWindow, DropsWithoutAcceptablePicturesChangeNothing) {
     os.files.Put(L"C:\\P\\system.jpg", bytes, {.System = true});
     const std::vector<std::vector<std::wstring>> drops = {
         {L"C:\\P\\x.jpg"},
-        {Pic(L"b.gif"), Pic(L"t.txt"), L"C:\\P\\missing.bmp"},
+        {Pic(L"b.jpgx"), Pic(L"t.txt"), L"C:\\P\\missing.bmp"},
         {L"C:\\P\\hidden.bmp", L"C:\\P\\system.jpg"},
         {},
     };

@@ -269,6 +269,12 @@ std::string PartDifference(const Image& part, const Image& whole, PictureRect r)
             if (part.Row(y)[i] != 0)
                 return "padding of row " + std::to_string(y);
     }
+    if (part.HasAlpha() != whole.HasAlpha())
+        return part.HasAlpha() ? "alpha where the whole picture has none" : "no alpha";
+    for (int y = 0; part.HasAlpha() && y < r.Height; ++y)
+        for (int x = 0; x < r.Width; ++x)
+            if (part.Alpha(x, y) != whole.Alpha(r.X + x, r.Y + y))
+                return "alpha of pixel " + std::to_string(x) + "," + std::to_string(y);
     return "";
 }
 

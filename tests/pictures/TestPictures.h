@@ -117,8 +117,8 @@ std::string As32Bit(const std::string& bmp24);
 // The blocks as a 4-bit run-length-encoded BMP, which ImageMagick does not write.
 std::string Rle4Blocks();
 
-// The first pixel where `part` differs from the same-sized rectangle of `whole` at `r`, or "";
-// the padding of `part`'s rows must be zeros.
+// The first pixel where `part` differs from the same-sized rectangle of `whole` at `r`, in
+// colour or in alpha, or ""; the padding of `part`'s rows must be zeros.
 std::string PartDifference(const Image& part, const Image& whole, PictureRect r);
 
 } // namespace varonel::testing

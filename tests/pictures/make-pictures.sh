@@ -108,4 +108,29 @@ for f in baseline.jpg progressive.jpg noise420.jpg noise422.jpg noise420-progres
     djpeg -pnm -outfile "$f.pnm" "$f"
 done
 
-rm -f blocks.png bands.png ramp.png
+# The other formats a user has. PNG in each colour type: true colour, palette, grey, 16 bits a
+# channel, interlaced; GIF with a second frame that is no part of the picture, and interlaced;
+# TIFF uncompressed and LZW-compressed; the bands in each, so that a decoder crosses many rows
+# of blocks, strips or compressed chunks.
+convert blocks.png PNG24:png24.png
+convert blocks.png PNG8:png8.png
+convert blocks.png -colorspace Gray png-grey.png
+convert blocks.png PNG48:png48.png
+convert blocks.png -interlace PNG PNG24:png-interlaced.png
+convert blocks.png \( -size 48x32 'xc:rgb(90,40,10)' \) gif-frames.gif
+convert blocks.png -interlace GIF gif-interlaced.gif
+convert blocks.png -compress None tiff.tif
+convert blocks.png -compress LZW tiff-lzw.tiff
+convert bands.png PNG24:bands.png
+convert bands.png bands.gif
+convert bands.png -compress None bands.tif
+# Transparency. The first block half transparent and the second clear, in a PNG with an alpha
+# channel and in a TIFF with a separate (unassociated) alpha sample; the third block clear
+# through the palette's transparent entry, in a PNG and in a GIF.
+convert blocks.png -alpha set -region 16x16+0+0 -channel A -evaluate set 50% +channel +region \
+    -region 16x16+16+0 -channel A -evaluate set 0 +channel +region PNG32:png-alpha.png
+convert png-alpha.png -compress None tiff-alpha.tif
+convert blocks.png -transparent 'rgb(30,60,210)' PNG8:png8-transparent.png
+convert blocks.png -transparent 'rgb(30,60,210)' gif-transparent.gif
+
+rm -f blocks.png ramp.png

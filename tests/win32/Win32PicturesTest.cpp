@@ -41,6 +41,14 @@ TEST_F(Win32Pictures, BmpFormsWindowsOpensLoadWithTheirColours) {
     EXPECT_TRUE(ShowsBlocks(LoadBytes(L"rle4.bmp", Rle4Blocks()), BlockColours, 0)) << "RLE4";
 }
 
+// Many programs leave the fourth byte of a 32-bit BMP at 0: taken as alpha, their pictures would
+// vanish into the background colour. PNG, GIF and TIFF keep theirs (the contract tests).
+TEST_F(Win32Pictures, FourthByteOfA32BitBmpIsNoAlpha) {
+    const auto image = LoadBytes(L"bmp32.bmp", TestPicture("bmp32.bmp"));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->HasAlpha());
+}
+
 TEST_F(Win32Pictures, PalettePictureConvertedInBandsKeepsItsRowsInOrder) {
     EXPECT_TRUE(ShowsBands(LoadBytes(L"bands.bmp", TestPicture("bands.bmp")), 0));
 }

@@ -1,0 +1,148 @@
+// PNG, GIF and TIFF, checked against the platform's pictures: Debian's libraries natively, the
+// system's codecs under Wine. Both must give the same pixels and the same transparency.
+#include "contract/PlatformFixture.h"
+#include "pictures/TestPictures.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace varonel::testing {
+namespace {
+
+class PictureFormats : public PictureTest {};
+
+std::wstring Wide(const char* name) {
+    return std::wstring(name, name + std::strlen(name));
+}
+
+TEST_F(PictureFormats, EachFormatLoadsWithItsColours) {
+    const struct {
+        const char* file;
+        const Blocks& colours;
+        int tolerance;
+    } cases[] = {
+        {"png24.png", BlockColours, 0},
+        {"png8.png", BlockColours, 0},
+        {"png-grey.png", GreyBlocks, 1},
+        {"png48.png", BlockColours, 0},
+        {"png-interlaced.png", BlockColours, 0},
+        {"gif-frames.gif", BlockColours, 0}, // the first frame; the second is one brown field
+        {"gif-interlaced.gif", BlockColours, 0},
+        {"tiff.tif", BlockColours, 0},
+        {"tiff-lzw.tiff", BlockColours, 0},
+        // By content, whatever the name says.
+        {"png-named.jpg", BlockColours, 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring name = Wide(c.file);
+        EXPECT_TRUE(ShowsBlocks(LoadBytes(name, TestPicture(c.file)), c.colours, c.tolerance))
+            << c.file;
+        const auto size = os.pictures.Measure(dir + name);
+        ASSERT_TRUE(size) << c.file;
+        EXPECT_EQ(size->Width, 48) << c.file;
+        EXPECT_EQ(size->Height, 32) << c.file;
+    }
+    EXPECT_TRUE(ShowsBlocks(LoadBytes(L"blocks.dib", TestPicture("bmp24.bmp")), BlockColours, 0))
+        << "a DIB is a BMP";
+}
+
+TEST_F(PictureFormats, TallPicturesKeepTheirRowsInOrder) {
+    for (const char* file : {"bands.png", "bands.gif", "bands.tif"})
+        EXPECT_TRUE(ShowsBands(LoadBytes(Wide(file), TestPicture(file)), 0)) << file;
+}
+
+// The colour in the middle of block `i` and its alpha.
+struct BlockLook {
+    Rgb colour;
+    int alpha;
+};
+
+BlockLook LookOf(const Image& image, int i) {
+    const int x = 16 * (i % 3) + 8;
+    const int y = 16 * (i / 3) + 8;
+    return {image.Pixel(x, y), image.Alpha(x, y)};
+}
+
+TEST_F(PictureFormats, TransparencyComesAsAlphaBesideTheStoredColours) {
+    const struct {
+        const char* file;
+        int halfBlock;  // half transparent, -1 for none
+        int clearBlock; // fully transparent
+        int tolerance;  // of the half transparent block's colour
+    } cases[] = {
+        {"png-alpha.png", 0, 1, 0},
+        // Stored with a separate alpha; a decoder may premultiply on the way and take it back.
+        {"tiff-alpha.tif", 0, 1, 2},
+        {"png8-transparent.png", -1, 2, 0},
+        {"gif-transparent.gif", -1, 2, 0},
+    };
+    for (const auto& c : cases) {
+        const auto image = LoadBytes(Wide(c.file), TestPicture(c.file));
+        ASSERT_TRUE(image) << c.file;
+        ASSERT_TRUE(image->HasAlpha()) << c.file;
+        for (int i = 0; i < 6; ++i) {
+            const BlockLook look = LookOf(*image, i);
+            const Rgb want = BlockColours[static_cast<std::size_t>(i)];
+            if (i == c.clearBlock) {
+                EXPECT_EQ(look.alpha, 0) << c.file << " block " << i;
+            } else if (i == c.halfBlock) {
+                EXPECT_NEAR(look.alpha, 128, 1) << c.file << " block " << i;
+                EXPECT_NEAR(look.colour.R, want.R, c.tolerance) << c.file << " block " << i;
+                EXPECT_NEAR(look.colour.G, want.G, c.tolerance) << c.file << " block " << i;
+                EXPECT_NEAR(look.colour.B, want.B, c.tolerance) << c.file << " block " << i;
+            } else {
+                EXPECT_EQ(look.alpha, 255) << c.file << " block " << i;
+                EXPECT_EQ(look.colour, want) << c.file << " block " << i;
+            }
+        }
+    }
+}
+
+TEST_F(PictureFormats, PartOfAPictureIsThatPartOfTheWholePicture) {
+    const char* const files[] = {"png24.png",          "png-interlaced.png",  "png-alpha.png",
+                                 "gif-interlaced.gif", "gif-transparent.gif", "tiff-lzw.tiff",
+                                 "tiff-alpha.tif",     "bands.png",           "bands.gif",
+                                 "bands.tif"};
+    for (const char* file : files) {
+        const std::wstring name = Wide(file);
+        fixture->PutBytes(name, TestPicture(file));
+        const auto whole = os.pictures.Load(dir + name);
+        ASSERT_TRUE(whole) << file;
+        const int width = whole->Width();
+        const int height = whole->Height();
+        std::vector<PictureRect> regions{{0, 0, width, height}, {width - 1, height - 1, 1, 1}};
+        for (const int x : {0, 7, 16, 31})
+            for (const int y : {0, 9, 16, 31})
+                for (const int length : {1, 17})
+                    regions.push_back(
+                        {x, y, std::min(length, width - x), std::min(length + 3, height - y)});
+        if (height > 1000)
+            regions.push_back({100, 450, 300, 250}); // across several bands, strips and chunks
+        for (const PictureRect r : regions) {
+            const auto part = os.pictures.LoadRegion(dir + name, r);
+            ASSERT_TRUE(part) << file << " " << r.X << "," << r.Y << " " << r.Width << "x"
+                              << r.Height;
+            EXPECT_EQ(PartDifference(*part, *whole, r), "")
+                << file << " " << r.X << "," << r.Y << " " << r.Width << "x" << r.Height;
+        }
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + name, {0, 0, width + 1, 1})) << file;
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + name, {0, height, 1, 1})) << file;
+    }
+}
+
+TEST_F(PictureFormats, CutOffFilesGiveNothing) {
+    const char* const files[] = {"png24.png", "png-interlaced.png", "bands.png",
+                                 "bands.gif", "gif-interlaced.gif", "tiff-lzw.tiff"};
+    for (const char* file : files) {
+        const std::string bytes = TestPicture(file);
+        const std::wstring name = L"cut-" + Wide(file);
+        EXPECT_FALSE(LoadBytes(name, Truncated(bytes, bytes.size() / 2))) << file;
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + name, {0, 0, 1, 1})) << file;
+    }
+    EXPECT_FALSE(LoadBytes(L"signature.png", "\x89PNG\r\n\x1A\n")) << "a signature alone";
+    EXPECT_FALSE(LoadBytes(L"signature.gif", "GIF89a")) << "a signature alone";
+    EXPECT_FALSE(LoadBytes(L"signature.tif", std::string("II*\0", 4))) << "a signature alone";
+}
+
+} // namespace
+} // namespace varonel::testing
