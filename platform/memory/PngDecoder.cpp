@@ -80,7 +80,8 @@ void Keep(Reading& r, const png_byte* row, int y, int channels) {
     if (y < r.region.Y || y >= r.region.Y + r.region.Height)
         return;
     const int at = y - r.region.Y;
-    const png_byte* from = row + static_cast<std::size_t>(channels) * r.region.X;
+    const png_byte* from =
+        row + static_cast<std::size_t>(channels) * static_cast<std::size_t>(r.region.X);
     std::uint8_t* to = r.image->Row(at);
     if (channels == 3) {
         std::memcpy(to, from, 3 * static_cast<std::size_t>(r.region.Width));
