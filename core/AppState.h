@@ -1,10 +1,12 @@
 #pragma once
 // The program's shared state: one object, created at start and handed to every module.
 
+#include "compose/Composition.h"
 #include "core/Settings.h"
 #include "platform/Platform.h"
 #include "platform/ui/Application.h"
 
+#include <optional>
 #include <string>
 
 namespace varonel {
@@ -27,6 +29,14 @@ struct AppState {
     int SwitchSeconds = 60;    // resident switching interval
     bool Resident = false;     // the tray window is loaded
     bool MainOpen = false;     // the main window is loaded
+
+    // What this run last wrote to BmpPath, and for which screen: a change of the screen has it
+    // composed again. Nothing until a composition of this run was saved.
+    struct Composition {
+        CompositionRequest Request;
+        ScreenSize Screen;
+    };
+    std::optional<Composition> LastComposed;
 };
 
 struct App {

@@ -36,6 +36,11 @@ public:
     // The empty path removes the wallpaper.
     virtual void SetWallpaper(const std::wstring& path) = 0;
 
+    // The path of the picture that the desktop shows now, whoever registered it
+    // (SystemParametersInfo SPI_GETDESKWALLPAPER); empty when it shows none. Nothing when the
+    // system does not say.
+    virtual std::optional<std::wstring> CurrentWallpaper() = 0;
+
     // The primary screen in pixels.
     virtual ScreenSize PrimaryScreen() = 0;
 

@@ -34,7 +34,7 @@ frmIcon::frmIcon(App& app)
       menRandom(menPopUp.Add(L"ランダムに壁紙を設定")), menKugiri4(menPopUp.Add(L"-")),
       menMain(menPopUp.Add(L"メイン画面表示")), menKugiri5(menPopUp.Add(L"-")),
       menEnd(menPopUp.Add(L"終了（常駐解除）")), timTime(Form, TickMilliseconds), trayIcon(Form),
-      app_(app) {
+      screenWatch(app, Form), app_(app) {
     lstPath.SetVisible(false);
     Form.OnLoad = [this] { Form_Load(); };
     Form.OnUnload = [this] { Form_Unload(); };

@@ -1,10 +1,12 @@
 #pragma once
 // The tray window: while it is loaded the program is resident. It carries the notification-area
-// icon and its popup menu, the resident picture list and the timer that changes the wallpaper
-// every SwitchSeconds seconds.
+// icon and its popup menu, the resident picture list, the timer that changes the wallpaper
+// every SwitchSeconds seconds, and the watch that has the wallpaper follow a change of the
+// screen.
 
 #include "core/AppState.h"
 #include "platform/ui/Toolkit.h"
+#include "windows/ScreenWatch.h"
 
 #include <functional>
 #include <string>
@@ -60,6 +62,7 @@ public:
     ui::MenuItem& menEnd;
     ui::Timer timTime;
     ui::TrayIcon trayIcon;
+    ScreenWatch screenWatch;
 
     // Position in lstPath of the picture the tray set last.
     int ResidentIndex = 0;

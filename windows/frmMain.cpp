@@ -35,7 +35,7 @@ frmMain::frmMain(App& app, Windows& windows)
       lblTime(frmSetting), fraButton(Form), cmdOK(fraButton), cmdDel(fraButton), cmdIcon(fraButton),
       cmdFile(fraButton), cmdSet(fraButton), cmdEnd(fraButton), fraList(Form), cmbList(fraList),
       lstFile(fraList), lstPath(fraList), lstWork(fraList, ui::ListStyle::Sorted), picImage(Form),
-      app_(app), windows_(windows), panel_(app, cmbList, lstFile, lstPath),
+      screenWatch(app, Form), app_(app), windows_(windows), panel_(app, cmbList, lstFile, lstPath),
       preview_(app, {imgImage, lblNo, lblXYSize, picImage, lstFile, lstPath}) {
     Layout();
     AcceptDropsEverywhere();

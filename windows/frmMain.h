@@ -7,6 +7,7 @@
 #include "lists/PicturePanel.h"
 #include "lists/Preview.h"
 #include "platform/ui/Toolkit.h"
+#include "windows/ScreenWatch.h"
 #include "windows/Windows.h"
 
 #include <string>
@@ -47,6 +48,7 @@ public:
     ui::ListBox lstPath;
     ui::ListBox lstWork;
     ui::PictureBox picImage;
+    ScreenWatch screenWatch;
 
 private:
     void Layout();

@@ -23,7 +23,7 @@ public:
     std::map<std::wstring, std::wstring> DesktopValues; // HKCU\Control Panel\Desktop
     std::optional<std::wstring> Background;             // what the Colors key yields
     ScreenSize Screen{1024, 768};
-    std::wstring Wallpaper; // the last path registered
+    std::wstring Wallpaper; // the last path registered, and what the desktop shows
     int WallpaperCalls = 0;
     std::vector<std::wstring> Log; // "Name=Text" per registry value, "wallpaper:path", "start:cmd"
     std::set<std::wstring> StartableCommands; // others fail to start
@@ -42,6 +42,8 @@ public:
         ++WallpaperCalls;
         Log.push_back(L"wallpaper:" + path);
     }
+    // Whatever Wallpaper holds: a test that sets it plays someone else changing the wallpaper.
+    std::optional<std::wstring> CurrentWallpaper() override { return Wallpaper; }
     ScreenSize PrimaryScreen() override { return Screen; }
     bool StartCommand(const std::wstring& commandLine) override {
         Log.push_back(L"start:" + commandLine);

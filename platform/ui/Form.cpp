@@ -228,6 +228,11 @@ void Form::DpiChanged() {
     const auto components = components_;
     for (Component* component : components)
         component->Relayout();
+    DisplayChanged();
+}
+
+void Form::DisplayChanged() {
+    Deliver([this] { Invoke(OnDisplayChange); });
 }
 
 void Form::FilesDropped(const std::vector<std::wstring>& paths) {

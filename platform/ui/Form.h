@@ -69,6 +69,10 @@ public:
     std::function<void()> OnResize;
     // Files dropped on the form outside its controls; needs AcceptDrops.
     DropHandler OnDrop;
+    // The screen changed: the display's resolution or the primary monitor (the system tells
+    // every window, hidden ones too), or the window moved to a display of another DPI (after
+    // its controls were placed again). A change often comes as a burst of these.
+    std::function<void()> OnDisplayChange;
 
     // Marks the form loaded (it counts for the program's life) and runs OnLoad. A form is
     // loaded at most once: Load on a loaded or unloaded form does nothing.
@@ -142,6 +146,7 @@ private:
     void SessionEnding() override;
     void Resized() override;
     void DpiChanged() override;
+    void DisplayChanged() override;
     void FilesDropped(const std::vector<std::wstring>& paths) override;
     void UnloadFor(UnloadReason reason);
     void ApplyBounds(const PixelRect& bounds);

@@ -94,6 +94,9 @@ public:
     virtual void Resized() = 0;
     // The window moved to a display of another DPI and has taken the size the system chose.
     virtual void DpiChanged() = 0;
+    // The display's resolution or the primary monitor changed: the system tells every top-level
+    // window, hidden ones too.
+    virtual void DisplayChanged() = 0;
     // Files dropped on the window itself, in the order the drop source gives them.
     virtual void FilesDropped(const std::vector<std::wstring>& paths) = 0;
 

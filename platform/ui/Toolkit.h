@@ -109,6 +109,12 @@
 //   cancel it. From the moment its unload starts a form takes no user events. When the last
 //   loaded form has unloaded, Application::Run returns and the program ends.
 //
+// Display changes
+//   A change of the display's resolution or of the primary monitor runs OnDisplayChange of every
+//   form that takes events, hidden ones included; so does a form's move to a display of another
+//   DPI, for that form. Changes come in bursts: whoever acts on them waits until they settle
+//   (a timer restarted at each).
+//
 // Timers and the tray
 //   - A timer ticks every Interval milliseconds while its form takes events; 0 stops it.
 //   - A shown tray icon is added again whenever the notification area is rebuilt.

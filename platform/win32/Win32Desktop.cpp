@@ -58,6 +58,17 @@ void Win32Desktop::SetWallpaper(const std::wstring& path) {
     ::SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()), Flags);
 }
 
+std::optional<std::wstring> Win32Desktop::CurrentWallpaper() {
+    // Read wide: the path is only compared, and a folder name that the ANSI code page cannot
+    // hold comes back whole.
+    std::wstring path(32768, L'\0');
+    if (!::SystemParametersInfoW(SPI_GETDESKWALLPAPER, static_cast<UINT>(path.size()), path.data(),
+                                 0))
+        return std::nullopt;
+    path.resize(path.find(L'\0'));
+    return path;
+}
+
 ScreenSize Win32Desktop::PrimaryScreen() {
     return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }

@@ -12,6 +12,7 @@ public:
     void SetDesktopValues(const std::vector<RegistryText>& values) override;
     std::optional<std::wstring> BackgroundColourText() override;
     void SetWallpaper(const std::wstring& path) override;
+    std::optional<std::wstring> CurrentWallpaper() override;
     ScreenSize PrimaryScreen() override;
     bool StartCommand(const std::wstring& commandLine) override;
     void OpenWithShell(const std::wstring& target, const std::wstring& folder) override;

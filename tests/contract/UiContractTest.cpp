@@ -377,6 +377,31 @@ TEST_F(UiContract, TheTrayIconIsShownUntilRemovedOrUnloadedAndPassesItsMouseEven
     EXPECT_FALSE(fixture->NativeIconShown(w.tray)) << "the unload took the icon away";
 }
 
+TEST_F(UiContract, ADisplayChangeReachesEveryFormThatTakesEventsHiddenOnesToo) {
+    ui::Form shown(app, ui::FormStyle::Single);
+    ui::Form hidden(app);
+    ui::Form unloaded(app);
+    ui::Form notLoaded(app);
+    int seen[4] = {};
+    ui::Form* forms[] = {&shown, &hidden, &unloaded, &notLoaded};
+    for (int i = 0; i < 4; ++i)
+        forms[i]->OnDisplayChange = [&seen, i] { ++seen[i]; };
+    shown.Show();
+    hidden.Load();
+    unloaded.Load();
+    unloaded.Unload();
+
+    fixture->ChangeDisplay();
+    EXPECT_EQ(seen[0], 1) << "the shown form";
+    EXPECT_EQ(seen[1], 1) << "the hidden form";
+    fixture->ChangeDisplay();
+    fixture->ChangeDisplay();
+    EXPECT_EQ(seen[0], 3) << "once for each message";
+    EXPECT_EQ(seen[1], 3);
+    EXPECT_EQ(seen[2], 0) << "an unloaded form";
+    EXPECT_EQ(seen[3], 0) << "a form not loaded yet";
+}
+
 TEST_F(UiContract, AShownTrayIconComesBackWhenTheNotificationAreaIsRebuilt) {
     Window w(app);
     w.form.Load();

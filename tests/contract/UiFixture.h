@@ -48,6 +48,9 @@ public:
 
     // The system.
     virtual void EndSession(ui::Form& form) = 0;
+    // The display's resolution or the primary monitor changes: every top-level window of the
+    // program is told.
+    virtual void ChangeDisplay() = 0;
     // The shell loses the icon, then announces its new notification area.
     virtual void LoseIconNatively(ui::TrayIcon& tray) = 0;
     virtual void AnnounceNotificationArea(ui::Form& form) = 0;

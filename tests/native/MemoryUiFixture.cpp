@@ -41,6 +41,7 @@ public:
     }
 
     void EndSession(ui::Form& form) override { NativeOf(form).EndSession(); }
+    void ChangeDisplay() override { backend_.ChangeDisplay(backend_.Screen); }
     void LoseIconNatively(ui::TrayIcon&) override { backend_.DropAllIcons(); }
     void AnnounceNotificationArea(ui::Form&) override { backend_.AnnounceNotificationArea(); }
     void Post(std::function<void()> event) override { backend_.Post(std::move(event)); }

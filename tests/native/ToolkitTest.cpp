@@ -160,6 +160,22 @@ TEST_F(Toolkit, AChangeOfDpiPlacesEveryControlAgainAndMeasuresAutoSizedLabelsAfr
     EXPECT_EQ(resizes, 2) << "the first show, then the new size";
 }
 
+TEST_F(Toolkit, AChangeOfDpiIsADisplayChangeForThatFormAfterItsControlsArePlaced) {
+    ui::Form form(app, ui::FormStyle::Single);
+    ui::Form other(app);
+    ui::Button button(form);
+    button.Move(300, 300, 300, 300);
+    std::vector<int> widths; // the button's width in pixels as each change runs
+    int others = 0;
+    form.OnDisplayChange = [&] { widths.push_back(NativeOf(button).Bounds().Width); };
+    other.OnDisplayChange = [&] { ++others; };
+    form.Show();
+    other.Load();
+    NativeOf(form).ChangeDpi(144);
+    EXPECT_EQ(widths, std::vector<int>{30});
+    EXPECT_EQ(others, 0);
+}
+
 TEST_F(Toolkit, MinimisingAndRestoringRunResizeWithMinimizedTellingWhich) {
     ui::Form form(app, ui::FormStyle::Sizable);
     std::vector<bool> seen;

@@ -7,6 +7,7 @@
 #include "win32/FileDropData.h"
 
 #include <deque>
+#include <vector>
 
 namespace varonel::testing {
 namespace {
@@ -180,6 +181,22 @@ public:
     void EndSession(ui::Form& form) override {
         Send(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         Send(form, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    }
+
+    void ChangeDisplay() override {
+        // As the system sends it: to each top-level window, with the colour depth and the size.
+        const LPARAM size =
+            MAKELPARAM(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        std::vector<HWND> windows;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM found) {
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+        for (const HWND window : windows)
+            ::SendMessageW(window, WM_DISPLAYCHANGE, 32, size);
     }
 
     void LoseIconNatively(ui::TrayIcon& tray) override {

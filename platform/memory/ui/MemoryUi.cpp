@@ -70,6 +70,11 @@ void MemoryForm::ChangeDpi(int dpi) {
     events_.DpiChanged();
 }
 
+void MemoryForm::DisplayChanged() {
+    if (exists_)
+        events_.DisplayChanged();
+}
+
 void MemoryForm::Drop(const std::vector<std::wstring>& paths) {
     if (exists_ && drops_)
         events_.FilesDropped(paths);
@@ -339,6 +344,14 @@ void MemoryBackend::EndSession() {
     for (std::size_t i = 0; i < count; ++i)
         if (MemoryForm* form = forms_[i])
             form->EndSession();
+}
+
+void MemoryBackend::ChangeDisplay(ui::PixelSize screen) {
+    Screen = screen;
+    const std::size_t count = forms_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (MemoryForm* form = forms_[i])
+            form->DisplayChanged();
 }
 
 void MemoryBackend::DropAllIcons() {

@@ -1,8 +1,8 @@
 #pragma once
 // The forms toolkit without an OS: every native object is a record the tests can read, and
 // the tests play the user, the clock and the system (clicks, typing, focus, drops, ticks, tray
-// mouse events, the close box, resizing, a DPI change, the end of the session, the shell
-// restarting).
+// mouse events, the close box, resizing, a DPI change, a display change, the end of the
+// session, the shell restarting).
 
 #include "platform/ui/Toolkit.h"
 
@@ -44,6 +44,8 @@ public:
     void Restore();
     // The window moves to a display of `dpi`; it is scaled as the system suggests.
     void ChangeDpi(int dpi);
+    // The system reports a change of the display to this window.
+    void DisplayChanged();
     // The shell drops files on the window; only one that accepts drops gets them.
     void Drop(const std::vector<std::wstring>& paths);
 
@@ -269,6 +271,9 @@ public:
 
     // Every existing form is told that the session ends, in the order they were made.
     void EndSession();
+    // The display takes this size (or another primary monitor): every existing form is told,
+    // in the order they were made.
+    void ChangeDisplay(ui::PixelSize screen);
     // The shell restarts: every icon is gone, the area is back and the windows are told.
     void RecreateNotificationArea() {
         DropAllIcons();

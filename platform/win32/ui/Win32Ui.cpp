@@ -277,6 +277,9 @@ LRESULT Win32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DPICHANGED:
         TakeDpi(*reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_DISPLAYCHANGE:
+        events_.DisplayChanged();
+        return 0;
     case WM_TIMER:
         if (const auto it = timers_.find(wParam); it != timers_.end()) {
             it->second->Elapsed();
