@@ -106,6 +106,10 @@ public:
     std::optional<Rgb> ForeColour() const { return colour_; }
     bool Underline() const { return underline_; }
     ui::MousePointer Pointer() const { return pointer_; }
+    // What the label shows: its text on one line from the left edge in the stand-in font of
+    // MeasureText, cut at the label's edges. For each pixel of its bounds, row by row, the
+    // character drawn there, or 0.
+    std::vector<wchar_t> Painted() const;
     // Lists and combo boxes.
     const std::vector<std::wstring>& Items() const { return items_; }
     int Current() const { return current_; }
