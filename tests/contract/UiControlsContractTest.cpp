@@ -258,6 +258,44 @@ TEST_F(UiControls, ASortedListKeepsItsEntriesInCollationOrderWithoutRegardToCase
     form.Unload();
 }
 
+// Entries that collate equal (they differ in case only) go after those already there and keep
+// the order they came in, in a sorted list as much as in the others.
+TEST_F(UiControls, AddingManyEntriesAtOnceGivesWhatAddingThemOneByOneGives) {
+    ui::Form form(app);
+    form.Load();
+    const std::vector<std::wstring> first = {L"C:\\写真\\b.jpg", L"C:\\写真\\d.jpg",
+                                             L"C:\\写真\\B.jpg"};
+    const std::vector<std::wstring> more = {
+        L"C:\\写真\\c.bmp", L"C:\\写真\\A.bmp", L"C:\\写真\\b.JPG", L"C:\\写真\\いぬ.jpg",
+        L"C:\\写真\\e.jpg", L"C:\\写真\\a.bmp", L"C:\\写真\\D.JPG"};
+    const struct {
+        ui::ListStyle style;
+        const char* kind;
+    } cases[] = {{ui::ListStyle::Sorted, "sorted"},
+                 {ui::ListStyle::Single, "single"},
+                 {ui::ListStyle::Extended, "extended"}};
+    for (const auto& [style, kind] : cases) {
+        ui::ListBox one(form, style);
+        ui::ListBox many(form, style);
+        for (ui::ListBox* list : {&one, &many}) {
+            for (const auto& text : first)
+                list->AddItem(text);
+            list->SetListIndex(1);
+        }
+        for (const auto& text : more)
+            one.AddItem(text);
+        many.AddItems(more);
+        ASSERT_EQ(many.ListCount(), one.ListCount()) << kind;
+        for (int i = 0; i < one.ListCount(); ++i)
+            EXPECT_EQ(many.List(i), one.List(i)) << kind << " entry " << i;
+        EXPECT_EQ(fixture->NativeEntries(many), fixture->NativeEntries(one)) << kind;
+        EXPECT_EQ(many.ListIndex(), one.ListIndex()) << kind;
+        EXPECT_EQ(fixture->NativeCurrent(many), fixture->NativeCurrent(one)) << kind;
+        EXPECT_EQ(fixture->NativeSelection(many), fixture->NativeSelection(one)) << kind;
+    }
+    form.Unload();
+}
+
 TEST_F(UiControls, AnExtendedListSelectsWithCtrlAndShiftAndRunsClickOncePerChange) {
     ui::Form form(app);
     ui::ListBox list(form, ui::ListStyle::Extended);

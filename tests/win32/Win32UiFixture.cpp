@@ -13,22 +13,6 @@ namespace {
 
 constexpr wchar_t PostClass[] = L"Varonel.TestPost";
 
-// What OLE does with a drop: the target hears of the drag entering, then of the drop.
-bool DropOn(IDropTarget* target, const std::vector<std::wstring>& paths) {
-    if (!target)
-        return false;
-    FileDropData data(paths);
-    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-    target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
-    if (effect == DROPEFFECT_NONE) {
-        target->DragLeave();
-        return false;
-    }
-    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-    target->Drop(&data, 0, {10, 10}, &effect);
-    return effect == DROPEFFECT_COPY;
-}
-
 UINT MouseMessageOf(ui::TrayMouse event) {
     switch (event) {
     case ui::TrayMouse::Move:

@@ -256,6 +256,7 @@ void MemoryControl::Insert(int index, const std::wstring& text) {
         selected_.insert(selected_.begin() + index, false);
     if (current_ >= index)
         ++current_;
+    EntriesChanged();
 }
 
 void MemoryControl::Remove(int index) {
@@ -268,6 +269,7 @@ void MemoryControl::Remove(int index) {
         current_ = -1;
     else if (current_ > index)
         --current_;
+    EntriesChanged();
 }
 
 void MemoryControl::Clear() {
@@ -276,6 +278,18 @@ void MemoryControl::Clear() {
     items_.clear();
     selected_.clear();
     current_ = -1;
+    EntriesChanged();
+}
+
+void MemoryControl::SetRedraw(bool redraw) {
+    if (redraw && !redraw_)
+        ++paints_;
+    redraw_ = redraw;
+}
+
+void MemoryControl::EntriesChanged() {
+    if (redraw_)
+        ++paints_;
 }
 
 void MemoryControl::SetSelected(int index, bool selected) {

@@ -115,6 +115,9 @@ public:
     int Current() const { return current_; }
     const std::vector<bool>& Selection() const { return selected_; }
     bool Redrawing() const { return redraw_; }
+    // How often the list was painted for its entries: after each change while it redraws, and
+    // once when redrawing is switched on again.
+    int Paints() const { return paints_; }
     int Reserved() const { return reserved_; }
     // Image and picture boxes.
     const std::shared_ptr<const Image>& Picture() const { return picture_; }
@@ -161,7 +164,7 @@ public:
     void Clear() override;
     void SetCurrent(int index) override { current_ = index; }
     void SetSelected(int index, bool selected) override;
-    void SetRedraw(bool redraw) override { redraw_ = redraw; }
+    void SetRedraw(bool redraw) override;
     void Reserve(int count, int) override { reserved_ += count; }
 
     void SetPicture(std::shared_ptr<const Image> picture) override { picture_ = picture; }
@@ -169,6 +172,7 @@ public:
 private:
     friend class MemoryForm;
     bool Interactive() const;
+    void EntriesChanged();
 
     MemoryForm& form_;
     ui::ControlDesign design_;
@@ -183,6 +187,7 @@ private:
     int current_ = -1;
     int anchor_ = 0;
     int reserved_ = 0;
+    int paints_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
     bool checked_ = false;
