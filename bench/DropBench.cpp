@@ -4,8 +4,8 @@
 // the system, so the figures are the program's own work; the ratio is printed at the end.
 // Run through scripts/bench; arguments are Google Benchmark's.
 
+#include "core/ListFile.h"
 #include "core/Startup.h"
-#include "lists/ListFile.h"
 #include "lists/PicturePanel.h"
 #include "platform/BmpFile.h"
 #include "platform/memory/MemoryPlatform.h"
@@ -63,7 +63,7 @@ public:
 
 private:
     MemoryPlatform os_;
-    App app_{os_.Services(), {}};
+    App app_{os_.Services(), os_.ui};
     Windows windows_{app_};
     PicturePanel panel_{app_, Main().cmbList, Main().lstFile, Main().lstPath};
     std::vector<std::wstring> dropped_;

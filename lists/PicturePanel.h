@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace varonel {
 
@@ -28,6 +29,8 @@ public:
     // combo now names another one, then reads the chosen list into the panel.
     Switched SwitchList();
 
+    // The full paths of the entries, in order.
+    std::vector<std::wstring> Paths() const;
     // Appends a path to lstPath and its file-name part to lstFile.
     void Append(const std::wstring& path);
     // Appends many in one update of both lists: room is made once, and they are painted once

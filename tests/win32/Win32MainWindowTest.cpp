@@ -1,8 +1,8 @@
 // The main window on real Win32 controls: a drop of a whole list's worth of pictures, the
 // largest a list can take, through OLE into the panel. The time it takes is printed, not
 // asserted: it depends on the machine.
+#include "core/ListFile.h"
 #include "core/Startup.h"
-#include "lists/ListFile.h"
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/ui/Win32Ui.h"
 #include "win32/FileDropData.h"
@@ -76,7 +76,7 @@ TEST(Win32MainWindow, ADropOfAFullListsWorthOfPicturesFillsThePanelSortedAndShow
     ASSERT_FALSE(pictures.empty()) << "VARONEL_TEST_PICTURES is not set: run the tests by ctest";
     ProgramFolder folder;
     win32::Win32Platform os;
-    App app{os.Services(), {}};
+    App app{os.Services(), os.ui};
     Windows windows(app);
     FixPaths(app);
     app.State.AppPath = folder.Path();

@@ -232,7 +232,7 @@ ui::PixelSize MemoryControl::MeasureText(const std::wstring& text) {
 std::vector<wchar_t> MemoryControl::Painted() const {
     const int width = std::max(bounds_.Width, 0);
     const int height = std::max(bounds_.Height, 0);
-    std::vector<wchar_t> pixels(static_cast<std::size_t>(width) * height, 0);
+    std::vector<wchar_t> pixels(static_cast<std::size_t>(width * height), 0);
     const int dpi = form_.dpi_;
     const int rows = std::min(LineHeight * dpi / ui::DefaultDpi, height);
     int advance = 0; // at 96 DPI, scaled as MeasureText scales the whole text
@@ -242,7 +242,7 @@ std::vector<wchar_t> MemoryControl::Painted() const {
         const int to = std::min(advance * dpi / ui::DefaultDpi, width);
         for (int y = 0; y < rows; ++y)
             for (int x = from; x < to; ++x)
-                pixels[static_cast<std::size_t>(y) * width + x] = c;
+                pixels[static_cast<std::size_t>(y * width + x)] = c;
     }
     return pixels;
 }
