@@ -209,8 +209,8 @@ HCURSOR Win32Label::Pointer() const {
     return pointer_ == ui::MousePointer::UpArrow ? ::LoadCursorW(nullptr, IDC_UPARROW) : nullptr;
 }
 
-// The system repaints only the strip that a larger label gains, keeping what the old size
-// showed; the text is laid out from the left edge again, so all of it is painted.
+// Grown, a label would have the system paint only the strip it gains and keep what the old
+// size showed; the whole label is painted again instead, from its text as it is now.
 void Win32Label::SetBounds(const ui::PixelRect& bounds) {
     Win32Control::SetBounds(bounds);
     if (Handle())
