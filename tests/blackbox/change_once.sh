@@ -37,7 +37,8 @@ done
 check "a BMP comes through pixel for pixel" same_pixels "$pics/p0.bmp" "$dir/Varonel.Bmp"
 check "the desktop shows it stretched (style 2, no tiling)" \
     test "$(desktop_value WallpaperStyle) $(desktop_value TileWallpaper) $(desktop_value WallpaperOriginX) $(desktop_value WallpaperOriginY)" = "2 0 0 0"
-check "the wallpaper is Varonel.Bmp" test "$(desktop_value Wallpaper)" = 'C:\ChangeOnce\Varonel.Bmp'
+wallpaper=$(desktop_value Wallpaper)
+check "the wallpaper is Varonel.Bmp (got: $wallpaper)" test "$wallpaper" = 'C:\ChangeOnce\Varonel.Bmp'
 
 # Make-only: the file changes, the desktop settings stay; the after-command runs all the same.
 wine reg add 'HKCU\Control Panel\Desktop' /v WallpaperStyle /t REG_SZ /d 9 /f >/dev/null 2>&1

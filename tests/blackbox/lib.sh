@@ -89,7 +89,8 @@ visible_windows() {
 
 # Wine's caption bar, measured on a screenshot: prints "LEFT TOP BOTTOM" for WINDOW, the bar's
 # offset from the window's left edge and its first and past-the-last row from the window's
-# top. The bar is the first run of rows of one colour down the window's middle column.
+# top. The bar is the first run of at least eight rows of one colour down the window's middle
+# column.
 caption_bar() { # WINDOW SHOT
     local x y w h
     read -r x y w h < <(geometry "$1") || return 1
