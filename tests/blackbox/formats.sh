@@ -38,7 +38,7 @@ same_pixels() { # FUZZ: within this much per channel (rounding of half transpare
     [ "$(compare -metric AE -fuzz "$1" "$dir/expected.bmp" "$dir/Varonel.Bmp" null: 2>&1)" = 0 ]
 }
 size_of() { identify -format '%wx%h' "$1" 2>/dev/null; }
-pixel() { convert "$dir/Varonel.Bmp" -format "%[pixel:p{$1}]" info: 2>/dev/null; }
+at() { pixel "$dir/Varonel.Bmp" "$1" "$2" 2>/dev/null; } # X Y
 
 for name in "${names[@]}"; do
     rm -f "$dir/Varonel.Bmp"
@@ -55,12 +55,12 @@ rm -f "$dir/Varonel.Bmp"
 printf '[Main]\r\nStartUp=1\r\n[StartUp]\r\nList=Varonel.lst\r\nType=2\r\nPoint=0\r\nFileNo=1\r\n' \
     > "$dir/Varonel.Ini"
 timeout=60 run_wine "$dir/Varonel.exe" S
-check "the clear third of the PNG shows the background colour ($(pixel 50,15))" \
-    test "$(pixel 50,15)" = 'srgb(58,110,165)'
-check "its opaque third keeps its colour ($(pixel 5,15))" test "$(pixel 5,15)" = 'srgb(200,10,10)'
+check "the clear third of the PNG shows the background colour ($(at 50 15))" \
+    test "$(at 50 15)" = 'srgb(58,110,165)'
+check "its opaque third keeps its colour ($(at 5 15))" test "$(at 5 15)" = 'srgb(200,10,10)'
 timeout=60 run_wine "$dir/Varonel.exe" S
-check "the GIF's transparent half shows the background colour ($(pixel 40,20))" \
-    test "$(pixel 40,20)" = 'srgb(58,110,165)'
-check "and its first frame, not the second ($(pixel 5,5))" test "$(pixel 5,5)" = 'srgb(240,200,20)'
+check "the GIF's transparent half shows the background colour ($(at 40 20))" \
+    test "$(at 40 20)" = 'srgb(58,110,165)'
+check "and its first frame, not the second ($(at 5 5))" test "$(at 5 5)" = 'srgb(240,200,20)'
 rm -f "$dir/expected.bmp"
 finish
