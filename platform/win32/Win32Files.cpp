@@ -5,6 +5,7 @@
 #include "platform/win32/Handles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace varonel::win32 {
@@ -52,16 +53,33 @@ bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-bool WriteNewFile(const std::wstring& path, const FileWriter& write) {
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+// How many names of its own a write tries once the usual temporary name is in the way.
+constexpr int OwnTemporaryNames = 8;
+
+// Creates the new file beside `path`, setting `temporary` to its name; empty when none could be
+// made. The usual name comes first, so a file left there by a write that was cut off is taken
+// over. Anything else in the way (a folder of that name, a file another program holds open) is
+// passed by for a name of this process's own that it has not used before: no object left
+// behind can block every save.
+FileHandle CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
+    static std::atomic<unsigned> used{0};
+    temporary = path + L".~new";
+    FileHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    if (!write([&file](const std::uint8_t* data, std::size_t size) {
-            return WriteAll(file.Get(), data, size);
-        }))
-        return false;
-    return ::FlushFileBuffers(file.Get()) != FALSE;
+    for (int i = 0; !file && i < OwnTemporaryNames; ++i) {
+        temporary = path + L".~new" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(used++);
+        file.Reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    return file;
+}
+
+bool WriteInto(HANDLE file, const FileWriter& write) {
+    return write([file](const std::uint8_t* data, std::size_t size) {
+               return WriteAll(file, data, size);
+           }) &&
+           ::FlushFileBuffers(file) != FALSE;
 }
 
 } // namespace
@@ -73,10 +91,16 @@ bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
     if (old != INVALID_FILE_ATTRIBUTES &&
         (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
-    const std::wstring temporary = path + L".~new";
-    if (!WriteNewFile(temporary, write) ||
-        !::MoveFileExW(temporary.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    std::wstring temporary;
+    bool written = false;
+    {
+        FileHandle file = CreateTemporaryBeside(path, temporary);
+        if (!file)
+            return false;
+        written = WriteInto(file.Get(), write);
+    } // closed before it is moved
+    if (!written || !::MoveFileExW(temporary.c_str(), path.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileW(temporary.c_str());
         return false;
     }
