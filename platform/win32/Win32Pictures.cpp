@@ -3,6 +3,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Cmyk.h"
 #include "platform/JpegFile.h"
+#include "platform/PictureCheck.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,14 +149,13 @@ struct Opened {
 };
 
 // `whole` asks that a JPEG be checked complete first: what decodes pixels needs that, what only
-// reads the size does not.
+// reads the size does not. The system's decoder never sees a file the program's own check
+// refuses: it may decode the whole frame as soon as it is created.
 bool Open(IWICImagingFactory* factory, const std::wstring& path, bool whole, Opened& opened) {
-    if (!factory || !Map(path, opened.mapped))
+    if (!factory || !Map(path, opened.mapped) ||
+        !picture::MayDecode(opened.mapped.bytes, whole ? picture::Use::Pixels : picture::Use::Size))
         return false;
     opened.jpeg = jpeg::LooksLikeJpeg(opened.mapped.bytes);
-    // A JPEG cut short must give nothing whichever decoder the system has.
-    if (whole && opened.jpeg && !jpeg::IsWhole(opened.mapped.bytes))
-        return false;
     if (FAILED(factory->CreateStream(opened.stream.Put())) ||
         FAILED(opened.stream->InitializeFromMemory(
             reinterpret_cast<BYTE*>(const_cast<char*>(opened.mapped.bytes.data())),

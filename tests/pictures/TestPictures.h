@@ -80,6 +80,14 @@ std::string Truncated(std::string bytes, std::size_t size);
 std::string WithExifRotation(const std::string& jpeg);
 // A JPEG whose frame header claims a height of 0 lines.
 std::string WithZeroHeight(std::string jpeg);
+// A JPEG whose frame header claims another size, its data left as it is: a few hundred bytes
+// that say they are a huge picture.
+std::string WithFrameSize(std::string jpeg, int width, int height);
+// A grey progressive JPEG made by hand, of mid grey: one DC scan whose every block costs exactly
+// one bit, the least any Huffman-coded block can cost, and no AC scan at all.
+std::string DcOnlyProgressive(int width, int height);
+// The headers of an uncompressed BMP with `bits` bits a pixel, without its rows.
+std::string BmpHeadersOnly(int width, int height, int bits);
 // The offset of the n-th (from 1) marker `code` in a JPEG, or npos.
 std::size_t MarkerOffset(const std::string& jpeg, std::uint8_t code, int n);
 // From ImageMagick's bottom-up 24-bit BMP: the same rows stored top-down, and stored in 32 bits
