@@ -1,5 +1,6 @@
 // The file-system rules the program relies on, checked against the platform's files.
 #include "contract/PlatformFixture.h"
+#include "lists/ListFile.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -41,6 +42,16 @@ TEST_F(FilesContract, NormalFileLookup) {
     EXPECT_FALSE(os.files.IsNormalFile(dir + L"folder.jpg"));
     EXPECT_FALSE(os.files.IsNormalFile(dir + L"missing.bmp"));
     EXPECT_FALSE(os.files.IsNormalFile(L""));
+}
+
+// Windows opens its devices under these names in any folder: NUL would read as an empty
+// picture, COM1 opens a serial port.
+TEST_F(FilesContract, DeviceNamesAreNoPictureEntries) {
+    fixture->PutBytes(L"NULL.jpg", "BM");
+    EXPECT_TRUE(IsPictureEntry(os.files, dir + L"NULL.jpg"));
+    for (const auto* name : {L"NUL.jpg", L"con.bmp", L"COM1.jpg", L"lpt1 .JPG", L"aux..bmp"})
+        EXPECT_FALSE(IsPictureEntry(os.files, dir + name))
+            << ::testing::PrintToString(std::wstring(name));
 }
 
 TEST_F(FilesContract, WildcardsHaveNoPatternMeaning) {
