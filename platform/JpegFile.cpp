@@ -32,6 +32,60 @@ bool IsFrameHeader(std::uint8_t marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// Markers that decoders stop at wherever they come: the hierarchical mode's, JPG and JPGn, and
+// codes the standard reserves.
+bool NoDecoderKnows(std::uint8_t marker) {
+    return marker < 0xC0 || marker == 0xC8 || marker == 0xDE || marker == 0xDF ||
+           (marker >= 0xF0 && marker <= 0xFD);
+}
+
+// False for a table segment decoders refuse when they read it: tables running past the segment
+// (Huffman counts also past 256 codes), table numbers beyond the four (sixteen for arithmetic
+// coding) decoders keep, arithmetic DC bounds the wrong way round, a restart interval of the
+// wrong length, bytes left over. `at` is the
+// length field, `length` its value.
+bool TablesReadable(std::string_view b, std::uint8_t marker, std::size_t at, std::size_t length) {
+    std::size_t left = length - 2;
+    std::size_t i = at + 2;
+    switch (marker) {
+    case 0xC4: // DHT
+        while (left > 16) {
+            const std::uint8_t index = At(b, i) & ~0x10;
+            std::size_t count = 0;
+            for (std::size_t k = 1; k <= 16; ++k)
+                count += At(b, i + k);
+            left -= 17;
+            if (count > 256 || count > left || index >= 4)
+                return false;
+            left -= count;
+            i += 17 + count;
+        }
+        return left == 0;
+    case 0xDB: // DQT: each table of 64 values, of one byte or of two
+        while (left > 0) {
+            const std::uint8_t index = At(b, i);
+            const std::size_t bytes = 1 + ((index >> 4) ? 128 : 64);
+            if ((index & 0x0F) >= 4 || bytes > left)
+                return false;
+            left -= bytes;
+            i += bytes;
+        }
+        return true;
+    case 0xCC: // DAC
+        for (; left >= 2; left -= 2, i += 2) {
+            const std::uint8_t index = At(b, i);
+            const std::uint8_t value = At(b, i + 1);
+            if (index >= 32 || (index < 16 && (value & 0x0F) > (value >> 4)))
+                return false;
+        }
+        return left == 0;
+    case 0xDD: // DRI
+        return length == 4;
+    default:
+        return true;
+    }
+}
+
 // From the start of entropy-coded data to the 0xFF of the marker that ends it, or npos. Inside
 // the data a 0xFF is followed by a stuffed zero or a restart marker; anything else is a marker.
 std::size_t EndOfEntropyData(std::string_view b, std::size_t at) {
@@ -158,6 +212,7 @@ Frames Walk(std::string_view b) {
     Frame frame;
     std::size_t at = 2;
     std::size_t scans = 0;
+    bool oneScanHeldAll = false; // a sequential frame's first scan held all its components
     while (true) {
         // Decoders skip stray bytes before a marker (with a warning), so this does too.
         while (at < b.size() && At(b, at) != Prefix)
@@ -172,14 +227,24 @@ Frames Walk(std::string_view b) {
             return found;
         }
         // 0xFF 0x00 outside a scan is a stray stuffed byte, skipped like any other stray byte.
-        if (StandsAlone(marker) || marker == StartOfImage || marker == 0x00)
+        if (StandsAlone(marker) || marker == 0x00)
             continue;
+        if (marker == StartOfImage) {
+            found.Supported = false;
+            continue;
+        }
+        if (NoDecoderKnows(marker))
+            found.Supported = false;
         if (at + 2 > b.size())
             return found;
         const std::size_t length = Big16(b, at);
         if (length < 2 || length > b.size() - at)
             return found;
+        if (!TablesReadable(b, marker, at, length))
+            found.Supported = false;
         if (IsFrameHeader(marker)) {
+            if (found.HasFrame)
+                found.Supported = false;
             found.HasFrame = true;
             if (length < 7) {
                 found.SizesFit = false;
@@ -195,6 +260,11 @@ Frames Walk(std::string_view b) {
         if (marker == StartOfScan) {
             if (++scans > MaxScans)
                 return found;
+            if (oneScanHeldAll)
+                found.Supported = false;
+            if (scans == 1 && !frame.Progressive && frame.Count > 0 && length >= 3 &&
+                At(b, header + 2) == frame.Count)
+                oneScanHeldAll = true;
             const std::uint64_t bits = ScanBits(b, header, length, frame);
             const std::size_t end = EndOfEntropyData(b, at);
             const std::uint64_t bytes = (end == std::string_view::npos ? b.size() : end) - at;

@@ -43,6 +43,11 @@ struct Frames {
     // thousands, nor arithmetic coding, which spends far less than a bit on a likely symbol).
     // A scan cut off by the end of the bytes is measured up to there.
     bool ScansFilled = true;
+    // Nothing in the stream that every decoder refuses once it gets there: a second frame
+    // header or start-of-image marker, another scan after one that held the whole frame, or a
+    // marker no decoder knows (hierarchical frames, JPGn, reserved codes). A decoder asked for
+    // the top rows alone may never get there, so the whole picture and its parts would differ.
+    bool Supported = true;
 };
 
 // Reads every frame header and scan header on the way through the stream, without decoding.

@@ -30,7 +30,7 @@ bool TooLarge(std::uint64_t width, std::uint64_t height) {
 bool JpegMayDecode(std::string_view b, Use use) {
     const jpeg::Frames frames = jpeg::Walk(b);
     return frames.HasFrame && frames.SizesFit && frames.ScansFilled &&
-           (use == Use::Size || frames.Whole);
+           (use == Use::Size || (frames.Whole && frames.Supported));
 }
 
 constexpr std::string_view PngSignature{"\x89PNG\r\n\x1A\n", 8};

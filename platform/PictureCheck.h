@@ -16,7 +16,7 @@ enum class Use {
 // False for bytes no decoder is to see:
 // - a JPEG without a frame header, with a frame header claiming a size beyond Image::CanHold,
 //   or with a scan holding less data than its blocks need (jpeg::Walk); for pixels, also one
-//   cut off before its end marker;
+//   cut off before its end marker or holding what decoders refuse further on;
 // - a BMP whose headers claim more than bmp::ClaimedSize allows;
 // - a PNG or a GIF whose headers claim a picture (for a GIF: its screen or any of its frames)
 //   beyond Image::CanHold.

@@ -131,6 +131,23 @@ TEST_F(FilesContract, FailedReplaceKeepsTheOldContent) {
     EXPECT_EQ(fixture->EntryCount(), 1u) << "nothing is left beside the list";
 }
 
+// Characters the code page holds only as a look-alike: written, they would read back as
+// another character, so a path holding one would name another file ("¥" reads as "\").
+TEST_F(FilesContract, CharactersTheCodePageOnlyApproximatesAreUnrepresentable) {
+    for (const wchar_t c : {L'\u00A2', L'\u00A3', L'\u00A5', L'\u00AC', L'\u2014', L'\u2016',
+                            L'\u203E', L'\u2212', L'\u301C'}) {
+        const std::wstring text = std::wstring(L"C:\\") + c + L"\\a.jpg";
+        EXPECT_FALSE(os.files.IsRepresentable(text)) << std::hex << int{c};
+        EXPECT_EQ(os.files.ReplaceLines(dir + L"l.lst", {text}).Status,
+                  WriteStatus::Unrepresentable)
+            << std::hex << int{c};
+    }
+    // Their look-alikes themselves are the code page's own.
+    for (const wchar_t c :
+         {L'\uFFE0', L'\uFFE1', L'\\', L'\uFFE2', L'\u2015', L'\u2225', L'~', L'\uFF0D', L'\uFF5E'})
+        EXPECT_TRUE(os.files.IsRepresentable(std::wstring(1, c))) << std::hex << int{c};
+}
+
 TEST_F(FilesContract, BytesThatAreNoCharacterNeverMatchAName) {
     fixture->PutBytes(L"l.lst", "a\x81 b.bmp\r\n"); // 0x81 needs a second byte of 0x40 or more
     const auto lines = Lines(L"l.lst");

@@ -325,12 +325,22 @@ TEST_F(PicturesContract, PartOutsideThePictureOrOfAFileThatCannotBeLoadedGivesNo
 
     // A small part far from where the file is damaged still gives nothing: at the top and at
     // the bottom, as BMP rows are stored bottom-up.
+    // Decoders refuse a second frame header once they reach it, after the first scan.
+    const std::size_t frame = MarkerOffset(baseline, 0xC0, 1);
+    ASSERT_NE(frame, std::string::npos);
+    const std::string frameHeader =
+        baseline.substr(frame, 2 + static_cast<std::size_t>(Get16Big(baseline, frame + 2)));
     const struct {
         const wchar_t* name;
         std::string bytes;
     } cases[] = {
         {L"cut-in-scan.jpg", Truncated(bands, bands.size() / 2)},
         {L"cut-before-end-marker.jpg", Truncated(baseline, baseline.size() - 2)},
+        {L"two-frames.jpg", Truncated(baseline, baseline.size() - 2) + frameHeader + "\xFF\xD9"},
+        // A Huffman table whose counts promise more codes than it holds.
+        {L"bad-table-after-scan.jpg", Truncated(baseline, baseline.size() - 2) +
+                                          std::string("\xFF\xC4\x00\x14\x00\x05", 6) +
+                                          std::string(15, '\0') + "\x01\xFF\xD9"},
         {L"cut-rows.bmp", Truncated(bmp24, bmp24.size() - 10)},
         {L"noise.jpg", std::string(3000, 'Z')},
     };
@@ -341,6 +351,8 @@ TEST_F(PicturesContract, PartOutsideThePictureOrOfAFileThatCannotBeLoadedGivesNo
         EXPECT_FALSE(os.pictures.LoadRegion(dir + c.name, {40, 28, 4, 4}))
             << ::testing::PrintToString(std::wstring(c.name));
     }
+    EXPECT_FALSE(os.pictures.Load(dir + L"two-frames.jpg"));
+    EXPECT_FALSE(os.pictures.Load(dir + L"bad-table-after-scan.jpg"));
     EXPECT_FALSE(os.pictures.LoadRegion(dir + L"missing.jpg", {0, 0, 1, 1}));
     EXPECT_FALSE(os.pictures.Measure(dir + L"missing.jpg"));
 }

@@ -155,6 +155,69 @@ TEST(JpegStructure, ScansHoldAtLeastABitForEachBlockTheyCode) {
     EXPECT_TRUE(jpeg::Walk(Soi + frame420 + ScanOf({1, 2, 3}, 0, 21)).ScansFilled);
 }
 
+// What a decoder meets only after the rows it was asked for makes it refuse the file all the
+// same when it decodes the whole picture: such a stream gives no picture and no part of one.
+// A segment of `marker` holding exactly `payload`.
+std::string SegmentOf(unsigned char marker, const std::string& payload) {
+    return std::string{'\xFF', static_cast<char>(marker),
+                       static_cast<char>((payload.size() + 2) >> 8),
+                       static_cast<char>(payload.size() + 2)} +
+           payload;
+}
+
+TEST(JpegStructure, WhatDecodersRefuseFurtherOnIsFoundAnywhere) {
+    const std::string frame = FrameOf(0xC0, 16, 16, {0x11, 0x11, 0x11});
+    const std::string all = ScanOf({1, 2, 3}, 0, 12);
+    // AC table 1 with one code of two bits; a quantisation table of 8-bit values.
+    const std::string counts = std::string("\0\x01", 2) + std::string(14, '\0');
+    const std::string dht = SegmentOf(0xC4, "\x11" + counts + "\x05");
+    const std::string dqt = SegmentOf(0xDB, '\x01' + std::string(64, '\x10'));
+    const std::string tables = dht + dqt + SegmentOf(0xDD, std::string("\0\x08", 2)) +
+                               SegmentOf(0xCC, std::string("\x00\x10\x10\x05", 4));
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool supported;
+    } cases[] = {
+        {"one scan, tables and comments after it",
+         Soi + frame + all + tables + Segment(0xFE, 5) + Segment(0xE1, 9) + Eoi, true},
+        {"tables before the scan", Soi + tables + frame + all + Eoi, true},
+        {"a Huffman table's codes past its segment",
+         Soi + frame + all + SegmentOf(0xC4, "\x11" + counts) + Eoi, false},
+        {"a fifth Huffman table",
+         Soi + frame + all + SegmentOf(0xC4, "\x14" + counts + "\x05") + Eoi, false},
+        {"bytes after a Huffman table",
+         Soi + frame + all + SegmentOf(0xC4, "\x11" + counts + "\x05\x06") + Eoi, false},
+        {"a fifth quantisation table",
+         Soi + frame + all + SegmentOf(0xDB, '\x04' + std::string(64, '\x10')) + Eoi, false},
+        {"a short quantisation table",
+         Soi + frame + all + SegmentOf(0xDB, '\x10' + std::string(64, '\x10')) + Eoi, false},
+        {"a restart interval of three bytes",
+         Soi + frame + all + SegmentOf(0xDD, std::string("\0\x08\0", 3)) + Eoi, false},
+        {"arithmetic DC bounds the wrong way round",
+         Soi + frame + all + SegmentOf(0xCC, std::string("\x00\x01", 2)) + Eoi, false},
+        {"a scan for each component",
+         Soi + frame + ScanOf({1}, 0, 4) + ScanOf({2}, 0, 4) + ScanOf({3}, 0, 4) + Eoi, true},
+        {"progressive scans",
+         Soi + FrameOf(0xC2, 16, 16, {0x11}) + ScanOf({1}, 0, 4) + ScanOf({1}, 1, 0) +
+             ScanOf({1}, 0, 4) + Eoi,
+         true},
+        {"a second frame header after the scan", Soi + frame + all + frame + Eoi, false},
+        {"a second frame header before the scan", Soi + frame + frame + all + Eoi, false},
+        {"another scan after one that held the whole frame",
+         Soi + frame + all + ScanOf({1}, 0, 4) + Eoi, false},
+        {"a second start of image", Soi + frame + all + Soi + Eoi, false},
+        {"a hierarchical frame's marker", Soi + Segment(0xDE, 5) + frame + all + Eoi, false},
+        {"a reserved marker after the scan", Soi + frame + all + Segment(0x02, 3) + Eoi, false},
+        {"JPG0 after the scan", Soi + frame + all + Segment(0xF0, 3) + Eoi, false},
+    };
+    for (const auto& c : cases) {
+        const jpeg::Frames walk = jpeg::Walk(c.bytes);
+        EXPECT_TRUE(walk.Whole) << c.what;
+        EXPECT_EQ(walk.Supported, c.supported) << c.what;
+    }
+}
+
 // The most memory the process has held at once so far.
 std::uint64_t PeakBytes() {
     rusage usage{};

@@ -15,12 +15,18 @@
 
 namespace varonel::testing {
 
-// Little-endian fields of a file's bytes, for reading BMP headers.
+// Fields of a file's bytes: little-endian ones for reading BMP headers.
 inline std::uint32_t Get32(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
         v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
     return v;
+}
+
+// Big-endian, for JPEG segment lengths.
+inline std::size_t Get16Big(const std::string& b, std::size_t at) {
+    return (std::size_t{static_cast<std::uint8_t>(b[at])} << 8) |
+           static_cast<std::uint8_t>(b[at + 1]);
 }
 
 inline std::uint16_t Get16(const std::string& b, std::size_t at) {
