@@ -13,7 +13,7 @@ namespace {
 using picture::MayDecode;
 using picture::Use;
 
-std::string Little(std::uint32_t v, int bytes) {
+std::string Little(std::uint64_t v, int bytes) {
     std::string s;
     for (int i = 0; i < bytes; ++i)
         s += static_cast<char>(v >> (8 * i));
