@@ -42,8 +42,7 @@ bool NoDecoderKnows(std::uint8_t marker) {
 // False for a table segment decoders refuse when they read it: tables running past the segment
 // (Huffman counts also past 256 codes), table numbers beyond the four (sixteen for arithmetic
 // coding) decoders keep, arithmetic DC bounds the wrong way round, a restart interval of the
-// wrong length, bytes left over. `at` is the
-// length field, `length` its value.
+// wrong length, bytes left over. `at` is the length field, `length` its value.
 bool TablesReadable(std::string_view b, std::uint8_t marker, std::size_t at, std::size_t length) {
     std::size_t left = length - 2;
     std::size_t i = at + 2;
