@@ -15,8 +15,8 @@ struct FilePlatform {
 
     // Holds references into this object, which therefore stays where it is.
     Platform Services() {
-        return Platform{memory.process, memory.files,   memory.profile, pictures,
-                        memory.desktop, memory.dialogs, memory.clock,   memory.ui};
+        return Platform{memory.process, memory.files, memory.profile, pictures,      memory.desktop,
+                        memory.dialogs, memory.clock, memory.ui,      memory.startUp};
     }
 };
 

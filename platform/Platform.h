@@ -9,6 +9,7 @@
 #include "platform/Pictures.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
+#include "platform/StartUpShortcut.h"
 #include "platform/ui/Application.h"
 
 namespace varonel {
@@ -22,6 +23,7 @@ struct Platform {
     Dialogs& dialogs;
     Clock& clock;
     ui::Application& ui; // the forms toolkit: platform/ui/Toolkit.h
+    StartUpShortcut& startUp;
 };
 
 } // namespace varonel

@@ -58,6 +58,22 @@ bool WriteWhole(const std::wstring& path, const std::string& bytes) {
 
 } // namespace
 
+bool ReplaceFileBeside(const std::wstring& path,
+                       const std::function<bool(const std::wstring& temporary)>& make) {
+    // Windows refuses to replace a read-only file, and so does this program, on every system.
+    const DWORD old = ::GetFileAttributesW(path.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES &&
+        (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return false;
+    const std::wstring temporary = path + L".~new";
+    if (!make(temporary) || !::MoveFileExW(temporary.c_str(), path.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool Win32Files::IsNormalFile(const std::wstring& path) {
     // Taken literally: a wildcard would make the system look for a pattern, not this name.
     if (path.empty() || path.find_first_of(L"*?") != std::wstring::npos)
@@ -109,18 +125,9 @@ WriteResult Win32Files::ReplaceLines(const std::wstring& path,
     std::string bytes;
     if (const auto encoded = ansi::EncodeLines(lines, bytes); !encoded.Ok())
         return encoded;
-    // Windows refuses to replace a read-only file, and so does this program, on every system.
-    const DWORD old = ::GetFileAttributesW(path.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES &&
-        (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    if (!ReplaceFileBeside(
+            path, [&bytes](const std::wstring& temporary) { return WriteWhole(temporary, bytes); }))
         return {WriteStatus::Failed, 0};
-    const std::wstring temporary = path + L".~new";
-    if (!WriteWhole(temporary, bytes) ||
-        !::MoveFileExW(temporary.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileW(temporary.c_str());
-        return {WriteStatus::Failed, 0};
-    }
     return {};
 }
 

@@ -1,7 +1,16 @@
 #pragma once
 #include "platform/Files.h"
 
+#include <functional>
+#include <string>
+
 namespace varonel::win32 {
+
+// Replaces the file at `path` by one that `make` writes under the temporary name it is given,
+// beside the file, moving it over the old one only once `make` succeeded: a failure leaves the
+// old file as it was and no temporary file behind. A read-only file is never replaced.
+bool ReplaceFileBeside(const std::wstring& path,
+                       const std::function<bool(const std::wstring& temporary)>& make);
 
 class Win32Files final : public Files {
 public:

@@ -1,0 +1,166 @@
+#include "windows/frmSet.h"
+
+#include "compose/Labels.h"
+#include "core/Settings.h"
+
+#include <utility>
+
+namespace varonel {
+namespace {
+
+// One line of the window's 9-point font: 9/72 inch.
+constexpr int LabelHeight = 180;
+constexpr int ComboHeight = 300;
+
+// The options whose logon run reads the type, the position and the list ("S" with list order
+// or at random); the resident run ("J") uses the main window's instead.
+bool UsesSelectors(int option) {
+    return option == 1 || option == 2;
+}
+
+void Fill(ui::ComboBox& combo, const LabelTable& labels, int code) {
+    for (const auto label : labels)
+        combo.AddItem(std::wstring(label));
+    combo.SetListIndex(0);
+    if (code > 0 && code < combo.ListCount())
+        combo.SetListIndex(code);
+}
+
+constexpr wchar_t NotSetUp[] = L"ログオン時の起動は、選んだとおりには設定されていません。";
+
+} // namespace
+
+frmSet::frmSet(App& app, std::vector<std::wstring> listNames)
+    : Form(app.Os.ui, ui::FormStyle::Dialog), fraStartUp1(Form),
+      lblStartUp1(fraStartUp1), optStartUp{ui::OptionButton(fraStartUp1),
+                                           ui::OptionButton(fraStartUp1),
+                                           ui::OptionButton(fraStartUp1),
+                                           ui::OptionButton(fraStartUp1)},
+      fraStartUp2(Form), lblStartUp2(fraStartUp2), cmbType(fraStartUp2), cmbPoint(fraStartUp2),
+      cmbList(fraStartUp2), fraEtc(Form), lblEtc(fraEtc), chkEtc1(fraEtc), chkEtc2(fraEtc),
+      txtEtc2(fraEtc), cmdEnd(Form), app_(app), listNames_(std::move(listNames)) {
+    Layout();
+    Form.OnLoad = [this] { Form_Load(); };
+    Form.OnQueryUnload = [this](ui::UnloadReason) { Form_QueryUnload(); };
+    for (int i = 0; i < static_cast<int>(optStartUp.size()); ++i)
+        optStartUp[static_cast<std::size_t>(i)].OnClick = [this, i] { optStartUp_Click(i); };
+    chkEtc2.OnClick = [this] { chkEtc2_Click(); };
+    cmdEnd.OnClick = [this] { Form.Unload(); };
+}
+
+void frmSet::Layout() {
+    Form.SetCaption(L"設定画面");
+    Form.SetClientSize(6180, 5055);
+
+    fraStartUp1.Move(90, 0, 6000, 1620);
+    lblStartUp1.SetAutoSize(true);
+    lblStartUp1.Move(90, 180, 0, 0);
+    lblStartUp1.SetCaption(L"スタートアップの設定");
+    const wchar_t* const options[] = {
+        L"スタートアップを行わない",
+        L"起動時にリスト順でファイルを選択する",
+        L"起動時にランダムでファイルを選択する",
+        L"起動時に常駐する",
+    };
+    for (std::size_t i = 0; i < optStartUp.size(); ++i) {
+        optStartUp[i].Move(150, 480 + 270 * static_cast<int>(i), 3600, 180);
+        optStartUp[i].SetCaption(options[i]);
+    }
+
+    fraStartUp2.Move(90, 1620, 6000, 1320);
+    lblStartUp2.SetAutoSize(true);
+    lblStartUp2.Move(90, 180, 0, 0);
+    lblStartUp2.SetCaption(L"スタートアップ起動時の壁紙設定方法");
+    cmbType.Move(150, 480, 1500, ComboHeight);
+    cmbPoint.Move(1800, 480, 1500, ComboHeight);
+    cmbList.Move(150, 870, 5700, ComboHeight);
+
+    fraEtc.Move(90, 2940, 6000, 1500);
+    lblEtc.Move(90, 180, 3000, LabelHeight);
+    lblEtc.SetCaption(L"その他");
+    chkEtc1.Move(150, 480, 4800, 210);
+    chkEtc1.SetCaption(L"壁紙の変更は行わない（壁紙ファイルのみ作成する）");
+    chkEtc2.Move(150, 780, 4800, 210);
+    chkEtc2.SetCaption(L"壁紙変更後にコマンドを実行する（他ファイル起動）");
+    txtEtc2.Move(420, 1080, 5400, 270);
+
+    cmdEnd.Move(4590, 4590, 1500, 375);
+    cmdEnd.SetCaption(L"閉じる");
+}
+
+void frmSet::Form_Load() {
+    const AppState& s = app_.State;
+    const ListSettings stored = LoadListSettings(app_, keys::StartUp);
+    // Selecting runs the option's Click, which enables or disables the selectors.
+    if (s.StartUpMode >= 0 && s.StartUpMode < static_cast<int>(optStartUp.size()))
+        optStartUp[static_cast<std::size_t>(s.StartUpMode)].SetValue(true);
+    Fill(cmbType, SettingsTypeLabels, stored.Type);
+    Fill(cmbPoint, PositionLabels, stored.Point);
+
+    for (const auto& name : listNames_)
+        cmbList.AddItem(name);
+    int chosen = 0;
+    // Exact comparison: a list stored in other letter case is not this one.
+    for (int i = 0; i < cmbList.ListCount(); ++i) {
+        if (cmbList.List(i) == stored.List) {
+            chosen = i;
+            break;
+        }
+    }
+    if (cmbList.ListCount() > 0)
+        cmbList.SetListIndex(chosen);
+
+    chkEtc1.SetValue(s.MakeOnly == 1);
+    const bool after = !s.AfterCommand.empty();
+    chkEtc2.SetValue(after);
+    txtEtc2.SetText(s.AfterCommand);
+    txtEtc2.SetEnabled(after);
+    Form.CenterOnScreen();
+}
+
+void frmSet::optStartUp_Click(int index) {
+    app_.State.StartUpMode = index; // the settings file only when the window closes
+    const bool enabled = UsesSelectors(index);
+    cmbType.SetEnabled(enabled);
+    cmbPoint.SetEnabled(enabled);
+    cmbList.SetEnabled(enabled);
+}
+
+void frmSet::Form_QueryUnload() {
+    AppState& s = app_.State;
+    StartUpShortcut& shortcut = app_.Os.startUp;
+    ShortcutResult result = ShortcutResult::Done;
+    const wchar_t* failure = nullptr;
+    switch (s.StartUpMode) {
+    case 0:
+        result = shortcut.DeleteStartUpShortcut();
+        failure = L"スタートアップのショートカット（Varonel Start Up.lnk）を削除できませんでした。";
+        break;
+    case 1:
+    case 2:
+    case 3:
+        result = shortcut.MakeStartUpShortcut(s.ExePath, s.StartUpMode == 3 ? L"J" : L"S");
+        failure = L"スタートアップのショートカット（Varonel Start Up.lnk）を作成できませんでした。";
+        break;
+    default:
+        break;
+    }
+
+    s.MakeOnly = chkEtc1.Value() ? 1 : 0;
+    s.AfterCommand = chkEtc2.Value() ? txtEtc2.Text() : std::wstring();
+
+    WriteNumber(app_, keys::StartUpMode, s.StartUpMode);
+    WriteNumber(app_, keys::MakeOnly, s.MakeOnly);
+    WriteText(app_, keys::AfterCommand, s.AfterCommand);
+    // Written also while the selectors are disabled, with what they show.
+    WriteNumber(app_, keys::StartUpList.Type, cmbType.ListIndex());
+    WriteNumber(app_, keys::StartUpList.Point, cmbPoint.ListIndex());
+    WriteText(app_, keys::StartUpList.List, cmbList.Text());
+
+    // Told once everything else is kept: the user must not believe the logon run is set up
+    // when it is not. A Startup folder the shell does not know at all is passed over silently.
+    if (result == ShortcutResult::Failed)
+        app_.Os.dialogs.Message(std::wstring(failure) + L"\n" + NotSetUp, MessageKind::Information);
+}
+
+} // namespace varonel
