@@ -17,10 +17,9 @@ struct ShortcutPlace {
 
 // Where the shortcut goes, found anew at each call.
 ShortcutPlace FindShortcut(int folder) {
-    LPITEMIDLIST handedOut = nullptr;
+    ItemIdList list;
     // Only the list decides whether the folder is known; the call's own result is not looked at.
-    ::SHGetSpecialFolderLocation(nullptr, folder, &handedOut);
-    ItemIdList list(handedOut);
+    ::SHGetSpecialFolderLocation(nullptr, folder, list.Put());
     if (!list)
         return {ShortcutResult::NoFolder, {}};
     char path[MAX_PATH + 1] = {};

@@ -1,10 +1,13 @@
 // What the system's codecs (WIC) make of the picture forms Windows opens, beyond the common ones
 // the contract tests check on both platforms.
+#include "platform/win32/Win32Pictures.h"
+
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 #include <windows.h>
 
 namespace varonel::testing {
@@ -70,6 +73,34 @@ TEST_F(Win32Pictures, SavedBmpIsAcceptedByTheSystemBitmapLoader) {
 TEST_F(Win32Pictures, SaveIntoAMissingFolderFailsAndMakesNothing) {
     EXPECT_FALSE(os.pictures.SaveBmp(dir + L"none\\Varonel.Bmp", Image::Filled(2, 2, {})));
     EXPECT_EQ(fixture->EntryCount(), 0u);
+}
+
+TEST_F(Win32Pictures, WithoutTheCodecsFactoryLoadsGiveNothingAndSavingStillWorks) {
+    // JPEG is decoded by the program itself; a format only the system's codecs know needs the
+    // factory.
+    fixture->PutBytes(L"a.png", TestPicture("png-named.jpg"));
+    fixture->PutBytes(L"b.jpg", TestPicture("baseline.jpg"));
+    const std::wstring picture = dir + L"a.png";
+    ASSERT_TRUE(os.pictures.Measure(picture)) << "loads where COM is started";
+    bool jpegLoaded = false;
+    bool loaded = true;
+    bool measured = true;
+    bool regionLoaded = true;
+    bool saved = false;
+    // A thread that never started COM cannot make the factory.
+    std::thread([&] {
+        win32::Win32Pictures pictures;
+        loaded = pictures.Load(picture).has_value();
+        measured = pictures.Measure(picture).has_value();
+        regionLoaded = pictures.LoadRegion(picture, {0, 0, 8, 8}).has_value();
+        saved = pictures.SaveBmp(dir + L"Varonel.Bmp", Image::Filled(2, 2, {}));
+        jpegLoaded = pictures.Load(dir + L"b.jpg").has_value();
+    }).join();
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(measured);
+    EXPECT_FALSE(regionLoaded);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(jpegLoaded);
 }
 
 TEST_F(Win32Pictures, PictureHeldOpenForReadingByAnotherProgramStillLoads) {

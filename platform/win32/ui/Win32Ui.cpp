@@ -640,13 +640,12 @@ std::shared_ptr<const Image> Win32Backend::ProgramIcon(int pixels) {
         ::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dc || !bitmap || !bits)
         return image;
-    const HGDIOBJ previous = ::SelectObject(dc.Get(), bitmap.Get());
+    const ScopedSelection selected(dc.Get(), bitmap.Get());
     const RECT all{0, 0, pixels, pixels};
     ::FillRect(dc.Get(), &all, ::GetSysColorBrush(COLOR_WINDOW));
     ::DrawIconEx(dc.Get(), 0, 0, icon.Get(), pixels, pixels, 0, nullptr, DI_NORMAL);
     ::GdiFlush();
     std::memcpy(image->Row(0), bits, image->SizeBytes()); // the same top-down padded rows
-    ::SelectObject(dc.Get(), previous);
     return image;
 }
 

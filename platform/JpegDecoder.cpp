@@ -1,4 +1,4 @@
-#include "platform/memory/JpegDecoder.h"
+#include "platform/JpegDecoder.h"
 
 #include "platform/Cmyk.h"
 #include "platform/JpegFile.h"
