@@ -7,6 +7,7 @@
 #include "platform/ui/Toolkit.h"
 
 #include <string>
+#include <vector>
 
 namespace varonel {
 
@@ -27,6 +28,8 @@ public:
     // combo now names another one, then reads the chosen list into the panel.
     Switched SwitchList();
 
+    // The full paths of the entries, in order.
+    std::vector<std::wstring> Paths() const;
     // Appends a path to lstPath and its file-name part to lstFile.
     void Append(const std::wstring& path);
     int Count() const { return lstFile_.ListCount(); }

@@ -1,6 +1,7 @@
 #pragma once
-// Everything outside the program's own logic is reached through this bundle, so the logic runs
-// unchanged on the real Win32 implementation and on the in-memory one the tests use.
+// Every service of the operating system is reached through this bundle, so the program runs
+// unchanged on the real Win32 implementation and on the in-memory one the tests use. The forms
+// toolkit (platform/ui/) comes beside it, made over the same implementation's backend.
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -10,7 +11,6 @@
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/StartUpShortcut.h"
-#include "platform/ui/Application.h"
 
 namespace varonel {
 
@@ -22,7 +22,6 @@ struct Platform {
     Desktop& desktop;
     Dialogs& dialogs;
     Clock& clock;
-    ui::Application& ui; // the forms toolkit: platform/ui/Toolkit.h
     StartUpShortcut& startUp;
 };
 

@@ -31,7 +31,7 @@ constexpr wchar_t NotSetUp[] = L"ログオン時の起動は、選んだとお�
 } // namespace
 
 frmSet::frmSet(App& app, std::vector<std::wstring> listNames)
-    : Form(app.Os.ui, ui::FormStyle::Dialog), fraStartUp1(Form),
+    : Form(app.Ui, ui::FormStyle::Dialog), fraStartUp1(Form),
       lblStartUp1(fraStartUp1), optStartUp{ui::OptionButton(fraStartUp1),
                                            ui::OptionButton(fraStartUp1),
                                            ui::OptionButton(fraStartUp1),
@@ -90,7 +90,7 @@ void frmSet::Layout() {
 
 void frmSet::Form_Load() {
     const AppState& s = app_.State;
-    const ListSettings stored = LoadListSettings(app_, keys::StartUp);
+    const ListSettings stored = LoadListSettings(app_.Settings(), keys::StartUp);
     // Selecting runs the option's Click, which enables or disables the selectors.
     if (s.StartUpMode >= 0 && s.StartUpMode < static_cast<int>(optStartUp.size()))
         optStartUp[static_cast<std::size_t>(s.StartUpMode)].SetValue(true);
@@ -149,13 +149,14 @@ void frmSet::Form_QueryUnload() {
     s.MakeOnly = chkEtc1.Value() ? 1 : 0;
     s.AfterCommand = chkEtc2.Value() ? txtEtc2.Text() : std::wstring();
 
-    WriteNumber(app_, keys::StartUpMode, s.StartUpMode);
-    WriteNumber(app_, keys::MakeOnly, s.MakeOnly);
-    WriteText(app_, keys::AfterCommand, s.AfterCommand);
+    const SettingsFile ini = app_.Settings();
+    WriteNumber(ini, keys::StartUpMode, s.StartUpMode);
+    WriteNumber(ini, keys::MakeOnly, s.MakeOnly);
+    WriteText(ini, keys::AfterCommand, s.AfterCommand);
     // Written also while the selectors are disabled, with what they show.
-    WriteNumber(app_, keys::StartUpList.Type, cmbType.ListIndex());
-    WriteNumber(app_, keys::StartUpList.Point, cmbPoint.ListIndex());
-    WriteText(app_, keys::StartUpList.List, cmbList.Text());
+    WriteNumber(ini, keys::StartUpList.Type, cmbType.ListIndex());
+    WriteNumber(ini, keys::StartUpList.Point, cmbPoint.ListIndex());
+    WriteText(ini, keys::StartUpList.List, cmbList.Text());
 
     // Told once everything else is kept: the user must not believe the logon run is set up
     // when it is not. A Startup folder the shell does not know at all is passed over silently.

@@ -40,7 +40,7 @@ struct MemoryPlatform {
     MemoryStartUpShortcut startUp;
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock, ui, startUp};
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock, startUp};
     }
 };
 

@@ -30,7 +30,7 @@ struct Win32Platform {
     Win32StartUpShortcut startUp{files};
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock, ui, startUp};
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock, startUp};
     }
 };
 

@@ -27,7 +27,7 @@ inline std::string BmpBytes(const Image& image) {
 
 struct AppFixture {
     MemoryPlatform os;
-    App app{os.Services(), {}};
+    App app{os.Services(), os.ui};
 
     AppFixture() { FixPaths(app); }
 

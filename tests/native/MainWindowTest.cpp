@@ -32,7 +32,7 @@ const std::wstring Dir = L"C:\\Varonel\\";
 struct Rig {
     MemoryPlatform os;
     ui::Application& ui = os.ui;
-    App app{os.Services(), {}};
+    App app{os.Services(), os.ui};
     Windows windows{app};
 
     Rig() { FixPaths(app); }
@@ -166,7 +166,8 @@ TEST_F(MainWindow, OpeningShowsTheRememberedRowOrRowZero) {
         }
         NativeOf(main.cmdEnd).Click();
         EXPECT_FALSE(r.ListFile(L"gone.lst")) << "the remembered name is never created";
-        EXPECT_EQ(GetIniValue(r.app, L"Main", L"List"), c.list ? L"b.lst" : L"a.lst") << c.ini;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"List"), c.list ? L"b.lst" : L"a.lst")
+            << c.ini;
     }
 }
 
@@ -176,8 +177,8 @@ TEST_F(MainWindow, AnEmptyFolderGetsAnEmptyVaronelLstOnClosing) {
     EXPECT_FALSE(ListFile(L"Varonel.lst")) << "not before the window closes";
     Click(main.cmdEnd);
     EXPECT_EQ(ListFile(L"Varonel.lst"), "");
-    EXPECT_EQ(GetIniValue(app, L"Main", L"List"), L"Varonel.lst");
-    EXPECT_EQ(GetIniValue(app, L"Main", L"FileNo"), L"-1");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"Main", L"List"), L"Varonel.lst");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"Main", L"FileNo"), L"-1");
 }
 
 TEST_F(MainWindow, EveryWayOfClosingSavesTheWindowAndEndsTheProgram) {
@@ -711,7 +712,7 @@ TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
         else
             r.Click(main.cmdVersion);
         EXPECT_EQ(r.ui.LoadedForms(), 0u) << viewer;
-        EXPECT_EQ(GetIniValue(r.app, L"Main", L"FileNo"), L"1") << viewer;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"FileNo"), L"1") << viewer;
         EXPECT_EQ(r.app.State.CurrentFile, pics[1]) << viewer;
         EXPECT_FALSE(r.app.State.MainOpen) << viewer;
     }

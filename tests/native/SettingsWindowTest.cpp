@@ -94,7 +94,7 @@ TEST_F(SettingsWindow, StoredValuesThatFailTheirTestsChooseTheFirstEntry) {
         int type, point, list;
     } cases[] = {
         {"Type=8\r\nPoint=1\r\nList=c.lst\r\n", 8, 1, 2},
-        {"Type=9\r\nPoint=-1\r\nList=B.lst\r\n", 0, 0, 0}, // other letter case: no match
+        {"Type=9\r\nPoint=-1\r\nList=B.lst\r\n", 0, 0, 0},         // other letter case: no match
         {"Type=08\r\nPoint=\" 3\"\r\nList=gone.lst\r\n", 0, 0, 0}, // quotes keep the blank
         {"Type=x\r\nPoint=2.5\r\n", 0, 0, 0},
         {"", 0, 0, 0},
@@ -108,8 +108,9 @@ TEST_F(SettingsWindow, StoredValuesThatFailTheirTestsChooseTheFirstEntry) {
         EXPECT_EQ(Current(w.cmbList), c.list) << c.section;
         // Closing writes what the window showed, not what the file held.
         Click(w.cmdEnd);
-        EXPECT_EQ(GetIniValue(r.app, L"StartUp", L"Type"), std::to_wstring(c.type));
-        EXPECT_EQ(GetIniValue(r.app, L"StartUp", L"List"), Lists[static_cast<std::size_t>(c.list)]);
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"StartUp", L"Type"), std::to_wstring(c.type));
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"StartUp", L"List"),
+                  Lists[static_cast<std::size_t>(c.list)]);
     }
 }
 
@@ -238,7 +239,8 @@ TEST_F(SettingsWindow, EveryCloseSetsUpTheShortcutOfTheOption) {
                 EXPECT_EQ(r.shortcut.Shortcut, (ShortcutRecord{Exe, c.argument, 5})) << where;
             else
                 EXPECT_FALSE(r.shortcut.Shortcut) << where;
-            EXPECT_EQ(GetIniValue(r.app, L"Main", L"StartUp"), std::to_wstring(c.option));
+            EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"StartUp"),
+                      std::to_wstring(c.option));
             EXPECT_TRUE(r.os.dialogs.Messages.empty()) << where;
         }
     }
@@ -274,8 +276,9 @@ TEST_F(SettingsWindow, AShortcutThatCannotBeSetUpIsReportedAfterTheSettingsAreWr
         NativeOf(w.Form).Close();
         const auto where = std::wstring(c.folder) + L" " + std::to_wstring(c.option);
         ASSERT_EQ(r.os.dialogs.Messages.size(), c.reported ? 1u : 0u) << where;
-        EXPECT_EQ(GetIniValue(r.app, L"Main", L"StartUp"), std::to_wstring(c.option)) << where;
-        EXPECT_EQ(GetIniValue(r.app, L"Main", L"Make"), L"1") << where;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"StartUp"), std::to_wstring(c.option))
+            << where;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"Make"), L"1") << where;
         if (!c.reported) {
             EXPECT_FALSE(r.shortcut.Shortcut) << where;
             continue;

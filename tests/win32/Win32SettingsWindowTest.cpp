@@ -14,7 +14,9 @@ namespace {
 
 TEST(Win32SettingsWindow, IsAFixedDialogWithEveryControlWhereTheDesignPutsIt) {
     const auto fixture = MakePlatformFixture();
-    App app{fixture->Services(), {}};
+    win32::Win32Backend backend;
+    ui::Application forms{backend};
+    App app{fixture->Services(), forms};
     app.State.IniPath = fixture->Folder() + L"Varonel.Ini";
     app.State.StartUpMode = 2;
     frmSet w(app, {L"a.lst", L"b.lst"});
@@ -62,6 +64,7 @@ TEST(Win32SettingsWindow, IsAFixedDialogWithEveryControlWhereTheDesignPutsIt) {
         EXPECT_TRUE(::IsWindowEnabled(win32::HandleOf(*selector)));
     EXPECT_FALSE(::IsWindowEnabled(win32::HandleOf(w.txtEtc2)));
     EXPECT_EQ(::SendMessageW(win32::HandleOf(w.optStartUp[2]), BM_GETCHECK, 0, 0), BST_CHECKED);
+    w.optStartUp[0].SetValue(true); // closing deletes the shortcut, which is not there
     w.Form.Unload();
 }
 
