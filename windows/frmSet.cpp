@@ -3,6 +3,7 @@
 #include "compose/Labels.h"
 #include "core/Settings.h"
 
+#include <optional>
 #include <utility>
 
 namespace varonel {
@@ -26,7 +27,31 @@ void Fill(ui::ComboBox& combo, const LabelTable& labels, int code) {
         combo.SetListIndex(code);
 }
 
-constexpr wchar_t NotSetUp[] = L"ログオン時の起動は、選んだとおりには設定されていません。";
+// Creates, replaces or deletes the shortcut as the start-up option asks. Gives what to tell
+// the user when that failed; a Startup folder the shell does not know at all is passed over.
+std::optional<std::wstring> SetUpLogonRun(StartUpShortcut& shortcut, int option,
+                                          const std::wstring& exePath) {
+    std::wstring failed;
+    switch (option) {
+    case 0:
+        if (shortcut.DeleteStartUpShortcut() != ShortcutResult::Failed)
+            return std::nullopt;
+        failed = L"スタートアップのショートカット（Varonel Start Up.lnk）を削除できませんでした。";
+        break;
+    case 1:
+    case 2:
+    case 3:
+        // The "S" run tells list order from random by the option in the settings file.
+        if (shortcut.MakeStartUpShortcut(exePath, option == 3 ? L"J" : L"S") !=
+            ShortcutResult::Failed)
+            return std::nullopt;
+        failed = L"スタートアップのショートカット（Varonel Start Up.lnk）を作成できませんでした。";
+        break;
+    default:
+        return std::nullopt;
+    }
+    return failed + L"\nログオン時の起動は、選んだとおりには設定されていません。";
+}
 
 } // namespace
 
@@ -128,23 +153,8 @@ void frmSet::optStartUp_Click(int index) {
 
 void frmSet::Form_QueryUnload() {
     AppState& s = app_.State;
-    StartUpShortcut& shortcut = app_.Os.startUp;
-    ShortcutResult result = ShortcutResult::Done;
-    const wchar_t* failure = nullptr;
-    switch (s.StartUpMode) {
-    case 0:
-        result = shortcut.DeleteStartUpShortcut();
-        failure = L"スタートアップのショートカット（Varonel Start Up.lnk）を削除できませんでした。";
-        break;
-    case 1:
-    case 2:
-    case 3:
-        result = shortcut.MakeStartUpShortcut(s.ExePath, s.StartUpMode == 3 ? L"J" : L"S");
-        failure = L"スタートアップのショートカット（Varonel Start Up.lnk）を作成できませんでした。";
-        break;
-    default:
-        break;
-    }
+    const std::optional<std::wstring> failure =
+        SetUpLogonRun(app_.Os.startUp, s.StartUpMode, s.ExePath);
 
     s.MakeOnly = chkEtc1.Value() ? 1 : 0;
     s.AfterCommand = chkEtc2.Value() ? txtEtc2.Text() : std::wstring();
@@ -159,9 +169,9 @@ void frmSet::Form_QueryUnload() {
     WriteText(ini, keys::StartUpList.List, cmbList.Text());
 
     // Told once everything else is kept: the user must not believe the logon run is set up
-    // when it is not. A Startup folder the shell does not know at all is passed over silently.
-    if (result == ShortcutResult::Failed)
-        app_.Os.dialogs.Message(std::wstring(failure) + L"\n" + NotSetUp, MessageKind::Information);
+    // when it is not.
+    if (failure)
+        app_.Os.dialogs.Message(*failure, MessageKind::Information);
 }
 
 } // namespace varonel
