@@ -36,7 +36,7 @@ public:
     virtual ~StartUpShortcut() = default;
 
     // Writes the shortcut anew, replacing one that is there: it starts `target` with
-    // `argument`, shown normally; working folder, description, icon and hot key stay unset.
+    // `argument`, shown normally; no working folder, description, icon or hot key is set.
     // The new file is made beside the old one and moved over it only when complete.
     virtual ShortcutResult MakeStartUpShortcut(const std::wstring& target,
                                                std::wstring_view argument) = 0;
