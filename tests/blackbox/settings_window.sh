@@ -158,5 +158,5 @@ check "in list order: the next row is remembered" grep -q '^FileNo=1' "$dir/Varo
 for _ in $(seq 50); do [ -f "$WINEPREFIX/drive_c/after.txt" ] && break; sleep 0.1; done
 check "and the after-command ran" test -f "$WINEPREFIX/drive_c/after.txt"
 
-rm -f "$startup/Varonel Start Up.lnk"
+rm -f "$startup/Varonel Start Up.lnk" "$WINEPREFIX/drive_c/after.txt"
 finish
