@@ -9,154 +9,163 @@ source "$(dirname "$0")/lib.sh"
 dir=$(install_varonel 壁紙表示)
 pics="$dir/写真"
 mkdir -p "$pics"
-# Four solid quadrants: the main window's preview shows where its client area lies.
-convert -size 150x100 'xc:rgb(255,0,0)' 'xc:rgb(255,255,0)' +append \
-    \( -size 150x100 'xc:rgb(0,0,255)' 'xc:rgb(0,255,0)' +append \) -append "BMP3:$pics/quad.bmp"
+convert -size 40x30 'xc:rgb(200,10,10)' "BMP3:$pics/red.bmp"
 convert -size 70x40 'xc:rgb(10,200,10)' "BMP3:$pics/green.bmp"
-write_cp932 "$dir/photos.lst" <<<$'C:\\壁紙表示\\写真\\quad.bmp\r'
-write_cp932 "$dir/logon.lst" <<<$'C:\\壁紙表示\\写真\\green.bmp\r\nC:\\壁紙表示\\写真\\quad.bmp\r'
+write_cp932 "$dir/photos.lst" <<<$'C:\\壁紙表示\\写真\\red.bmp\r'
+write_cp932 "$dir/logon.lst" <<<$'C:\\壁紙表示\\写真\\green.bmp\r\nC:\\壁紙表示\\写真\\red.bmp\r'
 printf '[Main]\r\nList=photos.lst\r\n' > "$dir/Varonel.Ini"
-shots=${VARONEL_SHOTS:-/tmp}
-mkdir -p "$shots"
+mkdir -p "$SHOTS"
+
+# The Startup shortcut as the shell reads it: target, arguments, stored show command.
 shortcut() { run_wine "$HELPERS/read_shortcut.exe" | tr -d '\r' | tr '\n' ' '; }
 startup=$(winepath -u "$(run_wine "$HELPERS/read_shortcut.exe" folder | tr -d '\r')" 2>/dev/null)
 check "the prefix has no shortcut yet" test "$(shortcut)" = "none "
 # The keys of a section of Varonel.Ini in file order, joined by blanks.
-section() { iconv -f CP932 -t UTF-8 "$dir/Varonel.Ini" | tr -d '\r' | sed -n "/^\[$1\]/,/^\[/{/^\[/d;p}" | tr '\n' ' '; }
-window_of() { # NAME: waits for the window with this exact caption, prints its id
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ] && break
-        sleep 0.1
-    done
-    echo "$id"
+section() {
+    iconv -f CP932 -t UTF-8 "$dir/Varonel.Ini" | tr -d '\r' |
+        sed -n "/^\[$1\]/,/^\[/{/^\[/d;p}" | tr '\n' ' '
 }
-gone() { # ID: waits until the window is closed
-    for _ in $(seq 100); do xdotool getwindowname "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
-    return 1
-}
+
+# Places in the client areas in twips, from the forms' layouts: a frame's offset plus the
+# control's own.
+cmdSet=(3420 2880 1500 375)         # the main window's, in fraButton at 3330, 1200
+mainEnd=(3420 3255 1500 375)        # the main window's 閉じる, likewise
+optStartUp=(240 480 3600 180)       # option i lies 270 i lower; in fraStartUp1 at 90, 0
+cmbType=(240 2100 1500 300)         # in fraStartUp2 at 90, 1620
+cmbPoint=(1890 2100 1500 300)
+cmbList=(240 2490 5700 300)
+chkEtc2=(240 3720 4800 210)         # in fraEtc at 90, 2940
+txtEtc2=(510 4020 5400 270)
+cmdEnd=(4590 4590 1500 375)         # on the form
 
 wine "$dir/Varonel.exe" &
 program=$!
-main=$(window_of 'Varonel Ver1\.04')
-sleep 2
-check "the main window opens" test -n "$main"
-shot="$shots/settings-main.png"
-import -display "$DISPLAY" -window root "$shot"
-# The red quadrant is the top-left quarter of the preview, whose image box lies at 8, 10 pixels
-# of the client area inside a one-pixel border.
-red=$(convert "$shot" -fill black +opaque 'rgb(255,0,0)' -format '%@' info:)
-mx=$(($(cut -d+ -f2 <<<"$red") - 9))
-my=$(($(cut -d+ -f3 <<<"$red") - 11))
+main="" settings=""
+found() { # VARIABLE CAPTION: the program's visible window with this caption
+    local id
+    id=$(xdotool search --all --onlyvisible --pid "$program" --name "^$2\$" 2>/dev/null | sed -n 1p)
+    printf -v "$1" '%s' "$id"
+    [ -n "$id" ]
+}
+check "the main window opens" wait_for 60 found main 'Varonel Ver1\.04'
 
-# Client area 6180 x 5055 twips: 412 x 337 pixels, inside a border of equal width on the
-# left, the right and the bottom.
-sx=0 sy=0 sw=0
+# Where a window's client area starts, measured on a screenshot of it.
+ox="" oy=""
+origin_of() { # WINDOW
+    local shot="$SHOTS/settings-origin.png"
+    shoot "$shot" && read -r ox oy < <(client_origin "$1" "$shot")
+}
+click() { # X Y WIDTH HEIGHT: the middle of a control of the window whose origin was taken last
+    xdotool mousemove $((ox + $(px $(($1 + $3 / 2))))) $((oy + $(px $(($2 + $4 / 2))))) click 1
+}
+option() { click "${optStartUp[0]}" $((optStartUp[1] + 270 * $1)) "${optStartUp[@]:2}"; }
+wait_for 30 origin_of "$main" || fail "the main window's client area is found"
+main_x=$ox main_y=$oy
+
+settings_open() { found settings '設定画面'; }
+settings_closed() { ! settings_open; }
 open_settings() {
-    xdotool mousemove $((278 + mx)) $((204 + my)) click 1 # 各種設定 at 3420, 2880 twips
-    settings=$(window_of '設定画面')
-    sleep 1
-    local geometry
-    geometry=$(xdotool getwindowgeometry "$settings" 2>/dev/null)
-    set -- $(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry") \
-        $(sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' <<<"$geometry")
-    sw=$3
-    local border=$((($3 - 412) / 2))
-    sx=$(($1 + border))
-    sy=$(($2 + $4 - 337 - border))
+    ox=$main_x oy=$main_y
+    click "${cmdSet[@]}"
+    wait_for 30 settings_open && wait_for 30 origin_of "$settings"
 }
-click() { xdotool mousemove $(($1 + sx)) $(($2 + sy)) click 1; sleep 0.3; }
-option() { click 24 $((38 + 18 * $1)); } # optStartUp(i) at 240, 480 + 270 i twips
-choose() { # X Y KEYS...: drops the list at X Y (client pixels), moves in it by KEYS, takes it
-    click "$1" "$2"
-    sleep 0.4
-    shift 2
-    xdotool key "$@" Return
-    sleep 0.3
+# A drop-down list is a window of its own beside the two forms.
+dropped_down() { [ -n "$(visible_windows --pid "$program" | grep -vx -e "$main" -e "$settings")" ]; }
+closed_up() { ! dropped_down; }
+choose() { # X Y WIDTH HEIGHT KEYS...: drops the list, moves in it by KEYS and takes the entry
+    click "${@:1:4}"
+    wait_for 30 dropped_down || fail "the list of the combo box at $1, $2 twips drops down"
+    xdotool key "${@:5}" Return
+    wait_for 30 closed_up || fail "and closes with the choice"
 }
-close_button() { click 356 318; } # 閉じる at 4590, 4590 twips
-close_box() { xdotool mousemove $((sx + sw - 13)) $((sy - 11)) click 1; }
-enabled() { # X Y of a selector: its text is drawn grey while disabled
-    local shot=/tmp/settings-$$.png
-    import -display "$DISPLAY" -window root "$shot"
-    local dark
-    dark=$(convert "$shot" -crop "60x10+$(($1 + sx))+$(($2 + sy))" -threshold 30% -negate \
-        -format '%[fx:int(mean*w*h+0.5)]' info:)
-    rm -f "$shot"
-    [ "$dark" -gt 0 ]
+# A selector's text is drawn black while it is enabled and grey while it is disabled.
+dark_pixels() {
+    local shot="$SHOTS/settings-state.png"
+    shoot "$shot" || return 1
+    convert "$shot" -crop "60x10+$((ox + $(px "${cmbType[0]}") + 4))+$((oy + $(px "${cmbType[1]}") + 4))" \
+        -threshold 30% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
-disabled() { ! enabled "$@"; }
+enabled() { [ "$(dark_pixels)" -gt 0 ]; }
+disabled() { [ "$(dark_pixels)" = 0 ]; }
+close_button() { click "${cmdEnd[@]}"; }
+close_box() {
+    local x y w h left top bottom
+    read -r x y w h < <(geometry "$settings")
+    read -r left top bottom < <(caption_bar "$settings" "$SHOTS/settings-origin.png")
+    local size=$((bottom - top))
+    xdotool mousemove $((x + w - left - size / 2 - 1)) $((y + top + size / 2)) click 1
+}
+shortcut_is() { [ "$(shortcut)" = "$1" ]; }
 
-# Option 2 (at random) with 並べて表示 and 中－中 and the second list, closed by 閉じる.
-open_settings
-check "各種設定 opens the settings window (412 x 337 client pixels at x $sx)" test -n "$settings"
-check "the selectors start disabled for option 0" disabled 20 140
+# Option 2 (at random) with 並べて表示, 中－中 and the list logon.lst, closed by 閉じる.
+check "各種設定 opens the settings window" open_settings
+read -r sx _ sw _ < <(geometry "$settings")
+check "its client area is 6180 twips wide: 412 pixels between borders of $((ox - sx))" \
+    test $((sw - 2 * (ox - sx))) = 412
+check "the selectors start disabled for option 0" wait_for 10 disabled
 option 2
-check "option 2 enables them" enabled 20 140
-choose 66 150 Down                # cmbType at 240, 2100 twips: 並べて表示
-choose 176 150 Down Down Down Down # cmbPoint at 1890, 2100 twips: 中－中
-choose 200 176 l                   # cmbList at 240, 2490 twips: the list whose name starts with l
+check "option 2 enables them" wait_for 10 enabled
+choose "${cmbType[@]}" Down                 # 並べて表示
+choose "${cmbPoint[@]}" Down Down Down Down # 中－中
+choose "${cmbList[@]}" l                    # the list whose name starts with l
 xdotool mousemove 1 1
-sleep 0.5
-import -display "$DISPLAY" -window root "$shots/settings-window.png"
+shoot "$SHOTS/settings-window.png"
 close_button
-check "閉じる closes it" gone "$settings"
+check "閉じる closes it" wait_for 30 settings_closed
 check "and writes the six keys (Main: $(section Main))" \
     test "$(section Main)" = "List=photos.lst StartUp=2 Make=0 After= "
 check "StartUp: $(section StartUp)" test "$(section StartUp)" = "Type=1 Point=4 List=logon.lst "
 check "the shortcut starts the program with S ($(shortcut))" \
-    test "$(shortcut)" = 'C:\壁紙表示\Varonel.exe S 5 '
+    shortcut_is 'C:\壁紙表示\Varonel.exe S 5 '
 
 # Option 3, closed by the close box: the argument becomes J.
-open_settings
+open_settings || fail "the settings window opens again"
 option 3
-check "option 3 disables the selectors again" disabled 20 140
+check "option 3 disables the selectors again" wait_for 10 disabled
 close_box
-check "the close box closes it" gone "$settings"
+check "the close box closes it" wait_for 30 settings_closed
 check "the shortcut is written anew with J ($(shortcut))" \
-    test "$(shortcut)" = 'C:\壁紙表示\Varonel.exe J 5 '
+    shortcut_is 'C:\壁紙表示\Varonel.exe J 5 '
 check "StartUp of Main becomes 3" grep -q '^StartUp=3' "$dir/Varonel.Ini"
 
 # Option 0 deletes the shortcut; the disabled selectors are written back as they show.
-open_settings
+open_settings || fail "the settings window opens a third time"
 option 0
 close_box
-gone "$settings" || true
-check "option 0 deletes the shortcut" test "$(shortcut)" = "none "
+wait_for 30 settings_closed || fail "the close box closes it again"
+check "option 0 deletes the shortcut" shortcut_is "none "
 check "and keeps the logon run's choices: $(section StartUp)" \
     test "$(section StartUp)" = "Type=1 Point=4 List=logon.lst "
 
 # Option 1 (list order) with an after-command, closed by 閉じる.
-open_settings
+open_settings || fail "the settings window opens a fourth time"
 option 1
-click 24 255       # chkEtc2 at 240, 3720 twips
-click 100 277      # txtEtc2 at 510, 4020 twips
+click "${chkEtc2[@]}"
+click "${txtEtc2[@]}"
 xdotool type --delay 20 'cmd /c echo done> C:\after.txt'
 close_button
-gone "$settings" || true
-check "option 1 writes the shortcut with S" test "$(shortcut)" = 'C:\壁紙表示\Varonel.exe S 5 '
+wait_for 30 settings_closed || fail "閉じる closes it again"
+check "option 1 writes the shortcut with S" shortcut_is 'C:\壁紙表示\Varonel.exe S 5 '
 check "and the after-command ($(section Main))" \
     test "$(section Main)" = 'List=photos.lst StartUp=1 Make=0 After=cmd /c echo done> C:\after.txt '
 check "nothing else is left in the Startup folder" \
     test -z "$(ls -A "$startup" 2>/dev/null | grep -v -x 'Varonel Start Up.lnk')"
 
-set -- $(xdotool getwindowgeometry "$main" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-xdotool mousemove $(($1 + 336 - 10)) $(($2 + 11)) click 1
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-check "the main window's close box ends the program" bash -c "! kill -0 $program 2>/dev/null"
+ox=$main_x oy=$main_y
+click "${mainEnd[@]}"
+check "the main window's 閉じる ends the program" wait_for 60 ended "$program"
 
 # The logon: the shortcut's own target with its own argument.
 read -r target argument _ <<<"$(shortcut)"
 rm -f "$WINEPREFIX/drive_c/after.txt"
 wine reg add 'HKCU\Control Panel\Desktop' /v TileWallpaper /t REG_SZ /d 0 /f >/dev/null 2>&1
 timeout=60 run_wine "$target" "$argument"
-reg_value() { wine reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { print $NF }'; }
 check "the logon run composes the first picture of logon.lst as a tile" \
     test "$(identify -format '%wx%h' "$dir/Varonel.Bmp" 2>/dev/null)" = 70x40
-check "and the desktop tiles it" test "$(reg_value TileWallpaper) $(reg_value WallpaperStyle)" = "1 0"
+check "and the desktop tiles it" test "$(desktop_value TileWallpaper) $(desktop_value WallpaperStyle)" = "1 0"
 check "in list order: the next row is remembered" grep -q '^FileNo=1' "$dir/Varonel.Ini"
-for _ in $(seq 50); do [ -f "$WINEPREFIX/drive_c/after.txt" ] && break; sleep 0.1; done
-check "and the after-command ran" test -f "$WINEPREFIX/drive_c/after.txt"
+check "and the after-command ran" wait_for 30 test -f "$WINEPREFIX/drive_c/after.txt"
 
-rm -f "$startup/Varonel Start Up.lnk" "$WINEPREFIX/drive_c/after.txt"
+rm -f "$startup/Varonel Start Up.lnk" "$WINEPREFIX/drive_c/after.txt" "$SHOTS"/settings-origin.png \
+    "$SHOTS"/settings-state.png
 finish
