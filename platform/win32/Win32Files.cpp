@@ -53,15 +53,27 @@ bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+bool WriteNewFile(const std::wstring& path, const FileWriter& write) {
+    FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return false;
+    if (!write([&file](const std::uint8_t* data, std::size_t size) {
+            return WriteAll(file.Get(), data, size);
+        }))
+        return false;
+    return ::FlushFileBuffers(file.Get()) != FALSE;
+}
+
 // How many names of its own a write tries once the usual temporary name is in the way.
 constexpr int OwnTemporaryNames = 8;
 
-// Creates the new file beside `path`, setting `temporary` to its name; empty when none could be
-// made. The usual name comes first, so a file left there by a write that was cut off is taken
-// over. Anything else in the way (a folder of that name, a file another program holds open) is
-// passed by for a name of this process's own that it has not used before: no object left
-// behind can block every save.
-FileHandle CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
+// Makes an empty file beside `path` for the new content and sets `temporary` to its name; false
+// when none could be made. The usual name comes first, so a file left there by a write that was
+// cut off is taken over. Anything else in the way (a folder of that name, a file another
+// program holds open) is passed by for a name of this process's own that it has not used
+// before: no object left behind can block every save.
+bool CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
     static std::atomic<unsigned> used{0};
     temporary = path + L".~new";
     FileHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -72,19 +84,13 @@ FileHandle CreateTemporaryBeside(const std::wstring& path, std::wstring& tempora
         file.Reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    return file;
-}
-
-bool WriteInto(HANDLE file, const FileWriter& write) {
-    return write([file](const std::uint8_t* data, std::size_t size) {
-               return WriteAll(file, data, size);
-           }) &&
-           ::FlushFileBuffers(file) != FALSE;
+    return static_cast<bool>(file);
 }
 
 } // namespace
 
-bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
+bool ReplaceFileBeside(const std::wstring& path,
+                       const std::function<bool(const std::wstring& temporary)>& make) {
     // Windows refuses to replace a read-only file (Wine does not), and so does this program, on
     // every system.
     const DWORD old = ::GetFileAttributesW(path.c_str());
@@ -92,19 +98,19 @@ bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
         (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
     std::wstring temporary;
-    bool written = false;
-    {
-        FileHandle file = CreateTemporaryBeside(path, temporary);
-        if (!file)
-            return false;
-        written = WriteInto(file.Get(), write);
-    } // closed before it is moved
-    if (!written || !::MoveFileExW(temporary.c_str(), path.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!CreateTemporaryBeside(path, temporary))
+        return false;
+    if (!make(temporary) || !::MoveFileExW(temporary.c_str(), path.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileW(temporary.c_str());
         return false;
     }
     return true;
+}
+
+bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
+    return ReplaceFileBeside(
+        path, [&write](const std::wstring& temporary) { return WriteNewFile(temporary, write); });
 }
 
 bool Win32Files::IsNormalFile(const std::wstring& path) {

@@ -19,6 +19,12 @@ using FileWriter = std::function<bool(const ByteSink& sink)>;
 // stands where the new file would go (a folder, a locked file) makes it go under another name.
 bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write);
 
+// The same for a file that some other writer makes whole under the temporary name it is given
+// (the shell link object saves itself only to a named file). That name already holds an empty
+// file of this write's own, for the writer to replace.
+bool ReplaceFileBeside(const std::wstring& path,
+                       const std::function<bool(const std::wstring& temporary)>& make);
+
 class Win32Files final : public Files {
 public:
     bool IsNormalFile(const std::wstring& path) override;
