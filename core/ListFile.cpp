@@ -1,5 +1,6 @@
 #include "core/ListFile.h"
 
+#include "base/DeviceNames.h"
 #include "base/Text.h"
 
 #include <algorithm>
@@ -28,7 +29,9 @@ bool HasPictureExtension(std::wstring_view path) {
 } // namespace
 
 bool IsPictureEntry(Files& files, std::wstring_view path) {
-    return HasPictureExtension(path) && files.IsNormalFile(std::wstring(path));
+    // Asked about a device, the system would report a file, and opening it opens the device.
+    return HasPictureExtension(path) && !IsDeviceName(path) &&
+           files.IsNormalFile(std::wstring(path));
 }
 
 std::wstring FileNamePart(std::wstring_view path) {

@@ -14,9 +14,10 @@ inline constexpr int MaxListEntries = 5000;
 
 // A path is a picture entry when it ends in the extension of a picture format the program
 // decodes (".BMP", ".DIB", ".JPG", ".JPEG", ".JPE", ".JFIF", ".PNG", ".GIF", ".TIF", ".TIFF"),
-// regardless of case, and, taken literally, names an existing normal file (not a folder, not
-// hidden, not a system file). Lists keep their form: a list holding the newer extensions still
-// reads in a program that takes only ".BMP" and ".JPG", which skips those lines.
+// regardless of case, its name is no device's (IsDeviceName) and, taken literally, it names an
+// existing normal file (not a folder, not hidden, not a system file). Lists keep their form: a
+// list holding the newer extensions still reads in a program that takes only ".BMP" and ".JPG",
+// which skips those lines.
 bool IsPictureEntry(Files& files, std::wstring_view path);
 
 // The characters after the last backslash, or the whole path when it holds none.
