@@ -28,6 +28,18 @@ cjpeg -optimize -sample 1x1 -outfile optimised444.jpg small.ppm
 cp bmp*.bmp "$out/bmp/"
 cp ./*.jpg "$out/jpeg_walk/"
 cp ./*.jpg bmp24.bmp bmp32.bmp "$out/pictures/"
+# The other formats: PNG (true colour, palette with a transparent entry, grey with alpha,
+# interlaced, 16 bits), GIF (two frames, interlaced, transparent) and TIFF (LZW, with alpha).
+convert small.png PNG24:"$out/pictures/rgb.png"
+convert small.png -transparent red PNG8:"$out/pictures/palette.png"
+convert small.png -colorspace Gray -alpha set -channel A -evaluate set 50% +channel \
+    PNG:"$out/pictures/grey-alpha.png"
+convert small.png -interlace PNG PNG24:"$out/pictures/interlaced.png"
+convert small.png PNG48:"$out/pictures/deep.png"
+convert small.png \( small.png -negate \) "$out/pictures/frames.gif"
+convert small.png -interlace GIF -transparent red "$out/pictures/interlaced.gif"
+convert small.png -compress LZW "$out/pictures/lzw.tif"
+convert small.png -alpha set -channel A -evaluate set 50% +channel "$out/pictures/alpha.tif"
 
 # Lists: a leading even byte reads the rest as a list file, an odd one writes it as entries
 # (UTF-16, NUL between them).

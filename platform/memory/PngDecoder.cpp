@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::string_view Signature("\x89PNG\r\n\x1A\n", 8);
 
+// Names of four letters, each followed by a NUL.
+constexpr png_byte UnusedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                    "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
 // What one reading works on. libpng reports an error by jumping back to where the reading
 // started, past every frame in between; so all that the reading keeps lives here, outside the
 // frame that sets the jump, and no object with a destructor is ever jumped over.
@@ -48,6 +52,12 @@ public:
             return;
         png_set_read_fn(png_, &reading, ReadBytes);
         png_set_user_limits(png_, Image::MaxSide, Image::MaxSide);
+        // The chunks the pixels do not need are read past, never kept: the library would set
+        // one aside whole at whatever length its header claims, and a damaged length could make
+        // that gigabytes. Only the header, the palette, the transparency and the data count.
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, UnusedChunks,
+                                    static_cast<int>(sizeof UnusedChunks / 5));
     }
     ~Reader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     Reader(const Reader&) = delete;
