@@ -16,12 +16,23 @@ int ListBox::AddItem(std::wstring text) {
     return AddItem(std::move(text), ListCount());
 }
 
+namespace {
+
+// Removing more entries than this rebuilds the native list instead of deleting one by one:
+// each native deletion moves every entry behind it.
+constexpr int FewRemovals = 32;
+
+} // namespace
+
+bool ListBox::Before(const std::wstring& a, const std::wstring& b) const {
+    return Owner().App().Collate(a, b) < 0;
+}
+
 // The place among equal entries is after them, so that filling in sorted order keeps it.
 int ListBox::Sorted(const std::wstring& text) const {
-    Application& app = Owner().App();
     const auto at = std::upper_bound(
         items_.begin(), items_.end(), text,
-        [&app](const std::wstring& a, const std::wstring& b) { return app.Collate(a, b) < 0; });
+        [this](const std::wstring& a, const std::wstring& b) { return Before(a, b); });
     return static_cast<int>(at - items_.begin());
 }
 
@@ -34,9 +45,141 @@ int ListBox::AddItem(std::wstring text, int index) {
     items_.insert(items_.begin() + index, std::move(text));
     if (style_ == ListStyle::Extended)
         selected_.insert(selected_.begin() + index, false);
-    if (index_ >= index)
+    if (index_ >= index) {
         ++index_;
+        KeepNativeCaret();
+    }
     return index;
+}
+
+void ListBox::AddItems(std::vector<std::wstring> texts) {
+    if (texts.empty())
+        return;
+    const auto update = BeginUpdate(static_cast<int>(texts.size()));
+    if (style_ == ListStyle::Sorted) {
+        MergeSorted(std::move(texts));
+        return;
+    }
+    for (auto& text : texts) {
+        peer_->Insert(ListCount(), text);
+        items_.push_back(std::move(text));
+        if (style_ == ListStyle::Extended)
+            selected_.push_back(false);
+    }
+}
+
+// Adding one after the other puts each new entry after the equal ones already there, so the
+// end is a stable sort of the old entries followed by the new ones: the new ones sorted stably
+// among themselves and merged in behind equal old ones.
+void ListBox::MergeSorted(std::vector<std::wstring> texts) {
+    const auto before = [this](const std::wstring& a, const std::wstring& b) {
+        return Before(a, b);
+    };
+    std::stable_sort(texts.begin(), texts.end(), before);
+    std::vector<std::size_t> added;
+    added.reserve(texts.size());
+    if (items_.empty()) {
+        items_ = std::move(texts);
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            added.push_back(i);
+    } else {
+        std::vector<std::wstring> merged;
+        merged.reserve(items_.size() + texts.size());
+        int current = -1;
+        std::size_t old = 0;
+        for (auto& text : texts) {
+            while (old < items_.size() && !before(text, items_[old])) {
+                if (static_cast<int>(old) == index_)
+                    current = static_cast<int>(merged.size());
+                merged.push_back(std::move(items_[old++]));
+            }
+            added.push_back(merged.size());
+            merged.push_back(std::move(text));
+        }
+        for (; old < items_.size(); ++old) {
+            if (static_cast<int>(old) == index_)
+                current = static_cast<int>(merged.size());
+            merged.push_back(std::move(items_[old]));
+        }
+        items_ = std::move(merged);
+        index_ = current;
+    }
+    // In rising order each new entry finds the entries before it already in place.
+    for (const std::size_t at : added)
+        peer_->Insert(static_cast<int>(at), items_[at]);
+}
+
+int ListBox::RemoveItems(const std::vector<bool>& remove) {
+    if (remove.size() != items_.size())
+        return 0;
+    const auto gone = static_cast<int>(std::count(remove.begin(), remove.end(), true));
+    if (gone == 0)
+        return 0;
+    std::size_t kept = 0;
+    int current = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (remove[i])
+            continue;
+        if (static_cast<int>(i) == index_)
+            current = static_cast<int>(kept);
+        if (kept != i) {
+            items_[kept] = std::move(items_[i]);
+            if (style_ == ListStyle::Extended)
+                selected_[kept] = selected_[i];
+        }
+        ++kept;
+    }
+    items_.resize(kept);
+    if (style_ == ListStyle::Extended)
+        selected_.resize(kept);
+    index_ = current;
+
+    const auto update = BeginUpdate();
+    if (gone > FewRemovals) {
+        Rebuild();
+    } else {
+        for (std::size_t i = remove.size(); i-- > 0;)
+            if (remove[i])
+                peer_->Remove(static_cast<int>(i));
+        KeepNativeCaret();
+    }
+    return gone;
+}
+
+// The native list takes the model's entries, selection and current entry afresh.
+void ListBox::Rebuild() {
+    peer_->Clear();
+    peer_->Reserve(ListCount(), 64);
+    for (int i = 0; i < ListCount(); ++i)
+        peer_->Insert(i, items_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(selected_.size()); ++i)
+        if (selected_[static_cast<std::size_t>(i)])
+            peer_->SetSelected(i, true);
+    if (index_ >= 0)
+        peer_->SetCurrent(index_);
+}
+
+void ListBox::SetList(int index, std::wstring text) {
+    if (index < 0 || index >= ListCount())
+        return;
+    const auto at = static_cast<std::size_t>(index);
+    items_[at] = std::move(text);
+    // The native lists have no way to change a text: the entry is made anew in its place.
+    const auto update = BeginUpdate();
+    peer_->Remove(index);
+    peer_->Insert(index, items_[at]);
+    if (style_ == ListStyle::Extended && selected_[at])
+        peer_->SetSelected(index, true);
+    if (index == index_)
+        peer_->SetCurrent(index);
+    KeepNativeCaret();
+}
+
+// A native extended list keeps the number of its focused entry when entries come or go before
+// it; the model's current entry follows its entry, so the native one is told again.
+void ListBox::KeepNativeCaret() {
+    if (style_ == ListStyle::Extended && index_ >= 0)
+        peer_->SetCurrent(index_);
 }
 
 void ListBox::RemoveItem(int index) {
@@ -50,6 +193,7 @@ void ListBox::RemoveItem(int index) {
         index_ = -1;
     else if (index < index_)
         --index_;
+    KeepNativeCaret();
 }
 
 void ListBox::Clear() {

@@ -29,13 +29,25 @@ public:
     // sorted list ignores the index and sorts the entry in. The current entry and the
     // selection stay with their entries.
     int AddItem(std::wstring text, int index);
+    // Appends every text in order, as many AddItem calls would: a sorted list sorts them in,
+    // each after the entries that collate equal, the earlier of the new ones first. Makes room
+    // once and paints once.
+    void AddItems(std::vector<std::wstring> texts);
     // Removing the current entry leaves no entry current. Runs no Click.
     void RemoveItem(int index);
+    // Removes, in one go, every entry whose flag is set (`remove` holds one flag per entry;
+    // of another size it is ignored). The others keep their order, their selection and, if it
+    // is one of them, the current entry. Runs no Click; returns how many went.
+    int RemoveItems(const std::vector<bool>& remove);
     void Clear();
 
     int ListCount() const { return static_cast<int>(items_.size()); }
     // The entry's text; empty outside 0 to ListCount - 1.
     const std::wstring& List(int index) const;
+    // Replaces the entry's text in place (a sorted list does not sort it again); it keeps its
+    // selection and stays current if it was. Outside 0 to ListCount - 1 it is ignored. Runs no
+    // Click.
+    void SetList(int index, std::wstring text);
 
     // -1 for none. In an extended list the current entry is the one with the focus.
     int ListIndex() const { return index_; }
@@ -74,6 +86,10 @@ private:
     friend struct PeerAccess;
 
     int Sorted(const std::wstring& text) const;
+    bool Before(const std::wstring& a, const std::wstring& b) const;
+    void MergeSorted(std::vector<std::wstring> texts);
+    void Rebuild();
+    void KeepNativeCaret();
     void UserMadeCurrent(int index) override;
     void UserChangedSelection(int current, const std::vector<bool>& selected) override;
     void UserDoubleClicked() override;

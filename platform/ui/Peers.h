@@ -158,6 +158,10 @@ public:
     virtual PixelSize Screen() const = 0;
     virtual int Dpi() const = 0;
     virtual bool Minimized() const = 0;
+    virtual bool Maximized() const = 0;
+    // The smallest outer size the user can drag the window to and code can set; 0 by 0 for
+    // the system's own.
+    virtual void SetMinimumSize(const PixelSize& size) = 0;
     virtual void AcceptDrops() = 0;
     // Paints what is waiting to be painted now, children included.
     virtual void Refresh() = 0;

@@ -40,8 +40,9 @@ void MemoryForm::EndSession() {
 void MemoryForm::ResizeByUser(int width, int height) {
     if (!exists_ || !enabled_)
         return;
-    bounds_.Width = width;
-    bounds_.Height = height;
+    const ui::PixelSize smallest = Smallest();
+    bounds_.Width = std::max(width, smallest.Width);
+    bounds_.Height = std::max(height, smallest.Height);
     events_.Resized();
 }
 
@@ -52,10 +53,29 @@ void MemoryForm::Minimize() {
     events_.Resized();
 }
 
-void MemoryForm::Restore() {
-    if (!exists_ || !minimized_)
+void MemoryForm::Maximize() {
+    if (!exists_ || maximized_ || style_ != ui::FormStyle::Sizable)
         return;
+    normal_ = bounds_;
+    const ui::PixelSize screen = backend_.Screen;
+    const int border = Frame().Width / 2;
+    bounds_ = {-border, -border, screen.Width + 2 * border, screen.Height + 2 * border};
     minimized_ = false;
+    maximized_ = true;
+    events_.Resized();
+}
+
+void MemoryForm::Restore() {
+    if (!exists_)
+        return;
+    if (minimized_) {
+        minimized_ = false;
+    } else if (maximized_) {
+        maximized_ = false;
+        bounds_ = normal_;
+    } else {
+        return;
+    }
     events_.Resized();
 }
 
@@ -81,10 +101,14 @@ void MemoryForm::SetOwner(ui::FormPeer* owner) {
 void MemoryForm::SetBounds(const ui::PixelRect& bounds) {
     if (!exists_)
         return;
-    // As the system does: no window is smaller than its border and caption.
+    const ui::PixelSize smallest = Smallest();
+    bounds_ = {bounds.Left, bounds.Top, std::max(bounds.Width, smallest.Width),
+               std::max(bounds.Height, smallest.Height)};
+}
+
+ui::PixelSize MemoryForm::Smallest() const {
     const ui::PixelSize frame = Frame();
-    bounds_ = {bounds.Left, bounds.Top, std::max(bounds.Width, frame.Width),
-               std::max(bounds.Height, frame.Height)};
+    return {std::max(frame.Width, minimum_.Width), std::max(frame.Height, minimum_.Height)};
 }
 
 ui::PixelSize MemoryForm::Frame() const {

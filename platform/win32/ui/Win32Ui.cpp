@@ -5,6 +5,7 @@
 #include "platform/win32/ui/Win32Controls.h"
 #include "platform/win32/ui/Win32Drop.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace varonel::win32 {
@@ -170,6 +171,10 @@ bool Win32Form::Minimized() const {
     return window_ && ::IsIconic(window_.Get());
 }
 
+bool Win32Form::Maximized() const {
+    return window_ && ::IsZoomed(window_.Get());
+}
+
 void Win32Form::AcceptDrops() {
     if (!window_ || drop_)
         return;
@@ -274,6 +279,14 @@ LRESULT Win32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (!quiet_)
             events_.Resized();
         return 0;
+    case WM_GETMINMAXINFO: {
+        // Asked for every change of size, the user's drag of the border and SetWindowPos alike,
+        // so the window is never made smaller, not even for one step of a drag.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize.x = std::max<LONG>(limits->ptMinTrackSize.x, minimum_.Width);
+        limits->ptMinTrackSize.y = std::max<LONG>(limits->ptMinTrackSize.y, minimum_.Height);
+        return 0;
+    }
     case WM_DPICHANGED:
         TakeDpi(*reinterpret_cast<const RECT*>(lParam));
         return 0;
