@@ -2,6 +2,8 @@
 
 #include "lists/ListFile.h"
 
+#include <algorithm>
+
 namespace varonel {
 
 DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWork,
@@ -11,8 +13,9 @@ DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWo
     if (paths.size() > 32767)
         return result;
     lstWork.Clear();
+    std::vector<std::wstring> accepted;
     for (const auto& path : paths) {
-        if (lstWork.ListCount() >= MaxListEntries)
+        if (accepted.size() >= static_cast<std::size_t>(MaxListEntries))
             break;
         if (!IsPictureEntry(app.Os.files, path))
             continue;
@@ -20,13 +23,17 @@ DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWo
             ++result.Unstorable;
             continue;
         }
-        lstWork.AddItem(path);
+        accepted.push_back(path);
     }
-    if (lstWork.ListCount() == 0)
+    if (accepted.empty())
         return result;
     result.Collected = true;
-    for (int i = 0; i < lstWork.ListCount() && panel.Count() < MaxListEntries; ++i)
-        panel.Append(lstWork.List(i));
+    lstWork.AddItems(std::move(accepted));
+    const int room = std::max(MaxListEntries - panel.Count(), 0);
+    std::vector<std::wstring> appended;
+    for (int i = 0; i < lstWork.ListCount() && i < room; ++i)
+        appended.push_back(lstWork.List(i));
+    panel.AppendAll(std::move(appended));
     return result;
 }
 

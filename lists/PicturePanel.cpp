@@ -9,8 +9,10 @@ PicturePanel::PicturePanel(App& app, ui::ComboBox& cmbList, ui::ListBox& lstFile
     : app_(app), cmbList_(cmbList), lstFile_(lstFile), lstPath_(lstPath) {}
 
 bool PicturePanel::SaveList() {
-    if (unreadable_)
-        return false;
+    if (unreadable_) {
+        AnnounceUnsavable();
+        return true;
+    }
     std::vector<std::wstring> entries;
     entries.reserve(static_cast<std::size_t>(lstPath_.ListCount()));
     for (int i = 0; i < lstPath_.ListCount(); ++i)
@@ -24,16 +26,38 @@ bool PicturePanel::SaveList() {
     return false;
 }
 
+void PicturePanel::AnnounceUnsavable() {
+    if (Count() == 0)
+        return;
+    app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
+                                L"」は読み込めなかったため、追加した " + std::to_wstring(Count()) +
+                                L" 個のファイルはこのリストに保存できません。",
+                            MessageKind::Information);
+}
+
 PicturePanel::Switched PicturePanel::SwitchList() {
-    if (cmbList_.Text() != app_.State.ListName)
-        SaveList();
+    if (reverting_)
+        return Switched::Kept;
+    if (cmbList_.Text() != app_.State.ListName) {
+        if (!SaveList()) {
+            int shown = -1;
+            for (int i = 0; i < cmbList_.ListCount() && shown < 0; ++i)
+                if (cmbList_.List(i) == app_.State.ListName)
+                    shown = i;
+            reverting_ = true;
+            cmbList_.SetListIndex(shown);
+            reverting_ = false;
+            return Switched::Kept;
+        }
+    } else if (unreadable_) {
+        AnnounceUnsavable(); // choosing it again reads it again
+    }
     lstPath_.Clear();
     lstFile_.Clear();
     app_.State.ListName = cmbList_.Text();
     unreadable_ = false;
 
-    const PictureList list =
-        ReadPictureList(app_.Os.files, app_.State.AppPath + app_.State.ListName);
+    PictureList list = ReadPictureList(app_.Os.files, app_.State.AppPath + app_.State.ListName);
     if (list.Status == ReadStatus::NotFound)
         return Switched::NotFound;
     if (list.Status == ReadStatus::Unreadable) {
@@ -43,18 +67,23 @@ PicturePanel::Switched PicturePanel::SwitchList() {
                                 MessageKind::Error);
         return Switched::Empty;
     }
-    {
-        const auto fileUpdate = lstFile_.BeginUpdate(static_cast<int>(list.Entries.size()));
-        const auto pathUpdate = lstPath_.BeginUpdate(static_cast<int>(list.Entries.size()));
-        for (const auto& entry : list.Entries)
-            Append(entry);
-    }
-    return list.Entries.empty() ? Switched::Empty : Switched::Entries;
+    const bool empty = list.Entries.empty();
+    AppendAll(std::move(list.Entries));
+    return empty ? Switched::Empty : Switched::Entries;
 }
 
 void PicturePanel::Append(const std::wstring& path) {
     lstPath_.AddItem(path);
     lstFile_.AddItem(FileNamePart(path));
+}
+
+void PicturePanel::AppendAll(std::vector<std::wstring> paths) {
+    std::vector<std::wstring> names;
+    names.reserve(paths.size());
+    for (const auto& path : paths)
+        names.push_back(FileNamePart(path));
+    lstFile_.AddItems(std::move(names));
+    lstPath_.AddItems(std::move(paths));
 }
 
 } // namespace varonel

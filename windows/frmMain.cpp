@@ -7,6 +7,7 @@
 #include "lists/DroppedFiles.h"
 #include "lists/ListFile.h"
 #include "windows/Windows.h"
+#include "windows/frmFile.h"
 #include "windows/frmIcon.h"
 #include "windows/frmImage.h"
 #include "windows/frmVersion.h"
@@ -51,10 +52,7 @@ frmMain::frmMain(App& app)
     cmdIcon.OnClick = [this] { cmdIcon_Click(); };
     cmdEnd.OnClick = [this] { Form.Unload(); };
     cmdVersion.OnClick = [this] { cmdVersion_Click(); };
-    // The list manager reads the list from its file: what was dropped here since the last
-    // write must be in it first. The list manager and the settings window open from cmdFile
-    // and cmdSet once they exist.
-    cmdFile.OnClick = [this] { panel_.SaveList(); };
+    cmdFile.OnClick = [this] { cmdFile_Click(); };
 }
 
 void frmMain::Layout() {
@@ -173,7 +171,10 @@ void frmMain::Form_Load() {
 void frmMain::Form_Unload() {
     AppState& s = app_.State;
     txtTime.SetText(CorrectedInterval(txtTime.Text(), mstrTimeWk));
-    panel_.SaveList();
+    // While the list manager is open (the session is ending under it) ListName is its list,
+    // and this panel was written when it opened.
+    if (!listManagerOpen_)
+        panel_.SaveList();
 
     if (s.Resident) {
         frmIcon& tray = app_.Forms->Icon();
@@ -211,6 +212,7 @@ void frmMain::cmbList_Click() {
         preview_.ClearPicture();
         break;
     case PicturePanel::Switched::NotFound:
+    case PicturePanel::Switched::Kept:
         break; // the preview stays as it was
     }
 }
@@ -245,6 +247,18 @@ void frmMain::cmdIcon_Click() {
         cmdIcon.SetCaption(L"常駐終了");
         app_.Forms->Icon().Load();
     }
+}
+
+// The list manager reads the list from its file: what was dropped here since the last write
+// must be in it first. If that write fails, the entries stay here and the manager does not
+// open, since its closing makes this panel read the file again.
+void frmMain::cmdFile_Click() {
+    if (!panel_.SaveList())
+        return;
+    frmFile manager(app_, cmbList);
+    listManagerOpen_ = true;
+    manager.Form.ShowModal();
+    listManagerOpen_ = false;
 }
 
 void frmMain::cmdVersion_Click() {

@@ -58,6 +58,7 @@ private:
     void txtTime_LostFocus();
     void cmdOK_Click();
     void cmdIcon_Click();
+    void cmdFile_Click();
     void cmdVersion_Click();
     void AddDroppedFiles(const std::vector<std::wstring>& paths);
 
@@ -65,6 +66,7 @@ private:
     PicturePanel panel_;
     Preview preview_;
     std::wstring mstrTimeWk; // what txtTime held when it last got the focus
+    bool listManagerOpen_ = false;
 };
 
 // The interval field's rule when it loses the focus: text that is no number goes back to what

@@ -27,6 +27,11 @@ public:
     // Makes `path` behave as a file another program holds locked: writing, replacing, deleting
     // and reading it fail.
     void FailWritesTo(const std::wstring& path) { failing_.insert(Key(path)); }
+    // The other program lets go of it again.
+    void AllowWritesTo(const std::wstring& path) { failing_.erase(Key(path)); }
+    // Makes `path` behave as a file another program holds open without letting others read
+    // it: reading it fails, writing it works.
+    void FailReadsOf(const std::wstring& path) { unreadable_.insert(Key(path)); }
     void SetAttributes(const std::wstring& path, MemoryFileAttributes attributes);
 
     bool IsNormalFile(const std::wstring& path) override;
@@ -60,6 +65,7 @@ private:
 
     std::map<std::wstring, Node> nodes_;
     std::set<std::wstring> failing_;
+    std::set<std::wstring> unreadable_;
     std::wstring current_ = L"C:\\";
     unsigned long nextOrder_ = 0;
 };
