@@ -11,8 +11,6 @@ namespace {
 
 constexpr wchar_t TrayTip[] = L"Varonel（右クリックでメニューを表示）";
 constexpr int TickMilliseconds = 250;
-constexpr int LeftButtonDown = 513;  // WM_LBUTTONDOWN
-constexpr int RightButtonDown = 516; // WM_RBUTTONDOWN
 
 } // namespace
 
@@ -38,7 +36,7 @@ frmIcon::frmIcon(App& app)
     lstPath.SetVisible(false);
     Form.OnLoad = [this] { Form_Load(); };
     Form.OnUnload = [this] { Form_Unload(); };
-    trayIcon.OnMouse = [this](int code) { Form_MouseMove(code); };
+    trayIcon.OnMouse = [this](ui::TrayMouse event) { Form_MouseMove(event); };
     timTime.OnTick = [this] { timTime_Timer(); };
     menTime.OnClick = [this] { menTime_Click(); };
     menClick.OnClick = [this] { menClick_Click(); };
@@ -76,14 +74,14 @@ void frmIcon::Form_Unload() {
     app_.State.Resident = false;
 }
 
-void frmIcon::Form_MouseMove(int code) {
+void frmIcon::Form_MouseMove(ui::TrayMouse event) {
     // While the main window is open it owns the settings the tray would use.
     if (app_.State.MainOpen)
         return;
-    if (code == LeftButtonDown) {
+    if (event == ui::TrayMouse::LeftDown) {
         if (!menClick.Checked())
             NextWallpaper();
-    } else if (code == RightButtonDown) {
+    } else if (event == ui::TrayMouse::RightDown) {
         menPopUp.ShowPopup();
     }
 }

@@ -56,7 +56,7 @@ public:
 private:
     void Form_Load();
     void Form_Unload();
-    void Form_MouseMove(int code);
+    void Form_MouseMove(ui::TrayMouse event);
     void timTime_Timer();
     void menTime_Click();
     void menClick_Click();

@@ -18,11 +18,6 @@ Control::~Control() {
     }
 }
 
-void Control::Attach(ControlPeer& peer) {
-    peer_ = &peer;
-    PlaceSelf();
-}
-
 void Control::Move(int left, int top, int width, int height) {
     left_ = left;
     top_ = top;
@@ -45,15 +40,15 @@ void Control::SetVisible(bool visible) {
 
 void Control::SetEnabled(bool enabled) {
     enabled_ = enabled;
-    peer_->SetEnabled(enabled);
+    Common().SetEnabled(enabled);
 }
 
 void Control::SetFocus() {
-    peer_->SetFocus();
+    Common().SetFocus();
 }
 
 void Control::AcceptDrops() {
-    peer_->AcceptDrops();
+    Common().AcceptDrops();
 }
 
 bool Control::Showing() const {
@@ -67,8 +62,6 @@ void Control::Place() {
 // Each edge is converted from the form's client area on, so that controls that meet in twips
 // meet in pixels too.
 void Control::PlaceSelf() {
-    if (!peer_)
-        return;
     int left = left_;
     int top = top_;
     for (const Frame* frame = container_; frame; frame = frame->container_) {
@@ -78,9 +71,10 @@ void Control::PlaceSelf() {
     const Form& form = Owner();
     const int x = form.TwipsToPixels(left);
     const int y = form.TwipsToPixels(top);
-    peer_->SetBounds(
+    ControlPeer& peer = Common();
+    peer.SetBounds(
         {x, y, form.TwipsToPixels(left + width_) - x, form.TwipsToPixels(top + height_) - y});
-    peer_->SetVisible(Showing());
+    peer.SetVisible(Showing());
 }
 
 void Control::FilesDropped(const std::vector<std::wstring>& paths) {
@@ -88,15 +82,14 @@ void Control::FilesDropped(const std::vector<std::wstring>& paths) {
 }
 
 void Control::ReleaseNative() {
-    if (peer_)
-        peer_->Release();
+    Common().Release();
 }
 
-Frame::Frame(Parent parent)
-    : Control(parent), peer_(parent.form.App().Native().CreateControl(
-                           PeerAccess::Of(parent.form), {.Kind = ControlKind::Frame}, *this)) {
-    Attach(*peer_);
+ControlPeer& PeerAccess::Of(Control& control) {
+    return control.Common();
 }
+
+Frame::Frame(Parent parent) : ControlOf(parent, {.Kind = ControlKind::Frame}) {}
 
 void Frame::Place() {
     Control::Place();

@@ -1,10 +1,13 @@
 #pragma once
 // What every control of a form has: a place in twips inside its container (the form's client
 // area or a frame), visibility, the enabled state, the focus and file drops. Frames are the
-// containers; a control inside one moves and hides with it.
+// containers; a control inside one moves and hides with it. Each kind of control is a
+// ControlOf its kind of peer, which it owns.
 
 #include "platform/ui/Form.h"
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace varonel::ui {
@@ -52,12 +55,14 @@ protected:
     explicit Control(Parent parent);
     ~Control() override;
 
-    // Called from the derived constructor's body with its peer, which the derived object owns.
-    void Attach(ControlPeer& peer);
+    // The part of the peer that every kind has; the peer is the derived ControlOf's.
+    virtual ControlPeer& Common() const = 0;
     // The size follows the content (auto-sizing labels, picture boxes): set in pixels.
     void SetPixelSize(PixelSize size);
     // Places this control (and what a frame holds) on screen again.
     virtual void Place();
+    // Puts this control's own peer where the control is.
+    void PlaceSelf();
     bool Showing() const;
 
 private:
@@ -67,10 +72,8 @@ private:
     void FilesDropped(const std::vector<std::wstring>& paths) override;
     void ReleaseNative() override;
     void Relayout() override { PlaceSelf(); }
-    void PlaceSelf();
 
     Frame* container_;
-    ControlPeer* peer_ = nullptr;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
@@ -79,18 +82,53 @@ private:
     bool enabled_ = true;
 };
 
+// A control whose native half is a `Peer`: ControlPeer for the kinds that need nothing more,
+// or the peer interface of its kind. It makes its peer with the control and owns it; the peer
+// is placed at once, so a control made inside a hidden frame never shows.
+template <typename Peer>
+class ControlOf : public Control {
+protected:
+    ControlOf(Parent parent, const ControlDesign& design)
+        : Control(parent), peer_(Make(parent, design)) {
+        PlaceSelf();
+    }
+
+    Peer& Native() const { return *peer_; }
+    ControlPeer& Common() const override {
+        if constexpr (std::is_same_v<Peer, ControlPeer>)
+            return *peer_;
+        else
+            return peer_->Common();
+    }
+
+private:
+    std::unique_ptr<Peer> Make(Parent parent, const ControlDesign& design) {
+        Backend& backend = parent.form.App().Native();
+        FormPeer& form = PeerAccess::Of(parent.form);
+        ControlEvents& events = *this;
+        if constexpr (std::is_same_v<Peer, LabelPeer>)
+            return backend.CreateLabel(form, events);
+        else if constexpr (std::is_same_v<Peer, ListPeer>)
+            return backend.CreateList(form, design, events);
+        else if constexpr (std::is_same_v<Peer, PicturePeer>)
+            return backend.CreatePicture(form, design, events);
+        else
+            return backend.CreateControl(form, design, events);
+    }
+
+    std::unique_ptr<Peer> peer_;
+};
+
 // A frame without a caption: a border around the controls it holds.
-class Frame final : public Control {
+class Frame final : public ControlOf<ControlPeer> {
 public:
     explicit Frame(Parent parent);
 
 private:
     friend class Control;
-    friend struct PeerAccess;
 
     void Place() override;
 
-    std::unique_ptr<ControlPeer> peer_;
     std::vector<Control*> children_;
 };
 

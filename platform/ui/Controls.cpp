@@ -1,30 +1,10 @@
 #include "platform/ui/Controls.h"
 
 namespace varonel::ui {
-namespace {
-
-Backend& NativeOf(Parent parent) {
-    return parent.form.App().Native();
-}
-
-FormPeer& FormPeerOf(Parent parent) {
-    return PeerAccess::Of(parent.form);
-}
-
-} // namespace
 
 // ---- Label
 
-Label::Label(Parent parent)
-    : Control(parent), peer_(NativeOf(parent).CreateLabel(FormPeerOf(parent), *this)) {
-    Attach(*peer_);
-}
-
-void Label::SetCaption(std::wstring caption) {
-    caption_ = std::move(caption);
-    peer_->SetText(caption_);
-    Fit();
-}
+Label::Label(Parent parent) : CaptionedControl(parent, {.Kind = ControlKind::Label}) {}
 
 void Label::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
@@ -33,23 +13,23 @@ void Label::SetAutoSize(bool autoSize) {
 
 void Label::SetForeColour(Rgb colour) {
     colour_ = colour;
-    peer_->SetForeColour(colour_);
+    Native().SetForeColour(colour_);
 }
 
 void Label::SetUnderline(bool underline) {
     underline_ = underline;
-    peer_->SetUnderline(underline);
+    Native().SetUnderline(underline);
     Fit();
 }
 
 void Label::SetPointer(MousePointer pointer) {
     pointer_ = pointer;
-    peer_->SetPointer(pointer);
+    Native().SetPointer(pointer);
 }
 
 void Label::Fit() {
     if (autoSize_)
-        SetPixelSize(peer_->MeasureText(caption_));
+        SetPixelSize(Native().MeasureText(Caption()));
 }
 
 void Label::Relayout() {
@@ -65,16 +45,7 @@ void Label::UserClicked() {
 
 // ---- Button
 
-Button::Button(Parent parent)
-    : Control(parent), peer_(NativeOf(parent).CreateControl(FormPeerOf(parent),
-                                                            {.Kind = ControlKind::Button}, *this)) {
-    Attach(*peer_);
-}
-
-void Button::SetCaption(std::wstring caption) {
-    caption_ = std::move(caption);
-    peer_->SetText(caption_);
-}
+Button::Button(Parent parent) : CaptionedControl(parent, {.Kind = ControlKind::Button}) {}
 
 void Button::UserClicked() {
     Owner().Deliver([this] { Invoke(OnClick); });
@@ -83,17 +54,8 @@ void Button::UserClicked() {
 // ---- Option button
 
 OptionButton::OptionButton(Parent parent, OptionLook look)
-    : Control(parent),
-      peer_(NativeOf(parent).CreateControl(
-          FormPeerOf(parent),
-          {.Kind = ControlKind::OptionButton, .PushLike = look == OptionLook::PushButton}, *this)) {
-    Attach(*peer_);
-}
-
-void OptionButton::SetCaption(std::wstring caption) {
-    caption_ = std::move(caption);
-    peer_->SetText(caption_);
-}
+    : CaptionedControl(parent, {.Kind = ControlKind::OptionButton,
+                                .PushLike = look == OptionLook::PushButton}) {}
 
 void OptionButton::SetValue(bool value) {
     if (!value) {
@@ -106,7 +68,7 @@ void OptionButton::SetValue(bool value) {
 
 void OptionButton::Mark(bool value) {
     value_ = value;
-    peer_->SetChecked(value);
+    Native().SetChecked(value);
 }
 
 void OptionButton::Select() {
@@ -129,20 +91,11 @@ void OptionButton::UserClicked() {
 
 // ---- Check box
 
-CheckBox::CheckBox(Parent parent)
-    : Control(parent), peer_(NativeOf(parent).CreateControl(
-                           FormPeerOf(parent), {.Kind = ControlKind::CheckBox}, *this)) {
-    Attach(*peer_);
-}
-
-void CheckBox::SetCaption(std::wstring caption) {
-    caption_ = std::move(caption);
-    peer_->SetText(caption_);
-}
+CheckBox::CheckBox(Parent parent) : CaptionedControl(parent, {.Kind = ControlKind::CheckBox}) {}
 
 void CheckBox::SetValue(bool checked) {
     value_ = checked;
-    peer_->SetChecked(checked);
+    Native().SetChecked(checked);
     Invoke(OnClick);
 }
 
@@ -150,89 +103,25 @@ void CheckBox::UserClicked() {
     if (!Owner().TakesEvents())
         return;
     value_ = !value_;
-    peer_->SetChecked(value_);
+    Native().SetChecked(value_);
     Owner().Deliver([this] { Invoke(OnClick); });
 }
 
 // ---- Text box
 
 TextBox::TextBox(Parent parent, int maxLength, TextAlign align)
-    : Control(parent),
-      peer_(NativeOf(parent).CreateControl(FormPeerOf(parent),
-                                           {.Kind = ControlKind::TextBox,
-                                            .RightAligned = align == TextAlign::Right,
-                                            .MaxLength = maxLength},
-                                           *this)),
-      maxLength_(maxLength) {
-    Attach(*peer_);
-}
+    : ControlOf(parent, {.Kind = ControlKind::TextBox,
+                         .RightAligned = align == TextAlign::Right,
+                         .MaxLength = maxLength}),
+      maxLength_(maxLength) {}
 
 void TextBox::SetText(std::wstring text) {
     text_ = std::move(text);
-    peer_->SetText(text_);
+    Native().SetText(text_);
 }
 
 void TextBox::FocusChanged(bool has) {
     Owner().Deliver([this, has] { Invoke(has ? OnGotFocus : OnLostFocus); });
-}
-
-// ---- Combo box
-
-ComboBox::ComboBox(Parent parent)
-    : Control(parent), peer_(NativeOf(parent).CreateList(FormPeerOf(parent),
-                                                         {.Kind = ControlKind::ComboBox}, *this)) {
-    Attach(*peer_);
-}
-
-int ComboBox::AddItem(std::wstring text) {
-    return AddItem(std::move(text), ListCount());
-}
-
-int ComboBox::AddItem(std::wstring text, int index) {
-    if (index < 0 || index > ListCount())
-        return -1;
-    peer_->Insert(index, text);
-    items_.insert(items_.begin() + index, std::move(text));
-    if (index_ >= index)
-        ++index_;
-    return index;
-}
-
-void ComboBox::RemoveItem(int index) {
-    if (index < 0 || index >= ListCount())
-        return;
-    items_.erase(items_.begin() + index);
-    peer_->Remove(index);
-    if (index == index_)
-        index_ = -1;
-    else if (index < index_)
-        --index_;
-}
-
-void ComboBox::Clear() {
-    items_.clear();
-    index_ = -1;
-    peer_->Clear();
-}
-
-const std::wstring& ComboBox::List(int index) const {
-    static const std::wstring none;
-    return index >= 0 && index < ListCount() ? items_[static_cast<std::size_t>(index)] : none;
-}
-
-void ComboBox::SetListIndex(int index) {
-    if (index < -1 || index >= ListCount())
-        return;
-    index_ = index;
-    peer_->SetCurrent(index);
-    Invoke(OnClick);
-}
-
-void ComboBox::UserMadeCurrent(int index) {
-    if (index < -1 || index >= ListCount())
-        return;
-    index_ = index;
-    Owner().Deliver([this] { Invoke(OnClick); });
 }
 
 } // namespace varonel::ui

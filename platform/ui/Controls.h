@@ -1,6 +1,6 @@
 #pragma once
-// The simple controls: labels, buttons, option buttons, check boxes, text boxes and drop-down
-// list combo boxes. List boxes are in ListBox.h, image and picture boxes in PictureControls.h.
+// The simple controls: labels, buttons, option buttons, check boxes and text boxes. List boxes
+// and drop-down lists are in ListBox.h, image and picture boxes in PictureControls.h.
 
 #include "platform/ui/Control.h"
 
@@ -8,19 +8,39 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varonel::ui {
 
-class Label final : public Control {
+// A control that shows a caption: labels, buttons, option buttons and check boxes. Setting the
+// caption runs nothing.
+template <typename Peer>
+class CaptionedControl : public ControlOf<Peer> {
+public:
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(std::wstring caption) {
+        caption_ = std::move(caption);
+        this->Common().SetText(caption_);
+        CaptionChanged();
+    }
+
+protected:
+    using ControlOf<Peer>::ControlOf;
+    // After the native control shows the new caption.
+    virtual void CaptionChanged() {}
+
+private:
+    std::wstring caption_;
+};
+
+class Label final : public CaptionedControl<LabelPeer> {
 public:
     explicit Label(Parent parent);
 
     // Runs when the user clicks the label.
     std::function<void()> OnClick;
 
-    const std::wstring& Caption() const { return caption_; }
-    void SetCaption(std::wstring caption);
     // While on, Width and Height are those of the caption as one line in the label's font
     // (at the form's DPI), from the moment it is set and after every change of the caption.
     bool AutoSize() const { return autoSize_; }
@@ -35,14 +55,11 @@ public:
     void SetPointer(MousePointer pointer);
 
 private:
-    friend struct PeerAccess;
-
     void UserClicked() override;
+    void CaptionChanged() override { Fit(); }
     void Relayout() override;
     void Fit();
 
-    std::unique_ptr<LabelPeer> peer_;
-    std::wstring caption_;
     std::optional<Rgb> colour_;
     MousePointer pointer_ = MousePointer::Default;
     bool autoSize_ = false;
@@ -50,30 +67,22 @@ private:
 };
 
 // A push button; one without a caption is a plain small button.
-class Button final : public Control {
+class Button final : public CaptionedControl<ControlPeer> {
 public:
     explicit Button(Parent parent);
 
     // Runs when the user presses the button (mouse, or Space while it has the focus).
     std::function<void()> OnClick;
 
-    const std::wstring& Caption() const { return caption_; }
-    void SetCaption(std::wstring caption);
-
 private:
-    friend struct PeerAccess;
-
     void UserClicked() override;
-
-    std::unique_ptr<ControlPeer> peer_;
-    std::wstring caption_;
 };
 
 enum class OptionLook { Round, PushButton };
 
 // Option buttons in the same container (the same frame, or the form outside any frame) are
 // one group: at most one of them is selected.
-class OptionButton final : public Control {
+class OptionButton final : public CaptionedControl<ControlPeer> {
 public:
     explicit OptionButton(Parent parent, OptionLook look = OptionLook::Round);
 
@@ -81,27 +90,20 @@ public:
     // also when it was selected already. A user's click on the selected button runs nothing.
     std::function<void()> OnClick;
 
-    const std::wstring& Caption() const { return caption_; }
-    void SetCaption(std::wstring caption);
-
     bool Value() const { return value_; }
     // True selects this button and clears the others of its group, then runs Click. False
     // clears it and runs nothing.
     void SetValue(bool value);
 
 private:
-    friend struct PeerAccess;
-
     void UserClicked() override;
     void Select();
     void Mark(bool value);
 
-    std::unique_ptr<ControlPeer> peer_;
-    std::wstring caption_;
     bool value_ = false;
 };
 
-class CheckBox final : public Control {
+class CheckBox final : public CaptionedControl<ControlPeer> {
 public:
     explicit CheckBox(Parent parent);
 
@@ -109,26 +111,19 @@ public:
     // does not change.
     std::function<void()> OnClick;
 
-    const std::wstring& Caption() const { return caption_; }
-    void SetCaption(std::wstring caption);
-
     bool Value() const { return value_; }
     void SetValue(bool checked);
 
 private:
-    friend struct PeerAccess;
-
     void UserClicked() override;
 
-    std::unique_ptr<ControlPeer> peer_;
-    std::wstring caption_;
     bool value_ = false;
 };
 
 enum class TextAlign { Left, Right };
 
 // A one-line text box.
-class TextBox final : public Control {
+class TextBox final : public ControlOf<ControlPeer> {
 public:
     // `maxLength`: how many characters the user can type; 0 for the system's limit.
     explicit TextBox(Parent parent, int maxLength = 0, TextAlign align = TextAlign::Left);
@@ -143,50 +138,11 @@ public:
     int MaxLength() const { return maxLength_; }
 
 private:
-    friend struct PeerAccess;
-
     void UserEditedText(const std::wstring& text) override { text_ = text; }
     void FocusChanged(bool has) override;
 
-    std::unique_ptr<ControlPeer> peer_;
     std::wstring text_;
     int maxLength_;
-};
-
-// A drop-down list: a list of texts of which one can be chosen, no free text.
-class ComboBox final : public Control {
-public:
-    explicit ComboBox(Parent parent);
-
-    // Runs once when the user chooses an entry, and at once inside SetListIndex (also to the
-    // same index or to -1).
-    std::function<void()> OnClick;
-
-    // Appends; or inserts before `index` (0 to ListCount, any other index is ignored). The
-    // chosen entry stays chosen. Returns where the entry went, -1 when ignored.
-    int AddItem(std::wstring text);
-    int AddItem(std::wstring text, int index);
-    // Removing the chosen entry leaves none chosen. Runs no Click.
-    void RemoveItem(int index);
-    void Clear();
-
-    int ListCount() const { return static_cast<int>(items_.size()); }
-    // The entry's text; empty outside 0 to ListCount - 1.
-    const std::wstring& List(int index) const;
-    int ListIndex() const { return index_; }
-    // -1 to ListCount - 1; any other value is ignored and runs nothing.
-    void SetListIndex(int index);
-    // The chosen entry's text, empty when none.
-    const std::wstring& Text() const { return List(index_); }
-
-private:
-    friend struct PeerAccess;
-
-    void UserMadeCurrent(int index) override;
-
-    std::unique_ptr<ListPeer> peer_;
-    std::vector<std::wstring> items_;
-    int index_ = -1;
 };
 
 } // namespace varonel::ui

@@ -221,6 +221,10 @@ void Form::Deliver(const std::function<void()>& handler) {
     Invoke(handler);
 }
 
+FormPeer& PeerAccess::Of(Form& form) {
+    return *form.peer_;
+}
+
 void Form::CloseRequested() {
     Deliver([this] { UnloadFor(UnloadReason::CloseBox); });
 }

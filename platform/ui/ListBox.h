@@ -1,6 +1,7 @@
 #pragma once
-// A list box: a list of texts, the current entry and, in an extended list, a selection of
-// any number of entries. A sorted list keeps its entries in the platform's collation order.
+// The two controls that hold a list of texts: the list box and the drop-down list. Both are a
+// ListControl, which keeps the entries, the current entry and, in an extended list box, the
+// selection, with the rules for adding and removing entries written once for both kinds.
 
 #include "platform/ui/Control.h"
 
@@ -11,16 +12,11 @@
 
 namespace varonel::ui {
 
-class ListBox final : public Control {
+class ListControl : public ControlOf<ListPeer> {
 public:
-    explicit ListBox(Parent parent, ListStyle style = ListStyle::Single);
-
-    // Runs when the user changes the current entry or the selection (once per change, mouse or
-    // keyboard), and at once whenever code sets ListIndex or Selected (inside the setting call,
-    // also when nothing changes).
+    // Runs when the user makes another entry current (once per change, mouse or keyboard),
+    // and at once inside SetListIndex (also to the same index or to -1).
     std::function<void()> OnClick;
-    // Runs when the user double-clicks an entry.
-    std::function<void()> OnDblClick;
 
     // Appends (a sorted list inserts at the entry's sorted place, after the entries that
     // collate equal). Returns where the entry went.
@@ -57,14 +53,66 @@ public:
     // The current entry's text, empty when none.
     const std::wstring& Text() const { return List(index_); }
 
-    // The selection. In a single-selection list the current entry is the selection: setting
-    // an entry selected makes it current, clearing the current one leaves none current.
+protected:
+    ListControl(Parent parent, ControlKind kind, ListStyle style);
+
+    // The selection, made public by the list box. In a single-selection list the current
+    // entry is the selection: setting an entry selected makes it current, clearing the
+    // current one leaves none current.
     bool Selected(int index) const;
     // Outside 0 to ListCount - 1 it is ignored and runs nothing.
     void SetSelected(int index, bool selected);
     int SelCount() const;
 
     ListStyle Style() const { return style_; }
+    // Room for `expected` more entries, in the model and in the native list.
+    void Reserve(int expected);
+
+    // The native list is not painted while a hold lives; the last to end paints it once.
+    class PaintHold {
+    public:
+        explicit PaintHold(ListControl& list);
+        ~PaintHold();
+        PaintHold(const PaintHold&) = delete;
+        PaintHold& operator=(const PaintHold&) = delete;
+
+    private:
+        ListControl& list_;
+    };
+
+private:
+    bool Holds(int index) const { return index >= 0 && index < ListCount(); }
+    bool Extended() const { return style_ == ListStyle::Extended; }
+    int SortedPlace(const std::wstring& text) const;
+    bool Before(const std::wstring& a, const std::wstring& b) const;
+    void MergeSorted(std::vector<std::wstring> texts);
+    void Rebuild();
+    void KeepNativeCaret();
+    void UserMadeCurrent(int index) override;
+    void UserChangedSelection(int current, const std::vector<bool>& selected) override;
+
+    ListStyle style_;
+    std::vector<std::wstring> items_;
+    std::vector<bool> selected_; // extended lists only
+    int index_ = -1;
+    int holds_ = 0;
+};
+
+// A list box: a list of texts, the current entry and, in an extended list, a selection of
+// any number of entries. A sorted list keeps its entries in the platform's collation order.
+class ListBox final : public ListControl {
+public:
+    explicit ListBox(Parent parent, ListStyle style = ListStyle::Single);
+
+    // Runs when the user double-clicks an entry.
+    std::function<void()> OnDblClick;
+
+    // OnClick also runs when the user changes the selection of an extended list, and at once
+    // whenever code sets Selected (inside the setting call, also when nothing changes).
+    using ListControl::SelCount;
+    using ListControl::Selected;
+    using ListControl::SetSelected;
+    using ListControl::Style;
 
     // While an Update lives the list is not painted: fill many entries inside one. Nested ones
     // are fine; the last to end paints the list once.
@@ -72,34 +120,24 @@ public:
     public:
         Update(const Update&) = delete;
         Update& operator=(const Update&) = delete;
-        ~Update();
 
     private:
         friend class ListBox;
-        explicit Update(ListBox& list);
-        ListBox& list_;
+        explicit Update(ListBox& list) : hold_(list) {}
+        PaintHold hold_;
     };
     // `expected`: how many entries are about to be added, so that room is made once.
     [[nodiscard]] Update BeginUpdate(int expected = 0);
 
 private:
-    friend struct PeerAccess;
-
-    int Sorted(const std::wstring& text) const;
-    bool Before(const std::wstring& a, const std::wstring& b) const;
-    void MergeSorted(std::vector<std::wstring> texts);
-    void Rebuild();
-    void KeepNativeCaret();
-    void UserMadeCurrent(int index) override;
-    void UserChangedSelection(int current, const std::vector<bool>& selected) override;
     void UserDoubleClicked() override;
+};
 
-    std::unique_ptr<ListPeer> peer_;
-    ListStyle style_;
-    std::vector<std::wstring> items_;
-    std::vector<bool> selected_; // extended lists only
-    int index_ = -1;
-    int updates_ = 0;
+// A drop-down list: a list of texts of which one can be chosen, no free text. The chosen
+// entry is the current one.
+class ComboBox final : public ListControl {
+public:
+    explicit ComboBox(Parent parent);
 };
 
 } // namespace varonel::ui

@@ -25,6 +25,10 @@ MenuItem& Menu::Add(std::wstring caption) {
     return *items_.back();
 }
 
+MenuPeer& PeerAccess::Of(Menu& menu) {
+    return *menu.peer_;
+}
+
 void Menu::Changed(const MenuItem& item) {
     peer_->Update(item.Index(), item.Look());
 }

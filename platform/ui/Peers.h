@@ -127,10 +127,22 @@ protected:
     ~TimerEvents() = default;
 };
 
+// What the mouse did over the tray icon. The Win32 peer turns the system's mouse messages into
+// these, so no message number crosses into the program.
+enum class TrayMouse {
+    Move,
+    LeftDown,
+    LeftUp,
+    LeftDoubleClick,
+    RightDown,
+    RightUp,
+    RightDoubleClick,
+    Other, // the middle button, and anything else the system reports
+};
+
 class TrayIconEvents {
 public:
-    // A mouse message code (513 left button down, 516 right button down, ...).
-    virtual void Mouse(int code) = 0;
+    virtual void Mouse(TrayMouse event) = 0;
     // The notification area was rebuilt (the shell restarted) and holds none of our icons.
     virtual void AreaRecreated() = 0;
 
@@ -138,6 +150,10 @@ protected:
     ~TrayIconEvents() = default;
 };
 
+// A control's peer is a ControlPeer, the part that every kind has, or a peer of its kind
+// (LabelPeer, ListPeer, PicturePeer) that hands out that part through Common(): no peer
+// interface derives from another, so an implementation may serve several kinds at once.
+//
 // Release() ends the native object early (its form is unloading); the peer object stays valid
 // until its model object is destroyed, so a release from inside one of its own events is safe.
 // Every operation after Release() does nothing.
@@ -184,8 +200,10 @@ public:
     virtual void Release() = 0;
 };
 
-class LabelPeer : public virtual ControlPeer {
+class LabelPeer {
 public:
+    virtual ~LabelPeer() = default;
+    virtual ControlPeer& Common() = 0;
     // Nothing: the system's window text colour.
     virtual void SetForeColour(std::optional<Rgb> colour) = 0;
     virtual void SetUnderline(bool underline) = 0;
@@ -195,8 +213,10 @@ public:
 };
 
 // List boxes and combo boxes.
-class ListPeer : public virtual ControlPeer {
+class ListPeer {
 public:
+    virtual ~ListPeer() = default;
+    virtual ControlPeer& Common() = 0;
     // 0 <= index <= count; the native current entry follows its item as the model's does.
     virtual void Insert(int index, const std::wstring& text) = 0;
     virtual void Remove(int index) = 0;
@@ -210,8 +230,10 @@ public:
     virtual void Reserve(int count, int characters) = 0;
 };
 
-class PicturePeer : public virtual ControlPeer {
+class PicturePeer {
 public:
+    virtual ~PicturePeer() = default;
+    virtual ControlPeer& Common() = 0;
     // Null: no picture.
     virtual void SetPicture(std::shared_ptr<const Image> picture) = 0;
 };
@@ -288,12 +310,20 @@ public:
     virtual std::shared_ptr<const Image> ProgramIcon(int pixels) = 0;
 };
 
-// The backends' and their tests' way from a model object to its peer.
+class Form;
+class Control;
+class Menu;
+class Timer;
+class TrayIcon;
+
+// The backends' and their tests' way from a model object to its peer; for a control, the part
+// of its peer that every kind has.
 struct PeerAccess {
-    template <typename Control>
-    static auto& Of(Control& control) {
-        return *control.peer_;
-    }
+    static FormPeer& Of(Form& form);
+    static ControlPeer& Of(Control& control);
+    static MenuPeer& Of(Menu& menu);
+    static TimerPeer& Of(Timer& timer);
+    static TrayIconPeer& Of(TrayIcon& tray);
 };
 
 } // namespace varonel::ui

@@ -3,15 +3,11 @@
 namespace varonel::ui {
 
 ImageBox::ImageBox(Parent parent, bool border)
-    : Control(parent),
-      peer_(parent.form.App().Native().CreatePicture(
-          PeerAccess::Of(parent.form), {.Kind = ControlKind::ImageBox, .Border = border}, *this)) {
-    Attach(*peer_);
-}
+    : ControlOf(parent, {.Kind = ControlKind::ImageBox, .Border = border}) {}
 
 void ImageBox::SetPicture(std::shared_ptr<const Image> picture) {
     picture_ = std::move(picture);
-    peer_->SetPicture(picture_);
+    Native().SetPicture(picture_);
 }
 
 void ImageBox::UserDoubleClicked() {
@@ -19,16 +15,11 @@ void ImageBox::UserDoubleClicked() {
 }
 
 PictureBox::PictureBox(Parent parent, bool border)
-    : Control(parent),
-      peer_(parent.form.App().Native().CreatePicture(
-          PeerAccess::Of(parent.form), {.Kind = ControlKind::PictureBox, .Border = border}, *this)),
-      border_(border) {
-    Attach(*peer_);
-}
+    : ControlOf(parent, {.Kind = ControlKind::PictureBox, .Border = border}), border_(border) {}
 
 void PictureBox::SetPicture(std::shared_ptr<const Image> picture) {
     picture_ = std::move(picture);
-    peer_->SetPicture(picture_);
+    Native().SetPicture(picture_);
     Fit();
 }
 

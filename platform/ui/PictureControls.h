@@ -10,7 +10,7 @@
 
 namespace varonel::ui {
 
-class ImageBox final : public Control {
+class ImageBox final : public ControlOf<PicturePeer> {
 public:
     // `border`: a flat one-pixel line inside the box's bounds, around the picture.
     explicit ImageBox(Parent parent, bool border = true);
@@ -25,15 +25,12 @@ public:
     const std::shared_ptr<const Image>& Picture() const { return picture_; }
 
 private:
-    friend struct PeerAccess;
-
     void UserDoubleClicked() override;
 
-    std::unique_ptr<PicturePeer> peer_;
     std::shared_ptr<const Image> picture_;
 };
 
-class PictureBox final : public Control {
+class PictureBox final : public ControlOf<PicturePeer> {
 public:
     // `border`: a flat one-pixel line around the picture, which makes the box two pixels
     // wider and higher than the picture.
@@ -48,13 +45,10 @@ public:
     const std::shared_ptr<const Image>& Picture() const { return picture_; }
 
 private:
-    friend struct PeerAccess;
-
     void UserDoubleClicked() override;
     void Relayout() override { Fit(); }
     void Fit();
 
-    std::unique_ptr<PicturePeer> peer_;
     std::shared_ptr<const Image> picture_;
     bool border_;
 };

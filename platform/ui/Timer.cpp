@@ -14,6 +14,10 @@ void Timer::SetInterval(int milliseconds) {
     peer_->SetInterval(interval_);
 }
 
+TimerPeer& PeerAccess::Of(Timer& timer) {
+    return *timer.peer_;
+}
+
 void Timer::Tick() {
     // A tick already queued when the timer was stopped is no tick.
     if (interval_ == 0)

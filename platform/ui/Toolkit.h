@@ -9,12 +9,28 @@
 //                            form, or a frame of it, as its first argument:
 //                              Control.h          Control (the common part), Frame
 //                              Controls.h         Label, Button, OptionButton, CheckBox,
-//                                                 TextBox, ComboBox (drop-down list)
-//                              ListBox.h          ListBox: single, extended or sorted
+//                                                 TextBox
+//                              ListBox.h          ListBox (single, extended or sorted),
+//                                                 ComboBox (drop-down list)
 //                              PictureControls.h  ImageBox (stretched), PictureBox (own size)
 //                              Menu.h, Timer.h, TrayIcon.h
 //   Dialogs (app.Os.dialogs) message boxes and the input box: platform/Dialogs.h.
 //   Backend, peers           platform/ui/Peers.h: the native half; window code never sees it.
+//
+// How the controls are made
+//   - Control holds what every control has: its place, visibility, the enabled state, the
+//     focus and file drops. Each kind derives from ControlOf<Peer>, which makes the control's
+//     peer through Backend together with the control, owns it and places it at once.
+//   - Peer is ControlPeer for the kinds that need nothing more (frames, buttons, option
+//     buttons, check boxes, text boxes), or the peer interface of the kind: LabelPeer,
+//     ListPeer, PicturePeer. Those hand out their common part through Common(); no peer
+//     interface derives from another.
+//   - CaptionedControl<Peer> is the caption of labels, buttons, option buttons and check
+//     boxes, kept once for the four.
+//   - ListControl is what list boxes and drop-down lists share: the entries, the current
+//     entry, the selection, and the rules for adding, removing and clearing entries, written
+//     once. ListBox makes the selection public and adds updates and double clicks; ComboBox
+//     adds nothing. Both follow the same contract cases.
 //
 // Ownership and lifetime
 //   - A window class holds its Form and its controls as members, the Form declared first and
@@ -106,7 +122,8 @@
 // Timers and the tray
 //   - A timer ticks every Interval milliseconds while its form takes events; 0 stops it.
 //   - A shown tray icon is added again whenever the notification area is rebuilt.
-//   - Tray mouse events arrive as raw mouse message codes (513, 516, ...); the window decides.
+//   - Tray mouse events arrive as TrayMouse values (a move, a button going down or up, a
+//     double click); the Win32 peer maps the system's messages to them. The window decides.
 //
 // Re-entry
 //   A modal form, a modal message box, the input box or an open popup menu keeps handling
@@ -116,9 +133,9 @@
 //   work from starting twice is the window's job.
 //
 // Growing the toolkit
-//   A new control is a model class (a Control, holding its state and its handlers, its peer
-//   made through Backend, the user's actions coming in through ControlEvents), a peer made by
-//   one of Backend's Create functions in Peers.h (a new peer interface only when the kind needs
+//   A new control is a model class (a ControlOf its peer, holding its state and its handlers,
+//   the user's actions coming in through ControlEvents), a peer made by one of Backend's Create
+//   functions in Peers.h (a new peer interface with Common() only when the kind needs
 //   operations of its own), a peer in win32/ui and the memory record, and cases in
 //   tests/contract. The model decides what runs a handler and keeps the state; peers mirror.
 

@@ -25,8 +25,12 @@ void TrayIcon::ReleaseNative() {
     peer_->Release();
 }
 
-void TrayIcon::Mouse(int code) {
-    Owner().Deliver([this, code] { Invoke(OnMouse, code); });
+void TrayIcon::Mouse(TrayMouse event) {
+    Owner().Deliver([this, event] { Invoke(OnMouse, event); });
+}
+
+TrayIconPeer& PeerAccess::Of(TrayIcon& tray) {
+    return *tray.peer_;
 }
 
 void TrayIcon::AreaRecreated() {

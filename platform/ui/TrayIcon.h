@@ -13,9 +13,8 @@ class TrayIcon final : public Component, private TrayIconEvents {
 public:
     explicit TrayIcon(Form& owner);
 
-    // The mouse message code of an event on the icon: 513 left button down, 514 left button
-    // up, 516 right button down, 517 right button up, 512 a move, and so on.
-    std::function<void(int code)> OnMouse;
+    // What the mouse did over the icon: a move, a button going down or up, a double click.
+    std::function<void(TrayMouse event)> OnMouse;
 
     // Shows the form's icon with this tip; the system's answer. While it is shown the icon is
     // added again whenever the notification area is rebuilt (after the shell restarts), so a
@@ -32,7 +31,7 @@ public:
 private:
     friend struct PeerAccess;
 
-    void Mouse(int code) override;
+    void Mouse(TrayMouse event) override;
     void AreaRecreated() override;
     void ReleaseNative() override;
 

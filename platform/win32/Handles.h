@@ -30,6 +30,12 @@ public:
 
     Handle Get() const { return handle_; }
     explicit operator bool() const { return handle_ != Traits::Invalid(); }
+    // For functions that hand a new handle out through a pointer: what was held is closed first,
+    // and a call that fails and writes nothing leaves this empty.
+    Handle* Put() {
+        Reset();
+        return &handle_;
+    }
     // Gives the handle up without closing it: the system has already ended it.
     Handle Release() { return std::exchange(handle_, Traits::Invalid()); }
     void Reset(Handle handle = Traits::Invalid()) {
@@ -114,6 +120,75 @@ using IconHandle = UniqueHandle<IconHandleTraits>;
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
+
+// A window's device context from GetDC, given back by its owner.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_)
+            ::ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// A font, bitmap, brush or pen selected into a device context for the owner's lifetime (regions
+// are copied in, not selected); what was selected before is put back at its end, so that the
+// object can be deleted and the context released afterwards.
+class ScopedSelection {
+public:
+    ScopedSelection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    ~ScopedSelection() {
+        if (previous_)
+            ::SelectObject(dc_, previous_);
+    }
+    ScopedSelection(const ScopedSelection&) = delete;
+    ScopedSelection& operator=(const ScopedSelection&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+// Global memory locked for the owner's lifetime; its address is good until then.
+class GlobalLockGuard {
+public:
+    explicit GlobalLockGuard(HGLOBAL memory) : memory_(memory), data_(::GlobalLock(memory)) {}
+    ~GlobalLockGuard() {
+        if (data_)
+            ::GlobalUnlock(memory_);
+    }
+    GlobalLockGuard(const GlobalLockGuard&) = delete;
+    GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
+
+    void* Get() const { return data_; }
+
+private:
+    HGLOBAL memory_;
+    void* data_;
+};
+
+// A storage medium that a data object's successful GetData handed over; the receiver owns it and
+// gives it back with ReleaseStgMedium, which frees it or tells its source, as the medium says.
+class StorageMedium {
+public:
+    explicit StorageMedium(const STGMEDIUM& medium) : medium_(medium) {}
+    ~StorageMedium() { ::ReleaseStgMedium(&medium_); }
+    StorageMedium(const StorageMedium&) = delete;
+    StorageMedium& operator=(const StorageMedium&) = delete;
+
+    const STGMEDIUM& Get() const { return medium_; }
+
+private:
+    STGMEDIUM medium_;
+};
 
 // Owns one reference to a COM object.
 template <typename T>

@@ -15,12 +15,11 @@ constexpr REGSAM DesktopKeyAccess = 0x3F;
 } // namespace
 
 void Win32Desktop::SetDesktopValues(const std::vector<RegistryText>& values) {
-    HKEY raw = nullptr;
+    RegistryKey key;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, const_cast<char*>(""),
-                          REG_OPTION_NON_VOLATILE, DesktopKeyAccess, nullptr, &raw,
+                          REG_OPTION_NON_VOLATILE, DesktopKeyAccess, nullptr, key.Put(),
                           nullptr) != ERROR_SUCCESS)
         return;
-    const RegistryKey key(raw);
     for (const auto& [name, text] : values) {
         const auto ansiName = ansi::Encode(name);
         const auto ansiText = ansi::Encode(text);
@@ -33,11 +32,10 @@ void Win32Desktop::SetDesktopValues(const std::vector<RegistryText>& values) {
 }
 
 std::optional<std::wstring> Win32Desktop::BackgroundColourText() {
-    HKEY raw = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Colors", 0, DesktopKeyAccess, &raw) !=
-        ERROR_SUCCESS)
+    RegistryKey key;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Colors", 0, DesktopKeyAccess,
+                        key.Put()) != ERROR_SUCCESS)
         return std::nullopt;
-    const RegistryKey key(raw);
     std::string buffer(1024, '\0');
     DWORD size = static_cast<DWORD>(buffer.size());
     if (::RegQueryValueExA(key.Get(), "Background", nullptr, nullptr,
@@ -70,13 +68,13 @@ bool Win32Desktop::StartCommand(const std::wstring& commandLine) {
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION started{};
     if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process))
+                          &startup, &started))
         return false;
-    // Its fate is not watched: let go of it at once.
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    // Its fate is not watched: both handles are let go of on the way out.
+    const KernelHandle process(started.hProcess);
+    const KernelHandle thread(started.hThread);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/win32/Handles.h"
 
+#include <algorithm>
 #include <string>
 
 namespace varonel::win32 {
@@ -39,24 +40,48 @@ bool ReadWhole(HANDLE file, std::string& bytes) {
     return true;
 }
 
-bool WriteWhole(const std::wstring& path, const std::string& bytes) {
+bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        DWORD wrote = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::WriteFile(file, data, chunk, &wrote, nullptr) || wrote == 0)
+            return false;
+        data += wrote;
+        size -= wrote;
+    }
+    return true;
+}
+
+bool WriteNewFile(const std::wstring& path, const FileWriter& write) {
     FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD wrote = 0;
-        if (!::WriteFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                         &wrote, nullptr) ||
-            wrote == 0)
-            return false;
-        done += wrote;
-    }
+    if (!write([&file](const std::uint8_t* data, std::size_t size) {
+            return WriteAll(file.Get(), data, size);
+        }))
+        return false;
     return ::FlushFileBuffers(file.Get()) != FALSE;
 }
 
 } // namespace
+
+bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
+    // Windows refuses to replace a read-only file (Wine does not), and so does this program, on
+    // every system.
+    const DWORD old = ::GetFileAttributesW(path.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES &&
+        (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return false;
+    const std::wstring temporary = path + L".~new";
+    if (!WriteNewFile(temporary, write) ||
+        !::MoveFileExW(temporary.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
+}
 
 bool Win32Files::IsNormalFile(const std::wstring& path) {
     // Taken literally: a wildcard would make the system look for a pattern, not this name.
@@ -109,18 +134,11 @@ WriteResult Win32Files::ReplaceLines(const std::wstring& path,
     std::string bytes;
     if (const auto encoded = ansi::EncodeLines(lines, bytes); !encoded.Ok())
         return encoded;
-    // Windows refuses to replace a read-only file, and so does this program, on every system.
-    const DWORD old = ::GetFileAttributesW(path.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES &&
-        (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    const bool replaced = ReplaceWholeFile(path, [&bytes](const ByteSink& sink) {
+        return sink(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    });
+    if (!replaced)
         return {WriteStatus::Failed, 0};
-    const std::wstring temporary = path + L".~new";
-    if (!WriteWhole(temporary, bytes) ||
-        !::MoveFileExW(temporary.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileW(temporary.c_str());
-        return {WriteStatus::Failed, 0};
-    }
     return {};
 }
 

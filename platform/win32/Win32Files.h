@@ -1,7 +1,22 @@
 #pragma once
 #include "platform/Files.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
 namespace varonel::win32 {
+
+// Receives a new file's bytes piece by piece; false stops the writing.
+using ByteSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+// Hands every byte of the new file to the sink; false when the file cannot be made whole.
+using FileWriter = std::function<bool(const ByteSink& sink)>;
+
+// Gives the file at `path` the bytes that `write` makes. They go to a new file beside it, which
+// is flushed to the disk and only then moved over the old one: a write that fails half-way
+// leaves the old file as it was and nothing beside it. A read-only file is refused.
+bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write);
 
 class Win32Files final : public Files {
 public:

@@ -3,6 +3,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Cmyk.h"
 #include "platform/JpegFile.h"
+#include "platform/win32/Win32Files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,30 +113,6 @@ std::optional<Image> Crop(const Image& picture, const WICRect& rect) {
     return part;
 }
 
-bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        DWORD wrote = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-        if (!::WriteFile(file, data, chunk, &wrote, nullptr) || wrote == 0)
-            return false;
-        data += wrote;
-        size -= wrote;
-    }
-    return true;
-}
-
-bool WriteBmp(const std::wstring& path, const Image& image) {
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    if (!bmp::Write(image, [&file](const std::uint8_t* data, std::size_t size) {
-            return WriteAll(file.Get(), data, size);
-        }))
-        return false;
-    return ::FlushFileBuffers(file.Get()) != FALSE;
-}
-
 // The decoder for the file's first frame, which reads from the mapped bytes: `mapped` comes
 // first, so that it outlives every COM object below.
 struct Opened {
@@ -189,8 +166,12 @@ std::optional<Image> Decode(Opened& opened, const WICRect& rect) {
 } // namespace
 
 Win32Pictures::Win32Pictures() {
-    ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                       IID_IWICImagingFactory, reinterpret_cast<void**>(factory_.Put()));
+    // Without the factory no picture can be read: every load then gives nothing, as for a file
+    // that is no picture, and the program goes on.
+    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IWICImagingFactory,
+                                  reinterpret_cast<void**>(factory_.Put()))))
+        factory_.Reset();
 }
 
 Win32Pictures::~Win32Pictures() = default;
@@ -226,19 +207,8 @@ std::optional<Image> Win32Pictures::LoadRegion(const std::wstring& path, Picture
 }
 
 bool Win32Pictures::SaveBmp(const std::wstring& path, const Image& image) {
-    // Windows refuses to replace a read-only file (Wine does not), and so does this program.
-    const DWORD old = ::GetFileAttributesW(path.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES &&
-        (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return false;
-    const std::wstring temporary = path + L".~new";
-    if (!WriteBmp(temporary, image) ||
-        !::MoveFileExW(temporary.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileW(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceWholeFile(path,
+                            [&image](const ByteSink& sink) { return bmp::Write(image, sink); });
 }
 
 } // namespace varonel::win32

@@ -1,13 +1,17 @@
 #include "platform/win32/Win32Process.h"
 
 #include <string>
+#include <utility>
 
 namespace varonel::win32 {
 
 bool Win32Process::ClaimSingleInstance() {
-    marker_.Reset(::CreateMutexW(nullptr, FALSE, SingleInstanceMarker));
+    KernelHandle marker(::CreateMutexW(nullptr, FALSE, SingleInstanceMarker));
+    // Read before anything else runs: closing a marker held from before may change it.
+    const bool heldElsewhere = marker && ::GetLastError() == ERROR_ALREADY_EXISTS;
+    marker_ = std::move(marker);
     // Without a marker there is no telling; running beats refusing to start at all.
-    return !marker_ || ::GetLastError() != ERROR_ALREADY_EXISTS;
+    return !heldElsewhere;
 }
 
 std::wstring Win32Process::ProgramFolder() {

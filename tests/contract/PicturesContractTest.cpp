@@ -178,23 +178,6 @@ TEST_F(PicturesContract, CutOffDamagedAndForeignFilesGiveNothing) {
     EXPECT_FALSE(os.pictures.Load(dir + L"missing.jpg"));
 }
 
-// The first pixel where `part` differs from the same-sized rectangle of `whole` at `r`, or "".
-std::string PartDifference(const Image& part, const Image& whole, PictureRect r) {
-    if (part.Width() != r.Width || part.Height() != r.Height)
-        return "size " + std::to_string(part.Width()) + "x" + std::to_string(part.Height());
-    for (int y = 0; y < r.Height; ++y) {
-        if (std::memcmp(part.Row(y), whole.Row(r.Y + y) + 3 * static_cast<std::size_t>(r.X),
-                        3 * static_cast<std::size_t>(r.Width)) != 0)
-            for (int x = 0; x < r.Width; ++x)
-                if (!(part.Pixel(x, y) == whole.Pixel(r.X + x, r.Y + y)))
-                    return "pixel " + std::to_string(x) + "," + std::to_string(y);
-        for (std::size_t i = 3 * static_cast<std::size_t>(r.Width); i < part.Stride(); ++i)
-            if (part.Row(y)[i] != 0)
-                return "padding of row " + std::to_string(y);
-    }
-    return "";
-}
-
 // A part is the same pixels as that part of the whole picture, whatever block boundaries its
 // edges fall on or next to, and whatever the file's colour sampling and form.
 TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {

@@ -3,6 +3,8 @@
 #include "contract/UiFixture.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <type_traits>
 
 namespace varonel::testing {
 namespace {
@@ -25,65 +27,95 @@ protected:
     ui::Application& app = fixture->App();
 };
 
-// ---- List box
+// ---- Entries of list boxes and drop-down lists
 
-TEST_F(UiContract, SettingTheListIndexFromCodeRunsClickInsideTheCallAndOnlyThere) {
-    Window w(app);
-    w.form.Load();
+// The rules both kinds share, run on each: a list on a shown form, and the user's way of
+// making one of its entries current (a click in a list box, a choice in a drop-down list).
+template <typename List>
+class ListEntries : public ::testing::Test {
+protected:
+    ListEntries() {
+        list.Move(90, 180, 3000, 1500);
+        form.Show();
+    }
+
+    void UserMakesCurrent(int index) {
+        if constexpr (std::is_same_v<List, ui::ComboBox>)
+            fixture->ChooseEntry(list, index);
+        else
+            fixture->ClickEntry(list, index);
+    }
+
+    std::unique_ptr<UiFixture> fixture = MakeUiFixture();
+    ui::Form form{fixture->App()};
+    List list{form};
+};
+
+struct ListKindName {
+    template <typename List>
+    static std::string GetName(int) {
+        return std::is_same_v<List, ui::ComboBox> ? "ComboBox" : "ListBox";
+    }
+};
+using ListKinds = ::testing::Types<ui::ListBox, ui::ComboBox>;
+TYPED_TEST_SUITE(ListEntries, ListKinds, ListKindName);
+
+TYPED_TEST(ListEntries, SettingTheListIndexFromCodeRunsClickInsideTheCallAndOnlyThere) {
+    auto& fixture = this->fixture;
+    auto& list = this->list;
     for (const wchar_t* text : {L"a", L"b", L"c"})
-        w.list.AddItem(text);
+        list.AddItem(text);
     std::vector<int> seen; // the index each Click found, native and model alike
-    w.list.OnClick = [&] {
-        EXPECT_EQ(fixture->NativeCurrent(w.list), w.list.ListIndex());
-        seen.push_back(w.list.ListIndex());
+    list.OnClick = [&] {
+        EXPECT_EQ(fixture->NativeCurrent(list), list.ListIndex());
+        seen.push_back(list.ListIndex());
     };
 
-    w.list.SetListIndex(2);
+    list.SetListIndex(2);
     EXPECT_EQ(seen, (std::vector<int>{2})) << "ran before SetListIndex returned";
-    EXPECT_EQ(w.list.Text(), L"c");
-    w.list.SetListIndex(2);
-    w.list.SetListIndex(-1);
+    EXPECT_EQ(list.Text(), L"c");
+    list.SetListIndex(2);
+    list.SetListIndex(-1);
     EXPECT_EQ(seen, (std::vector<int>{2, 2, -1})) << "the same index and none run it too";
-    EXPECT_EQ(w.list.Text(), L"");
+    EXPECT_EQ(list.Text(), L"");
 
     fixture->LetTimeRun(50);
     EXPECT_EQ(seen.size(), 3u) << "nothing came back through the native list";
 
-    w.list.SetListIndex(3);
-    w.list.SetListIndex(-2);
+    list.SetListIndex(3);
+    list.SetListIndex(-2);
     EXPECT_EQ(seen.size(), 3u) << "an index outside the list is ignored";
-    EXPECT_EQ(w.list.ListIndex(), -1);
+    EXPECT_EQ(list.ListIndex(), -1);
 }
 
-TEST_F(UiContract, AUserClickRunsClickOnceWithTheClickedEntryCurrent) {
-    Window w(app);
-    w.form.Load();
+TYPED_TEST(ListEntries, AUserClickRunsClickOnceWithTheClickedEntryCurrent) {
+    auto& list = this->list;
     for (const wchar_t* text : {L"a", L"b", L"c"})
-        w.list.AddItem(text);
+        list.AddItem(text);
     std::vector<int> seen;
-    w.list.OnClick = [&] { seen.push_back(w.list.ListIndex()); };
+    list.OnClick = [&] { seen.push_back(list.ListIndex()); };
 
-    fixture->ClickEntry(w.list, 1);
+    this->UserMakesCurrent(1);
     EXPECT_EQ(seen, (std::vector<int>{1}));
-    EXPECT_EQ(w.list.Text(), L"b");
-    fixture->ClickEntry(w.list, 2);
-    fixture->LetTimeRun(50);
+    EXPECT_EQ(list.Text(), L"b");
+    this->UserMakesCurrent(2);
+    this->fixture->LetTimeRun(50);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-    EXPECT_EQ(fixture->NativeCurrent(w.list), 2);
+    EXPECT_EQ(this->fixture->NativeCurrent(list), 2);
 }
 
-TEST_F(UiContract, EntriesAndTheCurrentEntryFollowInsertsAndRemovalsAsTheNativeListDoes) {
-    Window w(app);
-    w.form.Load();
+TYPED_TEST(ListEntries, EntriesAndTheCurrentEntryFollowInsertsAndRemovalsAsTheNativeListDoes) {
+    auto& fixture = this->fixture;
+    auto& list = this->list;
     for (const wchar_t* text : {L"a", L"b", L"c", L"d"})
-        w.list.AddItem(text);
-    w.list.SetListIndex(2);
+        list.AddItem(text);
+    list.SetListIndex(2);
     int clicks = 0;
-    w.list.OnClick = [&] { ++clicks; };
+    list.OnClick = [&] { ++clicks; };
 
     const struct {
         const char* step;
-        std::function<void(ui::ListBox&)> change;
+        std::function<void(TypeParam&)> change;
         std::vector<std::wstring> entries;
         int current;
     } steps[] = {
@@ -107,13 +139,13 @@ TEST_F(UiContract, EntriesAndTheCurrentEntryFollowInsertsAndRemovalsAsTheNativeL
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
-        s.change(w.list);
-        EXPECT_EQ(fixture->NativeEntries(w.list), s.entries);
-        EXPECT_EQ(fixture->NativeCurrent(w.list), s.current);
-        EXPECT_EQ(w.list.ListIndex(), s.current);
-        ASSERT_EQ(w.list.ListCount(), static_cast<int>(s.entries.size()));
-        for (int i = 0; i < w.list.ListCount(); ++i)
-            EXPECT_EQ(w.list.List(i), s.entries[static_cast<std::size_t>(i)]);
+        s.change(list);
+        EXPECT_EQ(fixture->NativeEntries(list), s.entries);
+        EXPECT_EQ(fixture->NativeCurrent(list), s.current);
+        EXPECT_EQ(list.ListIndex(), s.current);
+        ASSERT_EQ(list.ListCount(), static_cast<int>(s.entries.size()));
+        for (int i = 0; i < list.ListCount(); ++i)
+            EXPECT_EQ(list.List(i), s.entries[static_cast<std::size_t>(i)]);
     }
     EXPECT_EQ(clicks, 0) << "adding and removing entries runs no Click";
 }
@@ -281,13 +313,13 @@ TEST_F(UiContract, AFormTakesNoUserEventsOnceItsUnloadHasStarted) {
     w.timer.SetInterval(10);
     int events = 0;
     w.list.OnClick = [&] { ++events; };
-    w.tray.OnMouse = [&](int) { ++events; };
+    w.tray.OnMouse = [&](ui::TrayMouse) { ++events; };
     w.timer.OnTick = [&] { ++events; };
     w.form.Load();
     w.form.OnUnload = [&] {
         // As if a message box in this handler let these through.
         fixture->ClickEntry(w.list, 0);
-        fixture->TrayMouse(w.tray, 513);
+        fixture->TrayMouse(w.tray, ui::TrayMouse::LeftDown);
         fixture->LetTimeRun(100);
         fixture->PressCloseBox(w.form);
     };
@@ -317,20 +349,22 @@ TEST_F(UiContract, TheLoopEndsWhenTheLastLoadedFormIsUnloaded) {
 
 // ---- Tray icon
 
-TEST_F(UiContract, TheTrayIconIsShownUntilRemovedOrUnloadedAndPassesRawMouseCodes) {
+TEST_F(UiContract, TheTrayIconIsShownUntilRemovedOrUnloadedAndPassesItsMouseEvents) {
     Window w(app);
     w.form.Load();
-    std::vector<int> codes;
-    w.tray.OnMouse = [&](int code) { codes.push_back(code); };
+    std::vector<ui::TrayMouse> events;
+    w.tray.OnMouse = [&](ui::TrayMouse event) { events.push_back(event); };
     EXPECT_FALSE(fixture->NativeIconShown(w.tray));
 
     EXPECT_TRUE(w.tray.Add(L"Varonel（右クリックでメニューを表示）"));
     EXPECT_TRUE(w.tray.Shown());
     EXPECT_TRUE(fixture->NativeIconShown(w.tray));
-    const std::vector<int> sent = {512, 513, 514, 515, 516, 517, 519};
-    for (const int code : sent)
-        fixture->TrayMouse(w.tray, code);
-    EXPECT_EQ(codes, sent);
+    using enum ui::TrayMouse;
+    const std::vector<ui::TrayMouse> sent = {Move,      LeftDown, LeftUp,           LeftDoubleClick,
+                                             RightDown, RightUp,  RightDoubleClick, Other};
+    for (const auto event : sent)
+        fixture->TrayMouse(w.tray, event);
+    EXPECT_EQ(events, sent);
 
     EXPECT_TRUE(w.tray.Remove());
     EXPECT_FALSE(w.tray.Shown());

@@ -43,7 +43,7 @@ public:
     virtual void Maximize(ui::Form& form) = 0;
     virtual void Restore(ui::Form& form) = 0;
     virtual void PressCloseBox(ui::Form& form) = 0;
-    virtual void TrayMouse(ui::TrayIcon& tray, int code) = 0;
+    virtual void TrayMouse(ui::TrayIcon& tray, ui::TrayMouse event) = 0;
     // What the user does in the next popup of `menu`: choose item `choice`, or close the menu
     // without a choice. `whileOpen` runs as an event handled while the menu is open.
     virtual void ArrangeNextPopup(ui::Menu& menu, std::optional<int> choice,

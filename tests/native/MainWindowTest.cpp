@@ -6,105 +6,38 @@
 #include "windows/frmIcon.h"
 #include "windows/frmMain.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace varonel::testing {
 namespace {
 
-// Passes everything to the memory backend and keeps the native forms and labels and pictures
-// it makes: the viewer and the about window are locals of the main window's handlers, so the
-// tests reach them only through what was created while their modal loop runs.
-class Recorder final : public ui::Backend {
-public:
-    explicit Recorder(MemoryBackend& memory) : m_(memory) {}
+// The controls of `form` of these kinds, in the order they were made. The viewer and the about
+// window are locals of the main window's handlers: the tests reach them through the forms the
+// backend made while their modal loop runs.
+std::vector<MemoryControl*> ControlsOf(const MemoryForm& form,
+                                       std::initializer_list<ui::ControlKind> kinds) {
+    std::vector<MemoryControl*> found;
+    for (MemoryControl* control : form.Controls())
+        if (std::find(kinds.begin(), kinds.end(), control->Design().Kind) != kinds.end())
+            found.push_back(control);
+    return found;
+}
 
-    struct Made {
-        std::size_t Form; // index into Forms
-        MemoryControl* Control;
-    };
-    std::vector<MemoryForm*> Forms;
-    std::vector<Made> Labels;
-    std::vector<Made> Pictures;
-    std::vector<Made> Lists; // list boxes and combo boxes
-
-    // The labels or pictures of the latest form, in creation order.
-    std::vector<MemoryControl*> OfLatest(const std::vector<Made>& made) const {
-        std::vector<MemoryControl*> found;
-        for (const auto& m : made)
-            if (m.Form + 1 == Forms.size())
-                found.push_back(m.Control);
-        return found;
-    }
-
-    std::unique_ptr<ui::FormPeer> CreateForm(ui::FormEvents& events, ui::FormStyle style) override {
-        auto peer = m_.CreateForm(events, style);
-        Forms.push_back(dynamic_cast<MemoryForm*>(peer.get()));
-        return peer;
-    }
-    std::unique_ptr<ui::ControlPeer> CreateControl(ui::FormPeer& owner,
-                                                   const ui::ControlDesign& design,
-                                                   ui::ControlEvents& events) override {
-        return m_.CreateControl(owner, design, events);
-    }
-    std::unique_ptr<ui::LabelPeer> CreateLabel(ui::FormPeer& owner,
-                                               ui::ControlEvents& events) override {
-        auto peer = m_.CreateLabel(owner, events);
-        Labels.push_back({IndexOf(owner), dynamic_cast<MemoryControl*>(peer.get())});
-        return peer;
-    }
-    std::unique_ptr<ui::ListPeer> CreateList(ui::FormPeer& owner, const ui::ControlDesign& design,
-                                             ui::ControlEvents& events) override {
-        auto peer = m_.CreateList(owner, design, events);
-        Lists.push_back({IndexOf(owner), dynamic_cast<MemoryControl*>(peer.get())});
-        return peer;
-    }
-    std::unique_ptr<ui::PicturePeer> CreatePicture(ui::FormPeer& owner,
-                                                   const ui::ControlDesign& design,
-                                                   ui::ControlEvents& events) override {
-        auto peer = m_.CreatePicture(owner, design, events);
-        Pictures.push_back({IndexOf(owner), dynamic_cast<MemoryControl*>(peer.get())});
-        return peer;
-    }
-    std::unique_ptr<ui::MenuPeer> CreateMenu(ui::FormPeer& owner) override {
-        return m_.CreateMenu(owner);
-    }
-    std::unique_ptr<ui::TimerPeer> CreateTimer(ui::FormPeer& owner,
-                                               ui::TimerEvents& events) override {
-        return m_.CreateTimer(owner, events);
-    }
-    std::unique_ptr<ui::TrayIconPeer> CreateTrayIcon(ui::FormPeer& owner,
-                                                     ui::TrayIconEvents& events) override {
-        return m_.CreateTrayIcon(owner, events);
-    }
-    bool RunLoop() override { return m_.RunLoop(); }
-    bool RunModal(const std::function<bool()>& done) override { return m_.RunModal(done); }
-    void Quit() override { m_.Quit(); }
-    void SetWaitPointer(bool waiting) override { m_.SetWaitPointer(waiting); }
-    int Collate(std::wstring_view a, std::wstring_view b) override { return m_.Collate(a, b); }
-    std::shared_ptr<const Image> ProgramIcon(int pixels) override { return m_.ProgramIcon(pixels); }
-
-private:
-    std::size_t IndexOf(const ui::FormPeer& owner) const {
-        for (std::size_t i = Forms.size(); i-- > 0;)
-            if (Forms[i] == dynamic_cast<const MemoryForm*>(&owner))
-                return i;
-        return Forms.size();
-    }
-
-    MemoryBackend& m_;
-};
+// Its combo boxes and list boxes, in the order they were made.
+std::vector<MemoryControl*> ListsOf(const MemoryForm& form) {
+    return ControlsOf(form, {ui::ControlKind::ComboBox, ui::ControlKind::ListBox});
+}
 
 const std::wstring Dir = L"C:\\Varonel\\";
 
 // The main window of a program installed in C:\Varonel\, with pictures in C:\P\.
 struct Rig {
     MemoryPlatform os;
-    Recorder recorder{os.uiBackend};
-    ui::Application ui{recorder};
-    App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, os.dialogs,
-                     os.clock, ui},
-            {}};
+    ui::Application& ui = os.ui;
+    App app{os.Services(), {}};
     Windows windows{app};
 
     Rig() { FixPaths(app); }
@@ -321,7 +254,7 @@ TEST_F(MainWindow, ClosingWhileResidentHandsTheListToTheTray) {
     frmMain& main = Open();
     EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐解除");
     EXPECT_EQ(NativeOf(tray.timTime).Interval(), 0) << "the tray is stopped while the window is";
-    NativeOf(tray.trayIcon).Mouse(516); // right button down
+    NativeOf(tray.trayIcon).Mouse(ui::TrayMouse::RightDown);
     EXPECT_EQ(NativeOf(tray.menPopUp).PopupsShown(), 0) << "the tray ignores the mouse meanwhile";
     Choose(main.cmbType, 2);
     Choose(main.cmbPoint, 8);
@@ -619,7 +552,7 @@ TEST_F(MainWindow, ListManagementButtonWritesThePanelFirst) {
     frmMain& main = Open();
     const std::wstring dropped = Pic(L"new.bmp");
     NativeOf(main.lstFile).Drop({dropped});
-    os.uiBackend.Post([&] { recorder.Forms.back()->Close(); });
+    os.uiBackend.Post([&] { os.uiBackend.Forms().back()->Close(); });
     Click(main.cmdFile);
     auto saved = a;
     saved.push_back(dropped);
@@ -634,16 +567,16 @@ TEST_F(MainWindow, ListManagementOpensTheListManagerModallyAndTakesItsListsBack)
     frmMain& main = Open();
     const std::wstring dropped = Pic(L"new.bmp");
     NativeOf(main.lstFile).Drop({dropped});
-    const std::size_t formsBefore = recorder.Forms.size();
+    const std::size_t formsBefore = os.uiBackend.Forms().size();
     std::wstring caption;
     bool ownerEnabled = true;
     std::vector<std::wstring> names, shown;
     os.uiBackend.Post([&] {
-        ASSERT_EQ(recorder.Forms.size(), formsBefore + 1);
-        MemoryForm& manager = *recorder.Forms.back();
+        ASSERT_EQ(os.uiBackend.Forms().size(), formsBefore + 1);
+        MemoryForm& manager = *os.uiBackend.Forms().back();
         caption = manager.Caption();
         ownerEnabled = NativeOf(main.Form).Enabled();
-        const auto lists = recorder.OfLatest(recorder.Lists); // cmbList, lstFile, lstPath, ...
+        const auto lists = ListsOf(*os.uiBackend.Forms().back()); // cmbList, lstFile, lstPath, ...
         ASSERT_GE(lists.size(), 3u);
         names = lists[0]->Items();
         shown = lists[2]->Items();
@@ -678,9 +611,9 @@ TEST_F(MainWindow, AListThatCannotBeWrittenKeepsTheListManagerClosed) {
     const std::wstring dropped = Pic(L"new.bmp");
     NativeOf(main.lstFile).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
-    const std::size_t formsBefore = recorder.Forms.size();
+    const std::size_t formsBefore = os.uiBackend.Forms().size();
     Click(main.cmdFile);
-    EXPECT_EQ(recorder.Forms.size(), formsBefore) << "its closing would read the old file here";
+    EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore) << "its closing would read the old file here";
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
     auto entries = a;
@@ -833,20 +766,21 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
     for (int row = 0; row < 3; ++row) {
         const auto& c = cases[row];
         Choose(main.lstFile, row);
-        const std::size_t formsBefore = recorder.Forms.size();
+        const std::size_t formsBefore = os.uiBackend.Forms().size();
         std::wstring caption;
         ui::PixelSize client{};
         ui::PixelRect bounds{};
         bool ownerEnabled = true, ranAfterClose = false;
         std::shared_ptr<const Image> shown;
         os.uiBackend.Post([&] {
-            ASSERT_EQ(recorder.Forms.size(), formsBefore + 1);
-            MemoryForm& viewer = *recorder.Forms.back();
+            ASSERT_EQ(os.uiBackend.Forms().size(), formsBefore + 1);
+            MemoryForm& viewer = *os.uiBackend.Forms().back();
             caption = viewer.Caption();
             client = viewer.ClientSize();
             bounds = viewer.Bounds();
             ownerEnabled = NativeOf(main.Form).Enabled();
-            const auto pictures = recorder.OfLatest(recorder.Pictures);
+            const auto pictures =
+                ControlsOf(viewer, {ui::ControlKind::ImageBox, ui::ControlKind::PictureBox});
             ASSERT_EQ(pictures.size(), 1u);
             shown = pictures[0]->Picture();
             if (c.byCloseBox)
@@ -871,12 +805,12 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
     }
 
     // Without a picture in the preview no viewer opens.
-    const std::size_t formsBefore = recorder.Forms.size();
+    const std::size_t formsBefore = os.uiBackend.Forms().size();
     os.files.Delete(paths[0]);
     Choose(main.lstFile, 0);
     ASSERT_FALSE(Previewing());
     NativeOf(main.imgImage).DoubleClick();
-    EXPECT_EQ(recorder.Forms.size(), formsBefore);
+    EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore);
     EXPECT_EQ(ui.LoadedForms(), 1u);
 }
 
@@ -900,9 +834,9 @@ TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
             // The list manager shows the other list when the session ends: the main window's
             // entries must not go into it.
             if (modal == Modal::ListManager || modal == Modal::ListManagerFirst)
-                r.recorder.OfLatest(r.recorder.Lists)[0]->ClickEntry(2);
+                ListsOf(*r.os.uiBackend.Forms().back())[0]->ClickEntry(2);
             if (modal == Modal::ListManagerFirst) {
-                r.recorder.Forms.back()->EndSession();
+                r.os.uiBackend.Forms().back()->EndSession();
                 NativeOf(main.Form).EndSession();
             } else {
                 r.os.uiBackend.EndSession();
@@ -935,15 +869,15 @@ TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
 
 TEST_F(MainWindow, AboutWindowOpensModallyAndItsAddressOpensWithTheShell) {
     frmMain& main = Open();
-    const std::size_t formsBefore = recorder.Forms.size();
+    const std::size_t formsBefore = os.uiBackend.Forms().size();
     std::wstring caption, name, url;
     bool ownerEnabled = true;
     os.uiBackend.Post([&] {
-        ASSERT_EQ(recorder.Forms.size(), formsBefore + 1);
-        MemoryForm& about = *recorder.Forms.back();
+        ASSERT_EQ(os.uiBackend.Forms().size(), formsBefore + 1);
+        MemoryForm& about = *os.uiBackend.Forms().back();
         caption = about.Caption();
         ownerEnabled = NativeOf(main.Form).Enabled();
-        const auto labels = recorder.OfLatest(recorder.Labels);
+        const auto labels = ControlsOf(about, {ui::ControlKind::Label});
         ASSERT_EQ(labels.size(), 3u);
         name = labels[0]->Text();
         url = labels[2]->Text();

@@ -31,7 +31,9 @@ public:
     void Maximize(ui::Form& form) override { NativeOf(form).Maximize(); }
     void Restore(ui::Form& form) override { NativeOf(form).Restore(); }
     void PressCloseBox(ui::Form& form) override { NativeOf(form).Close(); }
-    void TrayMouse(ui::TrayIcon& tray, int code) override { NativeOf(tray).Mouse(code); }
+    void TrayMouse(ui::TrayIcon& tray, ui::TrayMouse event) override {
+        NativeOf(tray).Mouse(event);
+    }
     void ArrangeNextPopup(ui::Menu& menu, std::optional<int> choice,
                           std::function<void()> whileOpen) override {
         auto& native = NativeOf(menu);

@@ -24,8 +24,8 @@ TEST_F(Toolkit, EventsHandledWhileThePopupIsOpenRunButCannotOpenItAgain) {
     int ticks = 0;
     item.OnClick = [&] { ++clicks; };
     timer.OnTick = [&] { ++ticks; };
-    tray.OnMouse = [&](int code) {
-        if (code == 516)
+    tray.OnMouse = [&](ui::TrayMouse event) {
+        if (event == ui::TrayMouse::RightDown)
             menu.ShowPopup();
     };
     form.Load();
@@ -33,15 +33,15 @@ TEST_F(Toolkit, EventsHandledWhileThePopupIsOpenRunButCannotOpenItAgain) {
 
     auto& native = NativeOf(menu);
     native.WhileNextPopupOpen([&] {
-        NativeOf(tray).Mouse(516); // a second right click while the menu is open
+        NativeOf(tray).Mouse(ui::TrayMouse::RightDown); // a second one while the menu is open
         NativeOf(timer).Tick();
     });
     native.PickOnNextPopup(0);
-    NativeOf(tray).Mouse(516);
+    NativeOf(tray).Mouse(ui::TrayMouse::RightDown);
     EXPECT_EQ(native.PopupsShown(), 1);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(clicks, 1);
-    NativeOf(tray).Mouse(516);
+    NativeOf(tray).Mouse(ui::TrayMouse::RightDown);
     EXPECT_EQ(native.PopupsShown(), 2) << "closed menus open again";
 }
 

@@ -10,7 +10,7 @@
 namespace varonel::testing {
 namespace {
 
-constexpr int LeftDown = 513, LeftUp = 514, RightDown = 516;
+using enum ui::TrayMouse;
 
 class Tray : public ::testing::Test, public AppFixture {
 protected:
@@ -30,7 +30,7 @@ protected:
         os.clock.Time = {2004, 5, 1, hour, minute, second};
     }
     void Tick() { NativeOf(icon.timTime).Tick(); }
-    void Mouse(int code) { NativeOf(icon.trayIcon).Mouse(code); }
+    void Mouse(ui::TrayMouse event) { NativeOf(icon.trayIcon).Mouse(event); }
     // The values of section Icon in the order they stand in the file.
     std::vector<std::string> IconKeys() {
         std::vector<std::string> keys;
@@ -134,13 +134,13 @@ TEST_F(Tray, EndingTheWindowsSessionRunsTheSameUnload) {
     EXPECT_EQ(GetIniValue(app, L"Icon", L"TimeS"), L"0");
 }
 
-TEST_F(Tray, MouseCodesOnTheIcon) {
+TEST_F(Tray, MouseEventsOnTheIcon) {
     Entries(3);
     icon.Load();
     icon.menSort.SetChecked(true);
     icon.menRandom.SetChecked(false);
     Mouse(LeftUp);
-    Mouse(512);
+    Mouse(Move);
     EXPECT_EQ(Used(), -1) << "moves and releases do nothing";
     EXPECT_EQ(NativeOf(icon.menPopUp).PopupsShown(), 0);
     Mouse(LeftDown);

@@ -1,6 +1,7 @@
 #include "pictures/TestPictures.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -116,12 +117,49 @@ std::size_t MarkerOffset(const std::string& jpeg, std::uint8_t code, int n) {
 }
 
 std::string WithExifRotation(const std::string& jpeg) {
-    // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation (0x0112) = 6.
-    static const unsigned char exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E',  'x',  'i',  'f',  0x00,
-                                         0x00, 'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,
-                                         0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00,
-                                         0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-    return jpeg.substr(0, 2) + std::string(std::begin(exif), std::end(exif)) + jpeg.substr(2);
+    return WithExifOrientation(jpeg, 6, false);
+}
+
+std::string WithExifOrientation(const std::string& jpeg, std::uint16_t orientation,
+                                bool bigEndian) {
+    return WithSegments(jpeg, ExifSegment(TiffBytes(bigEndian, {{OrientationEntry(orientation)}})));
+}
+
+std::string TiffBytes(bool bigEndian, const std::vector<std::vector<TiffEntry>>& directories,
+                      std::uint32_t lastNext) {
+    std::string out;
+    const auto put = [&out, bigEndian](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>(v >> (8 * (bigEndian ? bytes - 1 - i : i)));
+    };
+    out += bigEndian ? "MM" : "II";
+    put(42, 2);
+    put(8, 4);
+    for (std::size_t d = 0; d < directories.size(); ++d) {
+        put(static_cast<std::uint32_t>(directories[d].size()), 2);
+        for (const TiffEntry& e : directories[d]) {
+            put(e.tag, 2);
+            put(e.type, 2);
+            put(e.count, 4);
+            put(e.value, 2);
+            put(0, 2);
+        }
+        const bool last = d + 1 == directories.size();
+        put(last ? lastNext : static_cast<std::uint32_t>(out.size() + 4), 4);
+    }
+    return out;
+}
+
+std::string ExifSegment(std::string_view tiff) {
+    const std::size_t length = 2 + 6 + tiff.size();
+    std::string out{'\xFF', '\xE1', static_cast<char>(length >> 8), static_cast<char>(length)};
+    out += std::string_view("Exif\0\0", 6);
+    out += tiff;
+    return out;
+}
+
+std::string WithSegments(const std::string& jpeg, const std::string& segments) {
+    return jpeg.substr(0, 2) + segments + jpeg.substr(2);
 }
 
 std::string WithZeroHeight(std::string jpeg) {
@@ -193,6 +231,22 @@ std::string Rle4Blocks() {
         out[56 + 4 * i] = static_cast<char>(BlockColours[i].R);
     }
     return out + pixels;
+}
+
+std::string PartDifference(const Image& part, const Image& whole, PictureRect r) {
+    if (part.Width() != r.Width || part.Height() != r.Height)
+        return "size " + std::to_string(part.Width()) + "x" + std::to_string(part.Height());
+    for (int y = 0; y < r.Height; ++y) {
+        if (std::memcmp(part.Row(y), whole.Row(r.Y + y) + 3 * static_cast<std::size_t>(r.X),
+                        3 * static_cast<std::size_t>(r.Width)) != 0)
+            for (int x = 0; x < r.Width; ++x)
+                if (!(part.Pixel(x, y) == whole.Pixel(r.X + x, r.Y + y)))
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        for (std::size_t i = 3 * static_cast<std::size_t>(r.Width); i < part.Stride(); ++i)
+            if (part.Row(y)[i] != 0)
+                return "padding of row " + std::to_string(y);
+    }
+    return "";
 }
 
 } // namespace varonel::testing

@@ -4,6 +4,7 @@
 
 #include "contract/PlatformFixture.h"
 #include "platform/Image.h"
+#include "platform/Pictures.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varonel::testing {
 
@@ -78,6 +80,28 @@ inline constexpr std::array<Rgb, 11> BandColours{{{220, 40, 40},
 std::string Truncated(std::string bytes, std::size_t size);
 // An Exif block saying "rotate 90 degrees to show" put before the JPEG's other segments.
 std::string WithExifRotation(const std::string& jpeg);
+// The same with any orientation value, in either byte order.
+std::string WithExifOrientation(const std::string& jpeg, std::uint16_t orientation, bool bigEndian);
+// One entry of a TIFF directory; the first two bytes of its value field hold `value`.
+struct TiffEntry {
+    std::uint16_t tag = 0;
+    std::uint16_t type = 0;
+    std::uint32_t count = 0;
+    std::uint16_t value = 0;
+};
+inline constexpr std::uint16_t OrientationTag = 0x0112;
+inline constexpr std::uint16_t ShortType = 3;
+inline TiffEntry OrientationEntry(std::uint16_t value) {
+    return {OrientationTag, ShortType, 1, value};
+}
+// The TIFF structure of an Exif block: its header, then `directories` one after another, each
+// pointing at the next and the last at `lastNext` (0: no further directory).
+std::string TiffBytes(bool bigEndian, const std::vector<std::vector<TiffEntry>>& directories,
+                      std::uint32_t lastNext = 0);
+// The APP1 segment of an Exif block holding `tiff`.
+std::string ExifSegment(std::string_view tiff);
+// `segments` put right after the JPEG's start-of-image marker.
+std::string WithSegments(const std::string& jpeg, const std::string& segments);
 // A JPEG whose frame header claims a height of 0 lines.
 std::string WithZeroHeight(std::string jpeg);
 // The offset of the n-th (from 1) marker `code` in a JPEG, or npos.
@@ -88,5 +112,9 @@ std::string TopDown(const std::string& bmp24);
 std::string As32Bit(const std::string& bmp24);
 // The blocks as a 4-bit run-length-encoded BMP, which ImageMagick does not write.
 std::string Rle4Blocks();
+
+// The first pixel where `part` differs from the same-sized rectangle of `whole` at `r`, or "";
+// the padding of `part`'s rows must be zeros.
+std::string PartDifference(const Image& part, const Image& whole, PictureRect r);
 
 } // namespace varonel::testing

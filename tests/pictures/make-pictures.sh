@@ -70,4 +70,14 @@ convert -seed 8 "${noise[@]}" -colorspace CMYK noise-cmyk.jpg
 # Another format under a JPEG name: the system's codecs go by content.
 convert blocks.png png:png-named.jpg
 
+# The blocks as a camera stores them when held otherwise, for each orientation N from 2 to 8:
+# turned-N.jpg shows the blocks upright once turned as N says (the tests add the tag). Turning
+# 90 degrees clockwise (6) is undone by -rotate 270, anticlockwise (8) by -rotate 90, and every
+# other one undoes itself. Each entry is an option and its argument, two words unquoted.
+undo=([2]=-flop [3]='-rotate 180' [4]=-flip [5]=-transpose [6]='-rotate 270' [7]=-transverse
+    [8]='-rotate 90')
+for n in 2 3 4 5 6 7 8; do
+    convert blocks.png ${undo[$n]} -quality 90 -sampling-factor 2x2 "turned-$n.jpg"
+done
+
 rm -f blocks.png bands.png ramp.png

@@ -11,6 +11,34 @@
 
 namespace varonel::testing {
 
+// Stands for the source that keeps the memory of the media it hands out: the receiver gives
+// each medium back through Release, and the memory stays to be looked at afterwards.
+class MediumKeeper final : public IUnknown {
+public:
+    ~MediumKeeper() {
+        for (const HGLOBAL memory : kept_)
+            ::GlobalFree(memory);
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) noexcept override {
+        *object = IsEqualIID(id, IID_IUnknown) ? this : nullptr;
+        if (!*object)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++outstanding_; }
+    ULONG STDMETHODCALLTYPE Release() noexcept override { return --outstanding_; }
+
+    void Keep(HGLOBAL memory) { kept_.push_back(memory); }
+    // Media handed out and not yet given back: below zero when one was given back twice.
+    long Outstanding() const { return outstanding_; }
+    const std::vector<HGLOBAL>& Kept() const { return kept_; }
+
+private:
+    long outstanding_ = 0;
+    std::vector<HGLOBAL> kept_;
+};
+
 class FileDropData final : public IDataObject {
 public:
     explicit FileDropData(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
@@ -20,6 +48,8 @@ public:
         data.files_ = false;
         return data;
     }
+    // The media then come with `keeper` to release them instead of freeing their memory.
+    void KeepMediaIn(MediumKeeper& keeper) { keeper_ = &keeper; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) noexcept override {
         if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject)) {
@@ -51,6 +81,11 @@ public:
         medium->tymed = TYMED_HGLOBAL;
         medium->hGlobal = memory;
         medium->pUnkForRelease = nullptr;
+        if (keeper_) {
+            keeper_->Keep(memory);
+            keeper_->AddRef();
+            medium->pUnkForRelease = keeper_;
+        }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) noexcept override {
@@ -85,6 +120,7 @@ public:
 private:
     std::vector<std::wstring> paths_;
     bool files_ = true;
+    MediumKeeper* keeper_ = nullptr;
 };
 
 } // namespace varonel::testing

@@ -1,10 +1,13 @@
 // What the system's codecs (WIC) make of the picture forms Windows opens, beyond the common ones
 // the contract tests check on both platforms.
+#include "platform/win32/Win32Pictures.h"
+
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
 #include <windows.h>
 
 namespace varonel::testing {
@@ -70,6 +73,28 @@ TEST_F(Win32Pictures, SavedBmpIsAcceptedByTheSystemBitmapLoader) {
 TEST_F(Win32Pictures, SaveIntoAMissingFolderFailsAndMakesNothing) {
     EXPECT_FALSE(os.pictures.SaveBmp(dir + L"none\\Varonel.Bmp", Image::Filled(2, 2, {})));
     EXPECT_EQ(fixture->EntryCount(), 0u);
+}
+
+TEST_F(Win32Pictures, WithoutTheCodecsFactoryLoadsGiveNothingAndSavingStillWorks) {
+    fixture->PutBytes(L"a.jpg", TestPicture("baseline.jpg"));
+    const std::wstring picture = dir + L"a.jpg";
+    ASSERT_TRUE(os.pictures.Measure(picture)) << "loads where COM is started";
+    bool loaded = true;
+    bool measured = true;
+    bool regionLoaded = true;
+    bool saved = false;
+    // A thread that never started COM cannot make the factory.
+    std::thread([&] {
+        win32::Win32Pictures pictures;
+        loaded = pictures.Load(picture).has_value();
+        measured = pictures.Measure(picture).has_value();
+        regionLoaded = pictures.LoadRegion(picture, {0, 0, 8, 8}).has_value();
+        saved = pictures.SaveBmp(dir + L"Varonel.Bmp", Image::Filled(2, 2, {}));
+    }).join();
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(measured);
+    EXPECT_FALSE(regionLoaded);
+    EXPECT_TRUE(saved);
 }
 
 TEST_F(Win32Pictures, PictureHeldOpenForReadingByAnotherProgramStillLoads) {

@@ -53,5 +53,15 @@ TEST(Win32Process, OnlyOneClaimOfTheMarkerSucceeds) {
     EXPECT_FALSE(second.ClaimSingleInstance());
 }
 
+TEST(Win32Process, TheClaimAnswersForTheMarkerAloneAndEndsWithItsHolder) {
+    {
+        win32::Win32Process first;
+        ::SetLastError(ERROR_ALREADY_EXISTS); // left over from some earlier call
+        ASSERT_TRUE(first.ClaimSingleInstance());
+    }
+    win32::Win32Process next;
+    EXPECT_TRUE(next.ClaimSingleInstance()) << "the marker went with its holder";
+}
+
 } // namespace
 } // namespace varonel::testing

@@ -29,6 +29,28 @@ bool DropOn(IDropTarget* target, const std::vector<std::wstring>& paths) {
     return effect == DROPEFFECT_COPY;
 }
 
+UINT MouseMessageOf(ui::TrayMouse event) {
+    switch (event) {
+    case ui::TrayMouse::Move:
+        return WM_MOUSEMOVE;
+    case ui::TrayMouse::LeftDown:
+        return WM_LBUTTONDOWN;
+    case ui::TrayMouse::LeftUp:
+        return WM_LBUTTONUP;
+    case ui::TrayMouse::LeftDoubleClick:
+        return WM_LBUTTONDBLCLK;
+    case ui::TrayMouse::RightDown:
+        return WM_RBUTTONDOWN;
+    case ui::TrayMouse::RightUp:
+        return WM_RBUTTONUP;
+    case ui::TrayMouse::RightDoubleClick:
+        return WM_RBUTTONDBLCLK;
+    case ui::TrayMouse::Other:
+        break;
+    }
+    return WM_MBUTTONDOWN;
+}
+
 void ClickAt(HWND window, LPARAM at, WPARAM keys) {
     ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
     ::SendMessageW(window, WM_LBUTTONUP, keys, at);
@@ -136,9 +158,10 @@ public:
 
     void PressCloseBox(ui::Form& form) override { Send(form, WM_CLOSE, 0, 0); }
 
-    void TrayMouse(ui::TrayIcon& tray, int code) override {
+    // The shell's callback with the mouse message that stands for the event.
+    void TrayMouse(ui::TrayIcon& tray, ui::TrayMouse event) override {
         Send(tray.Owner(), win32::TrayCallbackMessage, win32::TrayIconId,
-             static_cast<LPARAM>(code));
+             static_cast<LPARAM>(MouseMessageOf(event)));
     }
 
     // The menu's own loop takes keys from the queue: down to the item, then Enter; Escape

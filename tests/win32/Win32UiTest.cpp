@@ -1,9 +1,11 @@
 // Facts of the Win32 forms backend that only real windows show: the tray record the shell
 // gets, the window the form lives in, a session end that another program cancels, the font,
-// colours, borders and icons of the windows, the input box and refused drops.
+// colours, borders and icons of the windows, the input box, refused drops and what a drop
+// leaves of the medium it read.
 #include "platform/win32/ui/Win32Ui.h"
 
 #include "platform/win32/Win32Desktop.h"
+#include "platform/win32/ui/Win32Drop.h"
 #include "win32/FileDropData.h"
 
 #include <chrono>
@@ -271,6 +273,17 @@ TEST(Win32Drops, DataWithoutAFileListIsRefusedWhileDragged) {
     const HWND window = win32::HandleOf(form);
     form.Unload();
     EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST(Win32Drops, TheFileListIsReadUnlockedAndItsMediumGivenBackOnce) {
+    MediumKeeper keeper;
+    FileDropData data({L"C:\\写真\\a.jpg", L"b.bmp"});
+    data.KeepMediaIn(keeper);
+    EXPECT_EQ(win32::DroppedFiles(&data),
+              (std::vector<std::wstring>{L"C:\\写真\\a.jpg", L"b.bmp"}));
+    ASSERT_EQ(keeper.Kept().size(), 1u);
+    EXPECT_EQ(keeper.Outstanding(), 0);
+    EXPECT_EQ(::GlobalFlags(keeper.Kept()[0]) & GMEM_LOCKCOUNT, 0u) << "no lock left on it";
 }
 
 TEST(Win32ProgramIcon, IsDrawnOnTheWindowColour) {

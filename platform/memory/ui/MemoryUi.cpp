@@ -24,7 +24,8 @@ MemoryForm::MemoryForm(MemoryBackend& backend, ui::FormEvents& events, ui::FormS
 }
 
 MemoryForm::~MemoryForm() {
-    Forget(backend_.forms_, this);
+    std::replace(backend_.forms_.begin(), backend_.forms_.end(), this,
+                 static_cast<MemoryForm*>(nullptr));
 }
 
 void MemoryForm::Close() {
@@ -155,11 +156,14 @@ void MemoryForm::Release() {
 
 MemoryControl::MemoryControl(MemoryForm& form, const ui::ControlDesign& design,
                              ui::ControlEvents& events)
-    : form_(form), design_(design), events_(events) {}
+    : form_(form), design_(design), events_(events) {
+    form_.controls_.push_back(this);
+}
 
 MemoryControl::~MemoryControl() {
     if (form_.focused_ == this)
         form_.focused_ = nullptr;
+    Forget(form_.controls_, this);
 }
 
 bool MemoryControl::Interactive() const {
@@ -332,9 +336,9 @@ MemoryTrayIcon::~MemoryTrayIcon() {
     Forget(backend_.trays_, this);
 }
 
-void MemoryTrayIcon::Mouse(int code) {
+void MemoryTrayIcon::Mouse(ui::TrayMouse event) {
     if (exists_ && shown_)
-        events_.Mouse(code);
+        events_.Mouse(event);
 }
 
 bool MemoryTrayIcon::Add(const std::wstring& tip) {
@@ -353,10 +357,11 @@ bool MemoryTrayIcon::Remove() {
     return true;
 }
 
+// Forms made meanwhile are not told; those destroyed meanwhile are null by then.
 void MemoryBackend::EndSession() {
-    const auto forms = forms_;
-    for (MemoryForm* form : forms)
-        if (Contains(forms_, form))
+    const std::size_t count = forms_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (MemoryForm* form = forms_[i])
             form->EndSession();
 }
 

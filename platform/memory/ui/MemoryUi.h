@@ -31,6 +31,8 @@ public:
     int Refreshes() const { return refreshes_; }
     const std::wstring& Caption() const { return caption_; }
     MemoryControl* Focused() const { return focused_; }
+    // The controls made on this form that still exist as objects, in the order they were made.
+    const std::vector<MemoryControl*>& Controls() const { return controls_; }
 
     // The user presses the close box.
     void Close();
@@ -84,6 +86,7 @@ private:
     ui::PixelSize minimum_;
     const MemoryForm* owner_ = nullptr;
     MemoryControl* focused_ = nullptr;
+    std::vector<MemoryControl*> controls_;
     int dpi_ = ui::DefaultDpi;
     int refreshes_ = 0;
     bool visible_ = false;
@@ -95,7 +98,10 @@ private:
 };
 
 // One record for every kind of control; each kind uses the parts it has.
-class MemoryControl final : public ui::LabelPeer, public ui::ListPeer, public ui::PicturePeer {
+class MemoryControl final : public ui::ControlPeer,
+                            public ui::LabelPeer,
+                            public ui::ListPeer,
+                            public ui::PicturePeer {
 public:
     MemoryControl(MemoryForm& form, const ui::ControlDesign& design, ui::ControlEvents& events);
     ~MemoryControl() override;
@@ -140,6 +146,8 @@ public:
     void Focus();
     // The shell drops files on the control; only one that accepts drops gets them.
     void Drop(const std::vector<std::wstring>& paths);
+
+    ui::ControlPeer& Common() override { return *this; }
 
     void SetBounds(const ui::PixelRect& bounds) override { bounds_ = bounds; }
     void SetVisible(bool visible) override { visible_ = visible; }
@@ -249,7 +257,7 @@ public:
     const std::wstring& Tip() const { return tip_; }
     int Adds() const { return adds_; }
     // A mouse event on the icon; only a shown icon can get one.
-    void Mouse(int code);
+    void Mouse(ui::TrayMouse event);
 
     bool Add(const std::wstring& tip) override;
     bool Remove() override;
@@ -286,6 +294,9 @@ public:
     void Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
     // Lets time pass: each running timer ticks whenever a full interval has gone by.
     void LetTimeRun(int milliseconds);
+    // Every form this backend made, in the order made, null where the form is gone: how the
+    // tests find a window that the program makes as a local and shows modally.
+    const std::vector<MemoryForm*>& Forms() const { return forms_; }
     // How often the loop was asked to end.
     int QuitRequests() const { return quitRequests_; }
     // Whether the hourglass is shown, and how often it was switched on.
@@ -329,7 +340,7 @@ private:
     friend class MemoryTimer;
     friend class MemoryTrayIcon;
 
-    std::vector<MemoryForm*> forms_;
+    std::vector<MemoryForm*> forms_; // null where destroyed
     std::vector<MemoryTimer*> timers_;
     std::vector<MemoryTrayIcon*> trays_;
     std::deque<std::function<void()>> posted_;

@@ -222,16 +222,13 @@ ui::PixelSize Win32Label::MeasureText(const std::wstring& text) {
     const HWND window = Handle();
     if (!window)
         return {};
-    const HDC dc = ::GetDC(window);
-    const HGDIOBJ previous =
-        ::SelectObject(dc, Form().Backend().Font(Form().CurrentDpi(), underline_));
+    const WindowDc dc(window);
+    const ScopedSelection font(dc.Get(), Form().Backend().Font(Form().CurrentDpi(), underline_));
     RECT area{0, 0, 0, 0};
     // An empty caption still has the height of a line.
     const std::wstring measured = text.empty() ? L" " : text;
-    ::DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &area,
+    ::DrawTextW(dc.Get(), measured.c_str(), static_cast<int>(measured.size()), &area,
                 DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(window, dc);
     return {text.empty() ? 0 : area.right - area.left, area.bottom - area.top};
 }
 

@@ -7,8 +7,9 @@
 
 namespace varonel::win32 {
 
-// What every control window does; the kinds add their own parts.
-class Win32Control : public virtual ui::ControlPeer {
+// What every control window does; the kinds add their own parts and their peer interface,
+// whose common part is this.
+class Win32Control : public ui::ControlPeer {
 public:
     Win32Control(Win32Form& owner, const ui::ControlDesign& design, ui::ControlEvents& events);
     ~Win32Control() override;
@@ -54,9 +55,11 @@ private:
     bool quiet_ = false;
 };
 
-class Win32Label final : public ui::LabelPeer, public Win32Control {
+class Win32Label final : public Win32Control, public ui::LabelPeer {
 public:
     Win32Label(Win32Form& owner, ui::ControlEvents& events);
+
+    ui::ControlPeer& Common() override { return *this; }
 
     void Command(WORD code) override;
     void ApplyFont() override;
@@ -75,9 +78,11 @@ private:
 };
 
 // LISTBOX and COMBOBOX (drop-down list) windows.
-class Win32List final : public ui::ListPeer, public Win32Control {
+class Win32List final : public Win32Control, public ui::ListPeer {
 public:
     Win32List(Win32Form& owner, const ui::ControlDesign& design, ui::ControlEvents& events);
+
+    ui::ControlPeer& Common() override { return *this; }
 
     void Command(WORD code) override;
 
@@ -97,9 +102,11 @@ private:
 };
 
 // Image boxes (the picture stretched to the box) and picture boxes (at its own size).
-class Win32Picture final : public ui::PicturePeer, public Win32Control {
+class Win32Picture final : public Win32Control, public ui::PicturePeer {
 public:
     Win32Picture(Win32Form& owner, const ui::ControlDesign& design, ui::ControlEvents& events);
+
+    ui::ControlPeer& Common() override { return *this; }
 
     static void RegisterClass();
     void SetPicture(std::shared_ptr<const Image> picture) override;

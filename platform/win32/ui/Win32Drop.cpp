@@ -18,12 +18,14 @@ bool HasFiles(IDataObject* data) {
 
 std::optional<std::vector<std::wstring>> DroppedFiles(IDataObject* data) {
     FORMATETC format = FileListFormat();
-    STGMEDIUM medium{};
-    if (!data || data->GetData(&format, &medium) != S_OK)
+    STGMEDIUM received{};
+    if (!data || data->GetData(&format, &received) != S_OK)
         return std::nullopt;
+    const StorageMedium medium(received);
     std::optional<std::vector<std::wstring>> paths;
-    if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
-        if (const auto drop = static_cast<HDROP>(::GlobalLock(medium.hGlobal))) {
+    if (medium.Get().tymed == TYMED_HGLOBAL && medium.Get().hGlobal) {
+        const GlobalLockGuard locked(medium.Get().hGlobal);
+        if (const auto drop = static_cast<HDROP>(locked.Get())) {
             paths.emplace();
             const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
             for (UINT i = 0; i < count; ++i) {
@@ -33,10 +35,8 @@ std::optional<std::vector<std::wstring>> DroppedFiles(IDataObject* data) {
                 path.resize(length);
                 paths->push_back(std::move(path));
             }
-            ::GlobalUnlock(medium.hGlobal);
         }
     }
-    ::ReleaseStgMedium(&medium);
     return paths;
 }
 

@@ -475,9 +475,34 @@ void Win32TrayIcon::Release() {
     released_ = true;
 }
 
+namespace {
+
+ui::TrayMouse TrayMouseOf(UINT message) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+        return ui::TrayMouse::Move;
+    case WM_LBUTTONDOWN:
+        return ui::TrayMouse::LeftDown;
+    case WM_LBUTTONUP:
+        return ui::TrayMouse::LeftUp;
+    case WM_LBUTTONDBLCLK:
+        return ui::TrayMouse::LeftDoubleClick;
+    case WM_RBUTTONDOWN:
+        return ui::TrayMouse::RightDown;
+    case WM_RBUTTONUP:
+        return ui::TrayMouse::RightUp;
+    case WM_RBUTTONDBLCLK:
+        return ui::TrayMouse::RightDoubleClick;
+    default:
+        return ui::TrayMouse::Other;
+    }
+}
+
+} // namespace
+
 void Win32TrayIcon::Callback(LPARAM lParam) {
     // The first version of the record puts the mouse message in lParam.
-    events_.Mouse(static_cast<int>(LOWORD(lParam)));
+    events_.Mouse(TrayMouseOf(LOWORD(lParam)));
 }
 
 // ---- Backend
@@ -628,13 +653,12 @@ std::shared_ptr<const Image> Win32Backend::ProgramIcon(int pixels) {
         ::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dc || !bitmap || !bits)
         return image;
-    const HGDIOBJ previous = ::SelectObject(dc.Get(), bitmap.Get());
+    const ScopedSelection selected(dc.Get(), bitmap.Get());
     const RECT all{0, 0, pixels, pixels};
     ::FillRect(dc.Get(), &all, ::GetSysColorBrush(COLOR_WINDOW));
     ::DrawIconEx(dc.Get(), 0, 0, icon.Get(), pixels, pixels, 0, nullptr, DI_NORMAL);
     ::GdiFlush();
     std::memcpy(image->Row(0), bits, image->SizeBytes()); // the same top-down padded rows
-    ::SelectObject(dc.Get(), previous);
     return image;
 }
 
