@@ -613,7 +613,8 @@ TEST_F(MainWindow, AListThatCannotBeWrittenKeepsTheListManagerClosed) {
     os.files.FailWritesTo(Dir + L"a.lst");
     const std::size_t formsBefore = os.uiBackend.Forms().size();
     Click(main.cmdFile);
-    EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore) << "its closing would read the old file here";
+    EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore)
+        << "its closing would read the old file here";
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
     auto entries = a;
