@@ -207,6 +207,14 @@ HCURSOR Win32Label::Pointer() const {
     return pointer_ == ui::MousePointer::UpArrow ? ::LoadCursorW(nullptr, IDC_UPARROW) : nullptr;
 }
 
+// The text is laid out for the label's width: a new caption painted into the old, narrower
+// label wraps its end away, and growing the label afterwards would paint only the new strip.
+void Win32Label::SetBounds(const ui::PixelRect& bounds) {
+    Win32Control::SetBounds(bounds);
+    if (Handle())
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void Win32Label::SetForeColour(std::optional<Rgb> colour) {
     colour_ = colour ? std::optional<COLORREF>(ColourRef(*colour)) : std::nullopt;
     if (Handle())

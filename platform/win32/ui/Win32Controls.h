@@ -65,6 +65,7 @@ public:
     void ApplyFont() override;
     std::optional<COLORREF> TextColour() const override { return colour_; }
     HCURSOR Pointer() const override;
+    void SetBounds(const ui::PixelRect& bounds) override;
 
     void SetForeColour(std::optional<Rgb> colour) override;
     void SetUnderline(bool underline) override;

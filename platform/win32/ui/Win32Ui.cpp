@@ -278,6 +278,11 @@ LRESULT Win32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         if (!quiet_)
             events_.Resized();
+        // The controls that Resize moved can leave pieces of their old pictures behind, and
+        // miss the strip a drag step uncovered: the whole window is painted anew.
+        if (window_)
+            ::RedrawWindow(window_.Get(), nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return 0;
     case WM_GETMINMAXINFO: {
         // Asked for every change of size, the user's drag of the border and SetWindowPos alike,
