@@ -1,7 +1,7 @@
 #include "bench/FilePictures.h"
 
 #include "platform/BmpFile.h"
-#include "platform/memory/JpegDecoder.h"
+#include "platform/JpegDecoder.h"
 
 #include <chrono>
 #include <cstdio>

@@ -10,9 +10,9 @@
 //   picture_bench --idle
 //       does nothing: the memory of a process that has only started
 
-#include "bench/FilePlatform.h"
+#include "bench/FilePictures.h"
+#include "compose/Background.h"
 #include "compose/Composition.h"
-#include "core/AppState.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -85,35 +85,35 @@ std::string OutputName(const Scenario& s) {
     return name;
 }
 
-// One scenario set up as the program has it when the wallpaper changes: the desktop's screen
-// and colour, the photo, the type and the position. Make() is one change: ComposeWallpaper
-// loads the photo, lays it out and writes the bitmap.
+// One scenario as the program has it when the wallpaper changes: the photo, the type, the
+// position, and the desktop's screen and colour. Make() is one change: ComposeWallpaper loads
+// the photo, lays it out and writes the bitmap.
 class Wallpaper {
 public:
-    Wallpaper(const Scenario& scenario, const std::string& photo, const std::string& bmp) {
-        os_.memory.desktop.Screen = {scenario.Desktop.Width, scenario.Desktop.Height};
-        os_.memory.desktop.Background = BackgroundText;
-        app_.State.CurrentFile = Wide(photo);
-        app_.State.BmpPath = Wide(bmp);
-        app_.State.WallType = scenario.Type;
-        app_.State.WallPoint = scenario.Point;
-    }
+    Wallpaper(const Scenario& scenario, const std::string& photo, const std::string& bmp)
+        : request_{Wide(photo), static_cast<DisplayType>(scenario.Type),
+                   static_cast<Position>(scenario.Point), Wide(bmp)},
+          services_{pictures_,
+                    {scenario.Desktop.Width, scenario.Desktop.Height},
+                    BackgroundColour(BackgroundText)} {}
     Wallpaper(const Wallpaper&) = delete;
     Wallpaper& operator=(const Wallpaper&) = delete;
 
-    bool Make() { return ComposeWallpaper(app_) == Composed::Saved; }
+    bool Make() { return ComposeWallpaper(request_, services_) == Composed::Saved; }
 
-    const FilePictures::Record& Last() const { return os_.pictures.Last(); }
+    const FilePictures::Record& Last() const { return pictures_.Last(); }
     // Type 2 writes the decoded picture itself; every other type writes a canvas of its own.
     // The picture counts whole, as a full decode would hold it, though only its shown part is
     // decoded: the goal stays the one it was set as.
     std::size_t PictureAndCanvasBytes() const {
-        return Last().PictureBytes + (app_.State.WallType == 2 ? 0 : Last().SavedBytes);
+        return Last().PictureBytes +
+               (request_.Type == DisplayType::Enlarged ? 0 : Last().SavedBytes);
     }
 
 private:
-    FilePlatform os_;
-    App app_{os_.Services(), {}};
+    FilePictures pictures_;
+    CompositionRequest request_;
+    CompositionServices services_;
 };
 
 struct Finished {

@@ -1,6 +1,6 @@
 #include "compose/Background.h"
 
-#include "core/Numbers.h"
+#include "base/Numbers.h"
 
 #include <algorithm>
 #include <cstdint>

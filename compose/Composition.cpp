@@ -1,6 +1,5 @@
 #include "compose/Composition.h"
 
-#include "compose/Background.h"
 #include "compose/ImageCanvas.h"
 #include "compose/Layout.h"
 #include "compose/Plan.h"
@@ -10,7 +9,7 @@
 namespace varonel {
 namespace {
 
-RunState StartRun(ScreenSize screen, PictureSize picture, int point) {
+RunState StartRun(ScreenSize screen, PictureSize picture, Position point) {
     RunState run;
     run.ScreenWidth = screen.Width;
     run.ScreenHeight = screen.Height;
@@ -23,49 +22,48 @@ RunState StartRun(ScreenSize screen, PictureSize picture, int point) {
     return run;
 }
 
-Composed Save(App& app, const Image& image) {
-    return app.Os.pictures.SaveBmp(app.State.BmpPath, image) ? Composed::Saved : Composed::NotSaved;
+Composed Save(const CompositionRequest& request, const CompositionServices& services,
+              const Image& image) {
+    return services.pictures.SaveBmp(request.Bitmap, image) ? Composed::Saved : Composed::NotSaved;
 }
 
 } // namespace
 
-Composed ComposeWallpaper(App& app) {
-    const AppState& state = app.State;
-    Pictures& pictures = app.Os.pictures;
+Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services) {
+    Pictures& pictures = services.pictures;
     // The enlarged type is the picture itself; the desktop stretches it.
-    if (state.WallType == 2) {
-        const std::optional<Image> picture = pictures.Load(state.CurrentFile);
+    if (request.Type == DisplayType::Enlarged) {
+        const std::optional<Image> picture = pictures.Load(request.Picture);
         // A picture that cannot be loaded leaves the previous wallpaper file as it is.
         if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
             return Composed::NotSaved;
-        return Save(app, *picture);
+        return Save(request, services, *picture);
     }
 
-    const std::optional<PictureSize> size = pictures.Measure(state.CurrentFile);
+    const std::optional<PictureSize> size = pictures.Measure(request.Picture);
     if (!size || size->Width <= 0 || size->Height <= 0)
         return Composed::NotSaved;
-    const ScreenSize screen = app.Os.desktop.PrimaryScreen();
     const std::optional<Plan> plan =
-        PlanLayout(state.WallType, StartRun(screen, *size, state.WallPoint));
+        PlanLayout(request.Type, StartRun(services.Screen, *size, request.Point));
     if (!plan)
         return Composed::NotSaved;
     // Only what the canvas shows is decoded. When it shows nothing of the picture, one pixel is
     // still, so that a picture that cannot be loaded gives no wallpaper here either.
     const PictureRect part = plan->Shown.Width > 0 ? plan->Shown : PictureRect{0, 0, 1, 1};
-    const std::optional<Image> picture = pictures.LoadRegion(state.CurrentFile, part);
+    const std::optional<Image> picture = pictures.LoadRegion(request.Picture, part);
     if (!picture)
         return Composed::NotSaved;
     // Drawing it would make a copy of the part as it is; so the part itself is written, and the
     // canvas is never made. The canvas's size limit still holds.
     if (plan->OneCopyFills)
-        return picture->SizeBytes() <= ImageCanvas::MaxBytes ? Save(app, *picture)
+        return picture->SizeBytes() <= ImageCanvas::MaxBytes ? Save(request, services, *picture)
                                                              : Composed::NotSaved;
 
-    ImageCanvas canvas(*picture, BackgroundColour(app.Os.desktop.BackgroundColourText()));
+    ImageCanvas canvas(*picture, services.Background);
     if (!DrawPlan(*plan, canvas, part.X, part.Y))
         return Composed::NotSaved;
     const Image* drawn = canvas.Drawn();
-    return drawn ? Save(app, *drawn) : Composed::NotSaved;
+    return drawn ? Save(request, services, *drawn) : Composed::NotSaved;
 }
 
 } // namespace varonel

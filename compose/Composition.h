@@ -2,17 +2,38 @@
 // The composition run: one picture, its display type and position, and the desktop's
 // background colour and screen size make the bitmap file that the desktop shows.
 
-#include "core/AppState.h"
+#include "compose/DisplayCodes.h"
+#include "platform/Desktop.h"
+#include "platform/Image.h"
+#include "platform/Pictures.h"
+
+#include <string>
 
 namespace varonel {
 
+// What to compose: the picture file, how it is laid out, and the bitmap file to write.
+struct CompositionRequest {
+    std::wstring Picture;
+    DisplayType Type = DisplayType::Normal;
+    Position Point = Position::TopLeft;
+    std::wstring Bitmap;
+};
+
+// What the composition takes from the system: the pictures it loads and saves, the primary
+// screen's size and the colour that fills what the picture leaves.
+struct CompositionServices {
+    Pictures& pictures;
+    ScreenSize Screen;
+    Rgb Background;
+};
+
 enum class Composed { Saved, NotSaved };
 
-// Composes app.State.CurrentFile by WallType and WallPoint into app.State.BmpPath. The file is
-// written only when the whole layout was drawn; the write replaces the previous file in one
-// step. NotSaved, with the previous file left as it was, when the picture cannot be loaded, a
-// copy fails, the type has no layout or the write fails. Of the picture only the part that the
-// canvas shows is decoded (all of it for type 2, which saves the picture itself).
-Composed ComposeWallpaper(App& app);
+// Composes request.Picture by its type and position into request.Bitmap. The file is written
+// only when the whole layout was drawn; the write replaces the previous file in one step.
+// NotSaved, with the previous file left as it was, when the picture cannot be loaded, a copy
+// fails, the type has no layout or the write fails. Of the picture only the part that the
+// canvas shows is decoded (all of it for Enlarged, which saves the picture itself).
+Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services);
 
 } // namespace varonel

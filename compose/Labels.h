@@ -14,7 +14,8 @@ inline constexpr int PositionCount = 9;
 
 using LabelTable = std::array<std::wstring_view, 9>;
 
-// The main window's type box; the tray's status line shows the same words.
+// The main window's type box; the tray's status line shows the same words, joined to the
+// position label by a full-width colon.
 inline constexpr LabelTable MainTypeLabels{
     L"通常表示", L"並べて表示", L"拡大表示",   L"網状表示１", L"網状表示２",
     L"縦Ｌ通常", L"横Ｌ通常",   L"縦Ｌ並べて", L"横Ｌ並べて",
@@ -24,13 +25,6 @@ inline constexpr LabelTable MainTypeLabels{
 inline constexpr LabelTable SettingsTypeLabels{
     L"通常表示", L"並べて表示", L"拡大表示",   L"網状表示",   L"網状表示２",
     L"縦Ｌ通常", L"横Ｌ通常",   L"縦Ｌ並べて", L"横Ｌ並べて",
-};
-
-// The type part of the tray's status line, already ending in the full-width colon that joins
-// it to the position label.
-inline constexpr LabelTable TrayTypeParts{
-    L"通常表示：", L"並べて表示：", L"拡大表示：",   L"網状表示１：", L"網状表示２：",
-    L"縦Ｌ通常：", L"横Ｌ通常：",   L"縦Ｌ並べて：", L"横Ｌ並べて：",
 };
 
 // Column = code mod 3 (left, centre, right), row = code div 3 (top, middle, bottom).

@@ -41,16 +41,17 @@ bool CopyIf(WorkCanvas& canvas, bool condition, Coord x, Coord y) {
 
 } // namespace
 
-Offsets PositionOffsets(int point, int screenWidth, int screenHeight, int pictureWidth,
+Offsets PositionOffsets(Position point, int screenWidth, int screenHeight, int pictureWidth,
                         int pictureHeight) {
-    if (point < 0 || point > 8)
+    const int code = static_cast<int>(point);
+    if (code < 0 || code > 8)
         return {};
     const Coord spareX = Coord{screenWidth} - pictureWidth;
     const Coord spareY = Coord{screenHeight} - pictureHeight;
     const auto along = [](int place, Coord spare) {
         return place == 0 ? 0 : place == 1 ? HalfToEven(spare) : spare;
     };
-    return {along(point % 3, spareX), along(point / 3, spareY)};
+    return {along(code % 3, spareX), along(code / 3, spareY)};
 }
 
 bool DrawNormal(WorkCanvas& canvas, const RunState& run) {

@@ -6,6 +6,8 @@
 // screens beyond that range an offset, a doubled picture size or a stepped-back offset would
 // wrap, so here they are carried wide and the layout stays the one the same rules give.
 
+#include "compose/DisplayCodes.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -21,7 +23,7 @@ struct Offsets {
 // The top-left corner of the copy that position `point` places, for a w x h picture on a W x H
 // screen. Halves of odd differences go to the even neighbour (345.5 gives 346, 346.5 gives
 // 346). A code outside 0 to 8 gives (0, 0).
-Offsets PositionOffsets(int point, int screenWidth, int screenHeight, int pictureWidth,
+Offsets PositionOffsets(Position point, int screenWidth, int screenHeight, int pictureWidth,
                         int pictureHeight);
 
 // What one composition knows when it starts drawing.
@@ -52,16 +54,17 @@ public:
 // condition holds. The first copy that fails ends the drawing. True when every copy was made:
 // only then is the canvas fit to be saved.
 
-// Type 0: the screen, one copy at the offset.
+// Normal: the screen, one copy at the offset.
 bool DrawNormal(WorkCanvas& canvas, const RunState& run);
-// Type 1: one picture-sized tile holding the picture rotated by the offset.
+// Tiled: one picture-sized tile holding the picture rotated by the offset.
 bool DrawTile(WorkCanvas& canvas, const RunState& run);
-// Type 5: a screen-wide tile with one column of copies.
+// VerticalLine: a screen-wide tile with one column of copies.
 bool DrawVertical(WorkCanvas& canvas, const RunState& run);
-// Type 6: a screen-high tile with one row of copies.
+// HorizontalLine: a screen-high tile with one row of copies.
 bool DrawHorizontal(WorkCanvas& canvas, const RunState& run);
-// Types 3, 4, 7, 8: a tile of two by two picture cells. `pattern` holds 16 characters for a
-// 4 x 4 grid of cells read column by column, "1" for a copy and anything else for background.
+// Mesh1, Mesh2, VerticalLines, HorizontalLines: a tile of two by two picture cells. `pattern` holds
+// 16 characters for a 4 x 4 grid of cells read column by column, "1" for a copy and anything else
+// for background.
 bool DrawPattern(WorkCanvas& canvas, const RunState& run, std::wstring_view pattern);
 
 } // namespace varonel

@@ -41,30 +41,31 @@ Span Visible(const Plan& plan, Offsets at, const RunState& run) {
 
 } // namespace
 
-bool DrawLayout(int type, WorkCanvas& canvas, const RunState& run) {
+bool DrawLayout(DisplayType type, WorkCanvas& canvas, const RunState& run) {
     switch (type) {
-    case 0:
+    case DisplayType::Normal:
         return DrawNormal(canvas, run);
-    case 1:
+    case DisplayType::Tiled:
         return DrawTile(canvas, run);
-    case 3:
+    case DisplayType::Mesh1:
         return DrawPattern(canvas, run, L"1010010110100101");
-    case 4:
+    case DisplayType::Mesh2:
         return DrawPattern(canvas, run, L"0101101001011010");
-    case 5:
+    case DisplayType::VerticalLine:
         return DrawVertical(canvas, run);
-    case 6:
+    case DisplayType::HorizontalLine:
         return DrawHorizontal(canvas, run);
-    case 7:
+    case DisplayType::VerticalLines:
         return DrawPattern(canvas, run, L"1111000011110000");
-    case 8:
+    case DisplayType::HorizontalLines:
         return DrawPattern(canvas, run, L"1010101010101010");
-    default:
-        return false;
+    case DisplayType::Enlarged:
+        break; // the picture itself: no layout
     }
+    return false; // Enlarged, or a code outside 0 to 8
 }
 
-std::optional<Plan> PlanLayout(int type, const RunState& run) {
+std::optional<Plan> PlanLayout(DisplayType type, const RunState& run) {
     Plan plan;
     PlanCanvas canvas(plan);
     if (!DrawLayout(type, canvas, run))

@@ -23,9 +23,9 @@ struct Plan {
     bool OneCopyFills = false;
 };
 
-// The layout of display `type` (one with a layout of its own: not 2) for `run`. Nothing for a
-// type without a layout.
-std::optional<Plan> PlanLayout(int type, const RunState& run);
+// The layout of display `type` (one with a layout of its own: not Enlarged) for `run`. Nothing
+// for a type without a layout.
+std::optional<Plan> PlanLayout(DisplayType type, const RunState& run);
 
 // Draws `plan` onto `canvas` from `part`, which holds the picture's pixels from (partX, partY)
 // on, at least those of plan.Shown: the canvas comes out as if the whole picture had been
@@ -33,6 +33,6 @@ std::optional<Plan> PlanLayout(int type, const RunState& run);
 bool DrawPlan(const Plan& plan, WorkCanvas& canvas, Coord partX, Coord partY);
 
 // The same choice of layout that the composition draws with.
-bool DrawLayout(int type, WorkCanvas& canvas, const RunState& run);
+bool DrawLayout(DisplayType type, WorkCanvas& canvas, const RunState& run);
 
 } // namespace varonel

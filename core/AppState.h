@@ -1,7 +1,9 @@
 #pragma once
-// The program's shared state: one object, created by Main and handed to every module.
+// The program's shared state: one object, created at start and handed to every module.
 
+#include "core/Settings.h"
 #include "platform/Platform.h"
+#include "platform/ui/Application.h"
 
 #include <string>
 
@@ -27,13 +29,15 @@ struct AppState {
     bool MainOpen = false;     // the main window is loaded
 };
 
-class Windows; // windows/Windows.h
-
 struct App {
+    App(const Platform& os, ui::Application& ui) : Os(os), Ui(ui) {}
+
     Platform Os;
+    ui::Application& Ui; // the forms toolkit: platform/ui/Toolkit.h
     AppState State;
-    // The program's window objects; owned by the entry point, which outlives every window.
-    Windows* Forms = nullptr;
+
+    // The settings file at IniPath: what the settings code takes instead of the whole program.
+    SettingsFile Settings() const { return {Os.profile, State.IniPath}; }
 };
 
 } // namespace varonel

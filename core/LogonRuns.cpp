@@ -1,11 +1,8 @@
 #include "core/LogonRuns.h"
 
-#include "core/Numbers.h"
+#include "core/ListFile.h"
 #include "core/Settings.h"
 #include "core/Wallpaper.h"
-#include "lists/ListFile.h"
-#include "windows/Windows.h"
-#include "windows/frmIcon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +16,7 @@ int RandomIndex(int count, double r) {
 
 void StartUpChange(App& app) {
     AppState& s = app.State;
-    const ListSettings settings = LoadListSettings(app, keys::StartUp);
+    const ListSettings settings = LoadListSettings(app.Settings(), keys::StartUp);
     s.WallType = settings.Type;
     s.WallPoint = settings.Point;
     s.ListName = settings.List;
@@ -35,39 +32,13 @@ void StartUpChange(App& app) {
         index = settings.FileNo;
         if (index > count - 1 || index < 1)
             index = 0;
-        WriteNumber(app, keys::StartUpList.FileNo, index + 1);
+        WriteNumber(app.Settings(), keys::StartUpList.FileNo, index + 1);
     } else {
         index = RandomIndex(count, app.Os.clock.RandomFraction());
     }
 
     s.CurrentFile = list.Entries[static_cast<std::size_t>(index)];
     ApplyWallpaper(app);
-}
-
-} // namespace varonel
-
-namespace varonel {
-
-void StartUpResident(App& app) {
-    constexpr int TickMilliseconds = 250;
-    AppState& s = app.State;
-    frmIcon& icon = app.Forms->Icon();
-    icon.Load();
-    const ListSettings settings = LoadListSettings(app, keys::Main);
-    s.WallType = settings.Type;
-    s.WallPoint = settings.Point;
-    s.ListName = settings.List;
-
-    // Without its list the tray stays resident with nothing to show until the main window
-    // hands it one.
-    const PictureList list = ReadPictureList(app.Os.files, s.AppPath + s.ListName);
-    if (!s.ListName.empty() && list.Status != ReadStatus::NotFound) {
-        for (const auto& entry : list.Entries)
-            icon.lstPath.AddItem(entry);
-        icon.menTimer.SetCaption(TimerCaption(NumberText(s.SwitchSeconds)));
-        icon.menSetting.SetCaption(SettingCaption(s.WallType, s.WallPoint));
-    }
-    icon.timTime.SetInterval(TickMilliseconds);
 }
 
 } // namespace varonel

@@ -1,6 +1,6 @@
 #include "core/Settings.h"
 
-#include "core/Numbers.h"
+#include "base/Numbers.h"
 
 namespace varonel {
 namespace {
@@ -10,13 +10,14 @@ constexpr std::size_t IniBufferBytes = 256;
 
 } // namespace
 
-std::wstring GetIniValue(App& app, std::wstring_view section, std::wstring_view key) {
-    return app.Os.profile.Read(section, key, app.State.IniPath, IniBufferBytes);
+std::wstring GetIniValue(const SettingsFile& ini, std::wstring_view section,
+                         std::wstring_view key) {
+    return ini.profile.Read(section, key, ini.path, IniBufferBytes);
 }
 
-void WriteIniValue(App& app, std::wstring_view section, std::wstring_view key,
+void WriteIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key,
                    std::wstring_view text) {
-    app.Os.profile.Write(section, key, text, app.State.IniPath);
+    ini.profile.Write(section, key, text, ini.path);
 }
 
 std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test) {
@@ -30,39 +31,39 @@ std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test
     return static_cast<int>(*value);
 }
 
-std::optional<int> ReadNumber(App& app, const NumberKey& key) {
-    if (const auto value = AcceptedNumber(GetIniValue(app, key.Section, key.Key), key.Test))
+std::optional<int> ReadNumber(const SettingsFile& ini, const NumberKey& key) {
+    if (const auto value = AcceptedNumber(GetIniValue(ini, key.Section, key.Key), key.Test))
         return value;
     return key.Default;
 }
 
-void WriteNumber(App& app, const NumberKey& key, std::int64_t value) {
-    WriteIniValue(app, key.Section, key.Key, NumberText(value));
+void WriteNumber(const SettingsFile& ini, const NumberKey& key, std::int64_t value) {
+    WriteIniValue(ini, key.Section, key.Key, NumberText(value));
 }
 
-bool ReadZeroFlag(App& app, const FlagKey& key) {
-    return GetIniValue(app, key.Section, key.Key) == L"0";
+bool ReadZeroFlag(const SettingsFile& ini, const FlagKey& key) {
+    return GetIniValue(ini, key.Section, key.Key) == L"0";
 }
 
-void WriteZeroFlag(App& app, const FlagKey& key, bool zero) {
-    WriteIniValue(app, key.Section, key.Key, zero ? L"0" : L"1");
+void WriteZeroFlag(const SettingsFile& ini, const FlagKey& key, bool zero) {
+    WriteIniValue(ini, key.Section, key.Key, zero ? L"0" : L"1");
 }
 
-std::wstring ReadText(App& app, const TextKey& key) {
-    return GetIniValue(app, key.Section, key.Key);
+std::wstring ReadText(const SettingsFile& ini, const TextKey& key) {
+    return GetIniValue(ini, key.Section, key.Key);
 }
 
-void WriteText(App& app, const TextKey& key, std::wstring_view text) {
-    WriteIniValue(app, key.Section, key.Key, text);
+void WriteText(const SettingsFile& ini, const TextKey& key, std::wstring_view text) {
+    WriteIniValue(ini, key.Section, key.Key, text);
 }
 
-ListSettings LoadListSettings(App& app, std::wstring_view section) {
+ListSettings LoadListSettings(const SettingsFile& ini, std::wstring_view section) {
     const keys::ListKeys keys = keys::ListKeysOf(section);
     ListSettings settings;
-    settings.FileNo = *ReadNumber(app, keys.FileNo);
-    settings.Type = *ReadNumber(app, keys.Type);
-    settings.Point = *ReadNumber(app, keys.Point);
-    settings.List = ReadText(app, keys.List);
+    settings.FileNo = *ReadNumber(ini, keys.FileNo);
+    settings.Type = *ReadNumber(ini, keys.Type);
+    settings.Point = *ReadNumber(ini, keys.Point);
+    settings.List = ReadText(ini, keys.List);
     return settings;
 }
 

@@ -2,8 +2,8 @@
 // Access to "Varonel.Ini". Reads never fail: a missing file, section or key reads as empty.
 // Failed writes go unnoticed, as the program's settings are best kept, never a reason to stop.
 
-#include "core/AppState.h"
 #include "core/SettingsKeys.h"
+#include "platform/Profile.h"
 
 #include <optional>
 #include <string>
@@ -11,23 +11,29 @@
 
 namespace varonel {
 
-std::wstring GetIniValue(App& app, std::wstring_view section, std::wstring_view key);
-void WriteIniValue(App& app, std::wstring_view section, std::wstring_view key,
+// "Varonel.Ini" as the system's profile functions see it: all the settings code needs.
+struct SettingsFile {
+    Profile& profile;
+    std::wstring path;
+};
+
+std::wstring GetIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key);
+void WriteIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key,
                    std::wstring_view text);
 
 // The rounded value when `text` passes the test, else nothing.
 std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test);
 
 // The key's value when it passes its test, else its default (nothing for keys without one).
-std::optional<int> ReadNumber(App& app, const NumberKey& key);
-void WriteNumber(App& app, const NumberKey& key, std::int64_t value);
+std::optional<int> ReadNumber(const SettingsFile& ini, const NumberKey& key);
+void WriteNumber(const SettingsFile& ini, const NumberKey& key, std::int64_t value);
 
 // True when the key holds exactly "0".
-bool ReadZeroFlag(App& app, const FlagKey& key);
-void WriteZeroFlag(App& app, const FlagKey& key, bool zero);
+bool ReadZeroFlag(const SettingsFile& ini, const FlagKey& key);
+void WriteZeroFlag(const SettingsFile& ini, const FlagKey& key, bool zero);
 
-std::wstring ReadText(App& app, const TextKey& key);
-void WriteText(App& app, const TextKey& key, std::wstring_view text);
+std::wstring ReadText(const SettingsFile& ini, const TextKey& key);
+void WriteText(const SettingsFile& ini, const TextKey& key, std::wstring_view text);
 
 struct ListSettings {
     int FileNo = 0;
@@ -37,6 +43,6 @@ struct ListSettings {
 };
 
 // The four list keys of section "Main" or "StartUp", each checked by its own test.
-ListSettings LoadListSettings(App& app, std::wstring_view section);
+ListSettings LoadListSettings(const SettingsFile& ini, std::wstring_view section);
 
 } // namespace varonel

@@ -1,32 +1,13 @@
 #pragma once
-// Start-up: the single-instance check, the program's paths, the start-up settings and the
-// choice of the run by the command-line argument.
+// What the program knows of itself once it has started: its paths and the start-up settings.
 
 #include "core/AppState.h"
 
-#include <string_view>
-
 namespace varonel {
 
-enum class Run {
-    ChangeOnce, // "S": change the wallpaper once and quit
-    Resident,   // "J": go resident in the notification area
-    MainWindow, // anything else
-};
-
-// The argument with letters upper-cased and blanks at both ends removed decides.
-Run ChooseRun(std::wstring_view arguments);
-
-enum class Outcome {
-    EndProcess, // end at once, no window gets its closing steps
-    RunWindows, // a window is loaded: the program lives until the last one is unloaded
-};
-
-// Runs once, first. Fills app.State and starts the run the command line asks for.
-Outcome Main(App& app);
-
-// Steps that Main takes before it looks at the argument; exposed for the tests.
+// The program's folder and the paths of its files in it.
 void FixPaths(App& app);
+// The start-up option, make-only, the after-command and the resident interval.
 void ReadStartUpSettings(App& app);
 
 } // namespace varonel

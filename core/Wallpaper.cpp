@@ -1,25 +1,35 @@
 #include "core/Wallpaper.h"
 
-#include "compose/Composition.h"
+#include "compose/Background.h"
 
 namespace varonel {
 
-DesktopStyle DesktopStyleFor(int wallType) {
-    switch (wallType) {
-    case 0:
+DesktopStyle DesktopStyleFor(DisplayType type) {
+    switch (type) {
+    case DisplayType::Normal:
         return {L"0", L"0"}; // once, centred: the composed file is screen-sized
-    case 2:
+    case DisplayType::Enlarged:
         return {L"2", L"0"}; // stretched to the screen
     default:
         return {L"0", L"1"}; // tiled from the top-left corner
     }
 }
 
+Composed ComposeCurrent(App& app) {
+    const AppState& s = app.State;
+    // The stored codes are the enumerators' values.
+    const CompositionRequest request{s.CurrentFile, static_cast<DisplayType>(s.WallType),
+                                     static_cast<Position>(s.WallPoint), s.BmpPath};
+    Desktop& desktop = app.Os.desktop;
+    return ComposeWallpaper(request, {app.Os.pictures, desktop.PrimaryScreen(),
+                                      BackgroundColour(desktop.BackgroundColourText())});
+}
+
 void ApplyWallpaper(App& app) {
-    const DesktopStyle style = DesktopStyleFor(app.State.WallType);
+    const DesktopStyle style = DesktopStyleFor(static_cast<DisplayType>(app.State.WallType));
     // A picture that cannot be composed leaves the previous file; the desktop gets whatever
     // is at BmpPath, as it would after any other change.
-    ComposeWallpaper(app);
+    ComposeCurrent(app);
 
     if (app.State.MakeOnly == 0) {
         app.Os.desktop.SetDesktopValues({{L"WallpaperOriginY", L"0"},

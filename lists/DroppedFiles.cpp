@@ -1,6 +1,6 @@
 #include "lists/DroppedFiles.h"
 
-#include "lists/ListFile.h"
+#include "core/ListFile.h"
 
 #include <algorithm>
 

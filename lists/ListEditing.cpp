@@ -1,6 +1,6 @@
 #include "lists/ListEditing.h"
 
-#include "core/Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <unordered_set>

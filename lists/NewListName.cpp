@@ -1,6 +1,6 @@
 #include "lists/NewListName.h"
 
-#include "core/Text.h"
+#include "base/Text.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "lists/PicturePanel.h"
 
-#include "lists/ListFile.h"
+#include "core/ListFile.h"
 
 namespace varonel {
 
@@ -13,12 +13,8 @@ bool PicturePanel::SaveList() {
         AnnounceUnsavable();
         return true;
     }
-    std::vector<std::wstring> entries;
-    entries.reserve(static_cast<std::size_t>(lstPath_.ListCount()));
-    for (int i = 0; i < lstPath_.ListCount(); ++i)
-        entries.push_back(lstPath_.List(i));
     const std::wstring path = app_.State.AppPath + app_.State.ListName;
-    if (WritePictureList(app_.Os.files, path, entries).Ok())
+    if (WritePictureList(app_.Os.files, path, Paths()).Ok())
         return true;
     app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
                                 L"」に書き込めませんでした。\n変更は保存されていません。",
@@ -70,6 +66,14 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     const bool empty = list.Entries.empty();
     AppendAll(std::move(list.Entries));
     return empty ? Switched::Empty : Switched::Entries;
+}
+
+std::vector<std::wstring> PicturePanel::Paths() const {
+    std::vector<std::wstring> paths;
+    paths.reserve(static_cast<std::size_t>(lstPath_.ListCount()));
+    for (int i = 0; i < lstPath_.ListCount(); ++i)
+        paths.push_back(lstPath_.List(i));
+    return paths;
 }
 
 void PicturePanel::Append(const std::wstring& path) {

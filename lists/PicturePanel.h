@@ -32,6 +32,8 @@ public:
     // combo now names another one, then reads the chosen list into the panel.
     Switched SwitchList();
 
+    // The full paths of the entries, in order.
+    std::vector<std::wstring> Paths() const;
     // Appends a path to lstPath and its file-name part to lstFile.
     void Append(const std::wstring& path);
     // The same for many paths at once.

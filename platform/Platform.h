@@ -1,6 +1,7 @@
 #pragma once
-// Everything outside the program's own logic is reached through this bundle, so the logic runs
-// unchanged on the real Win32 implementation and on the in-memory one the tests use.
+// Every service of the operating system is reached through this bundle, so the program runs
+// unchanged on the real Win32 implementation and on the in-memory one the tests use. The forms
+// toolkit (platform/ui/) comes beside it, made over the same implementation's backend.
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -9,7 +10,6 @@
 #include "platform/Pictures.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
-#include "platform/ui/Application.h"
 
 namespace varonel {
 
@@ -21,7 +21,6 @@ struct Platform {
     Desktop& desktop;
     Dialogs& dialogs;
     Clock& clock;
-    ui::Application& ui; // the forms toolkit: platform/ui/Toolkit.h
 };
 
 } // namespace varonel

@@ -5,23 +5,18 @@
 
 namespace varonel {
 
-Windows::Windows(App& app) : app_(app) {
-    app_.Forms = this;
-}
+Windows::Windows(App& app) : app_(app) {}
 
-Windows::~Windows() {
-    if (app_.Forms == this)
-        app_.Forms = nullptr;
-}
+Windows::~Windows() = default;
 
-template <typename Window>
-Window& Windows::Current(std::shared_ptr<Window>& window) {
+template <typename Window, typename... Others>
+Window& Windows::Current(std::shared_ptr<Window>& window, Others&... others) {
     if (window && window->Form.Unloaded()) {
         // It may be the window whose own command just unloaded it: let that finish first.
-        app_.Os.ui.DisposeLater(std::move(window));
+        app_.Ui.DisposeLater(std::move(window));
     }
     if (!window)
-        window = std::make_shared<Window>(app_);
+        window = std::make_shared<Window>(app_, others...);
     return *window;
 }
 
@@ -34,7 +29,7 @@ frmIcon& Windows::Icon() {
 }
 
 frmMain& Windows::Main() {
-    return Current(main_);
+    return Current(main_, *this);
 }
 
 } // namespace varonel

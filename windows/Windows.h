@@ -24,8 +24,10 @@ public:
     frmMain& Main();
 
 private:
-    template <typename Window>
-    Window& Current(std::shared_ptr<Window>& window);
+    // The window's object, made with the program and `others` when there is none or it was
+    // unloaded.
+    template <typename Window, typename... Others>
+    Window& Current(std::shared_ptr<Window>& window, Others&... others);
 
     App& app_;
     std::shared_ptr<frmIcon> icon_;

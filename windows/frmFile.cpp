@@ -1,9 +1,9 @@
 #include "windows/frmFile.h"
 
+#include "core/ListFile.h"
 #include "core/Settings.h"
 #include "lists/DroppedFiles.h"
 #include "lists/ListEditing.h"
-#include "lists/ListFile.h"
 #include "lists/NewListName.h"
 #include "windows/frmImage.h"
 
@@ -34,7 +34,7 @@ int FirstSelectedIndex(const ui::ListBox& list) {
 }
 
 frmFile::frmFile(App& app, ui::ComboBox& mainList)
-    : Form(app.Os.ui, ui::FormStyle::Sizable), fraFile(Form), cmbList(fraFile),
+    : Form(app.Ui, ui::FormStyle::Sizable), fraFile(Form), cmbList(fraFile),
       lstFile(fraFile, ui::ListStyle::Extended), lstPath(fraFile, ui::ListStyle::Extended),
       lstWork(fraFile, ui::ListStyle::Sorted), optPrint0(fraFile, ui::OptionLook::PushButton),
       optPrint1(fraFile, ui::OptionLook::PushButton), fraImage(Form), imgImage(fraImage),
@@ -132,8 +132,8 @@ void frmFile::AcceptDropsEverywhere() {
 }
 
 void frmFile::Form_Load() {
-    const auto width = ReadNumber(app_, keys::ListFormWidth);
-    const auto height = ReadNumber(app_, keys::ListFormHeight);
+    const auto width = ReadNumber(app_.Settings(), keys::ListFormWidth);
+    const auto height = ReadNumber(app_.Settings(), keys::ListFormHeight);
     if (width || height)
         Form.SetSize(width ? StoredSize(*width, SmallestWidth) : Form.Width(),
                      height ? StoredSize(*height, SmallestHeight) : Form.Height());
@@ -189,8 +189,8 @@ void frmFile::Form_QueryUnload() {
             mainList_.AddItem(cmbList.List(i));
         mainList_.SetListIndex(cmbList.ListIndex());
     }
-    WriteNumber(app_, keys::ListFormWidth, Form.Width());
-    WriteNumber(app_, keys::ListFormHeight, Form.Height());
+    WriteNumber(app_.Settings(), keys::ListFormWidth, Form.Width());
+    WriteNumber(app_.Settings(), keys::ListFormHeight, Form.Height());
 }
 
 // The selection goes over to the list that becomes visible.
@@ -241,7 +241,7 @@ void frmFile::imgImage_DblClick() {
 // The keys go through the sorted lstWork, so the order is the platform's collation; the
 // descending orders read the same keys backwards, ties included.
 void frmFile::cmdSort_Click() {
-    const ui::WaitPointer wait(app_.Os.ui);
+    const ui::WaitPointer wait(app_.Ui);
     lstWork.Clear();
     const int order = std::max(lstSort.ListIndex(), 0);
     const bool byName = order <= 1;
@@ -305,7 +305,7 @@ void frmFile::Exchange(int i, int from, int to) {
 }
 
 void frmFile::cmdDelete_Click() {
-    const ui::WaitPointer wait(app_.Os.ui);
+    const ui::WaitPointer wait(app_.Ui);
     ui::ListBox& visible = VisibleList();
     // lstWork stands over the lists while they change.
     lstWork.SetVisible(true);
@@ -331,7 +331,7 @@ void frmFile::cmdSDelete_Click() {
                                 L"重複削除処理を行ってもよろしいですか？",
                                 MessageKind::Question) != Answer::Yes)
         return;
-    const ui::WaitPointer wait(app_.Os.ui);
+    const ui::WaitPointer wait(app_.Ui);
     std::vector<std::wstring_view> paths;
     paths.reserve(static_cast<std::size_t>(lstPath.ListCount()));
     for (int i = 0; i < lstPath.ListCount(); ++i)
@@ -401,7 +401,7 @@ void frmFile::AddDroppedFiles(const std::vector<std::wstring>& paths) {
         return; // no list of files that a list can count
     DropResult result;
     {
-        const ui::WaitPointer wait(app_.Os.ui);
+        const ui::WaitPointer wait(app_.Ui);
         result = CollectDroppedFiles(app_, panel_, lstWork, paths);
         lstWork.Clear();
     }

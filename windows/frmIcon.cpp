@@ -1,5 +1,6 @@
 #include "windows/frmIcon.h"
 
+#include "BuildSettings.h"
 #include "compose/Labels.h"
 #include "core/ChangeTime.h"
 #include "core/LogonRuns.h"
@@ -19,12 +20,13 @@ std::wstring TimerCaption(std::wstring_view seconds) {
 }
 
 std::wstring SettingCaption(int wallType, int wallPoint) {
-    return std::wstring(LabelOf(TrayTypeParts, wallType)) +
+    return std::wstring(LabelOf(MainTypeLabels, wallType)) + L"：" +
            std::wstring(LabelOf(PositionLabels, wallPoint));
 }
 
 frmIcon::frmIcon(App& app)
-    : Form(app.Os.ui), lstPath(Form), menPopUp(Form), menVersion(menPopUp.Add(L"Varonel Ver1.04")),
+    : Form(app.Ui), lstPath(Form), menPopUp(Form),
+      menVersion(menPopUp.Add(std::wstring(L"Varonel Ver") + build::Version)),
       menKugiri1(menPopUp.Add(L"-")), menTimer(menPopUp.Add(L"")), menSetting(menPopUp.Add(L"")),
       menKugiri2(menPopUp.Add(L"-")), menTime(menPopUp.Add(L"時間切替を無効")),
       menClick(menPopUp.Add(L"左クリック切替を無効")), menKugiri3(menPopUp.Add(L"-")),
@@ -49,15 +51,36 @@ frmIcon::frmIcon(App& app)
     menEnd.OnClick = [this] { menEnd_Click(); };
 }
 
+void frmIcon::TakeList(const std::vector<std::wstring>& paths, std::wstring_view seconds,
+                       int wallType, int wallPoint) {
+    lstPath.Clear();
+    {
+        const auto update = lstPath.BeginUpdate(static_cast<int>(paths.size()));
+        for (const auto& path : paths)
+            lstPath.AddItem(path);
+    }
+    menTimer.SetCaption(TimerCaption(seconds));
+    menSetting.SetCaption(SettingCaption(wallType, wallPoint));
+}
+
+void frmIcon::StartTimer() {
+    timTime.SetInterval(TickMilliseconds);
+}
+
+void frmIcon::StopTimer() {
+    timTime.SetInterval(0);
+}
+
 void frmIcon::StampLastChange() {
     app_.State.LastChange = FormatChangeTime(app_.Os.clock.Now());
 }
 
 void frmIcon::Form_Load() {
-    ResidentIndex = *ReadNumber(app_, keys::ResidentIndex);
-    menTime.SetChecked(ReadZeroFlag(app_, keys::TimedSwitching));
-    menClick.SetChecked(ReadZeroFlag(app_, keys::ClickSwitching));
-    const bool listOrder = ReadZeroFlag(app_, keys::ListOrder);
+    const SettingsFile ini = app_.Settings();
+    ResidentIndex = *ReadNumber(ini, keys::ResidentIndex);
+    menTime.SetChecked(ReadZeroFlag(ini, keys::TimedSwitching));
+    menClick.SetChecked(ReadZeroFlag(ini, keys::ClickSwitching));
+    const bool listOrder = ReadZeroFlag(ini, keys::ListOrder);
     menSort.SetChecked(listOrder);
     menRandom.SetChecked(!listOrder);
     trayIcon.Add(TrayTip);
@@ -66,10 +89,11 @@ void frmIcon::Form_Load() {
 }
 
 void frmIcon::Form_Unload() {
-    WriteNumber(app_, keys::ResidentIndex, ResidentIndex);
-    WriteZeroFlag(app_, keys::TimedSwitching, menTime.Checked());
-    WriteZeroFlag(app_, keys::ClickSwitching, menClick.Checked());
-    WriteZeroFlag(app_, keys::ListOrder, menSort.Checked());
+    const SettingsFile ini = app_.Settings();
+    WriteNumber(ini, keys::ResidentIndex, ResidentIndex);
+    WriteZeroFlag(ini, keys::TimedSwitching, menTime.Checked());
+    WriteZeroFlag(ini, keys::ClickSwitching, menClick.Checked());
+    WriteZeroFlag(ini, keys::ListOrder, menSort.Checked());
     trayIcon.Remove();
     app_.State.Resident = false;
 }
@@ -88,7 +112,7 @@ void frmIcon::Form_MouseMove(ui::TrayMouse event) {
 
 void frmIcon::timTime_Timer() {
     if (menTime.Checked()) {
-        timTime.SetInterval(0);
+        StopTimer();
         return;
     }
     const auto last = ParseChangeTime(app_.State.LastChange);
@@ -105,10 +129,10 @@ void frmIcon::menTime_Click() {
     if (menTime.Checked()) {
         StampLastChange();
         menTime.SetChecked(false);
-        timTime.SetInterval(TickMilliseconds);
+        StartTimer();
     } else {
         menTime.SetChecked(true);
-        timTime.SetInterval(0);
+        StopTimer();
     }
 }
 

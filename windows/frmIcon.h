@@ -7,6 +7,9 @@
 #include "platform/ui/Toolkit.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace varonel {
 
@@ -24,13 +27,21 @@ public:
     // it as the wallpaper.
     void NextWallpaper();
 
+    // What resident mode changes the wallpaper with, handed over by the resident start-up or
+    // by the main window as it closes: the pictures (replacing lstPath's) and the menu's status
+    // lines for the interval, as text, and for the display type and position codes.
+    void TakeList(const std::vector<std::wstring>& paths, std::wstring_view seconds, int wallType,
+                  int wallPoint);
+    // The timer that measures the interval: ticking, or stopped while the main window owns
+    // the settings.
+    void StartTimer();
+    void StopTimer();
+
     // "メイン画面表示": whoever owns the windows opens the main window here.
     std::function<void()> ShowMainWindow;
 
     // Declared first: the form outlives everything it owns.
     ui::Form Form;
-    // The parts other windows reach into: the resident list, the two status items of the menu
-    // and the timer.
     ui::ListBox lstPath;
     ui::Menu menPopUp;
     ui::MenuItem& menVersion;

@@ -4,7 +4,7 @@
 
 namespace varonel {
 
-frmImage::frmImage(App& app) : Form(app.Os.ui, ui::FormStyle::Dialog), picImage(Form, true) {
+frmImage::frmImage(App& app) : Form(app.Ui, ui::FormStyle::Dialog), picImage(Form, true) {
     picImage.Move(0, 0, 0, 0);
     picImage.OnDblClick = [this] { Form.Unload(); };
 }

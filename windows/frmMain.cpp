@@ -1,11 +1,12 @@
 #include "windows/frmMain.h"
 
+#include "BuildSettings.h"
+#include "base/Numbers.h"
 #include "compose/Labels.h"
-#include "core/Numbers.h"
+#include "core/ListFile.h"
 #include "core/Settings.h"
 #include "core/Wallpaper.h"
 #include "lists/DroppedFiles.h"
-#include "lists/ListFile.h"
 #include "windows/Windows.h"
 #include "windows/frmFile.h"
 #include "windows/frmIcon.h"
@@ -15,7 +16,6 @@
 namespace varonel {
 namespace {
 
-constexpr int TrayTickMilliseconds = 250;
 constexpr int ShortestInterval = 10;
 
 } // namespace
@@ -29,14 +29,14 @@ std::wstring CorrectedInterval(const std::wstring& text, const std::wstring& bef
     return text;
 }
 
-frmMain::frmMain(App& app)
-    : Form(app.Os.ui, ui::FormStyle::Single), fraImage(Form), imgImage(fraImage), lblNo(fraImage),
+frmMain::frmMain(App& app, Windows& windows)
+    : Form(app.Ui, ui::FormStyle::Single), fraImage(Form), imgImage(fraImage), lblNo(fraImage),
       lblXYSize(fraImage), cmdVersion(fraImage), frmSetting(Form), cmbType(frmSetting),
       cmbPoint(frmSetting), lblTime1(frmSetting), txtTime(frmSetting, 4, ui::TextAlign::Right),
       lblTime(frmSetting), fraButton(Form), cmdOK(fraButton), cmdDel(fraButton), cmdIcon(fraButton),
       cmdFile(fraButton), cmdSet(fraButton), cmdEnd(fraButton), fraList(Form), cmbList(fraList),
       lstFile(fraList), lstPath(fraList), lstWork(fraList, ui::ListStyle::Sorted), picImage(Form),
-      app_(app), panel_(app, cmbList, lstFile, lstPath),
+      app_(app), windows_(windows), panel_(app, cmbList, lstFile, lstPath),
       preview_(app, {imgImage, lblNo, lblXYSize, picImage, lstFile, lstPath}) {
     Layout();
     AcceptDropsEverywhere();
@@ -56,7 +56,7 @@ frmMain::frmMain(App& app)
 }
 
 void frmMain::Layout() {
-    Form.SetCaption(L"Varonel Ver1.04");
+    Form.SetCaption(std::wstring(L"Varonel Ver") + build::Version);
     Form.SetSize(5040, 6210);
     fraImage.Move(30, -30, 3240, 3750);
     imgImage.Move(90, 180, 3060, 3060);
@@ -120,7 +120,7 @@ void frmMain::AcceptDropsEverywhere() {
 
 void frmMain::Form_Load() {
     AppState& s = app_.State;
-    const ListSettings settings = LoadListSettings(app_, keys::Main);
+    const ListSettings settings = LoadListSettings(app_.Settings(), keys::Main);
     s.WallType = settings.Type;
     s.WallPoint = settings.Point;
     s.ListName = settings.List;
@@ -138,7 +138,7 @@ void frmMain::Form_Load() {
     if (s.Resident) {
         cmdIcon.SetCaption(L"常駐解除");
         // The tray must not change the wallpaper behind this window's back.
-        app_.Forms->Icon().timTime.SetInterval(0);
+        windows_.Icon().StopTimer();
     } else {
         cmdIcon.SetCaption(L"常駐開始");
     }
@@ -177,23 +177,17 @@ void frmMain::Form_Unload() {
         panel_.SaveList();
 
     if (s.Resident) {
-        frmIcon& tray = app_.Forms->Icon();
-        tray.lstPath.Clear();
-        {
-            const auto update = tray.lstPath.BeginUpdate(lstPath.ListCount());
-            for (int i = 0; i < lstPath.ListCount(); ++i)
-                tray.lstPath.AddItem(lstPath.List(i));
-        }
-        tray.menTimer.SetCaption(TimerCaption(txtTime.Text()));
-        tray.menSetting.SetCaption(cmbType.Text() + L"：" + cmbPoint.Text());
-        tray.timTime.SetInterval(TrayTickMilliseconds);
+        frmIcon& tray = windows_.Icon();
+        tray.TakeList(panel_.Paths(), txtTime.Text(), cmbType.ListIndex(), cmbPoint.ListIndex());
+        tray.StartTimer();
     }
 
-    WriteNumber(app_, keys::MainList.FileNo, lstFile.ListIndex());
-    WriteNumber(app_, keys::MainList.Type, cmbType.ListIndex());
-    WriteNumber(app_, keys::MainList.Point, cmbPoint.ListIndex());
-    WriteText(app_, keys::MainList.List, cmbList.Text());
-    WriteIniValue(app_, keys::SwitchSeconds.Section, keys::SwitchSeconds.Key, txtTime.Text());
+    const SettingsFile ini = app_.Settings();
+    WriteNumber(ini, keys::MainList.FileNo, lstFile.ListIndex());
+    WriteNumber(ini, keys::MainList.Type, cmbType.ListIndex());
+    WriteNumber(ini, keys::MainList.Point, cmbPoint.ListIndex());
+    WriteText(ini, keys::MainList.List, cmbList.Text());
+    WriteIniValue(ini, keys::SwitchSeconds.Section, keys::SwitchSeconds.Key, txtTime.Text());
 
     s.CurrentFile = lstPath.Text();
     s.WallType = cmbType.ListIndex();
@@ -242,10 +236,10 @@ void frmMain::cmdOK_Click() {
 void frmMain::cmdIcon_Click() {
     if (app_.State.Resident) {
         cmdIcon.SetCaption(L"常駐開始");
-        app_.Forms->Icon().Unload();
+        windows_.Icon().Unload();
     } else {
         cmdIcon.SetCaption(L"常駐終了");
-        app_.Forms->Icon().Load();
+        windows_.Icon().Load();
     }
 }
 

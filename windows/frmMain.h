@@ -7,6 +7,7 @@
 #include "lists/PicturePanel.h"
 #include "lists/Preview.h"
 #include "platform/ui/Toolkit.h"
+#include "windows/Windows.h"
 
 #include <string>
 
@@ -14,7 +15,8 @@ namespace varonel {
 
 class frmMain {
 public:
-    explicit frmMain(App& app);
+    // `windows` holds the tray that this window stops, loads, unloads and hands its list to.
+    frmMain(App& app, Windows& windows);
 
     void Show() { Form.Show(); }
     bool Loaded() const { return Form.Loaded(); }
@@ -63,6 +65,7 @@ private:
     void AddDroppedFiles(const std::vector<std::wstring>& paths);
 
     App& app_;
+    Windows& windows_;
     PicturePanel panel_;
     Preview preview_;
     std::wstring mstrTimeWk; // what txtTime held when it last got the focus

@@ -7,18 +7,18 @@
 namespace varonel {
 
 frmVersion::frmVersion(App& app)
-    : Form(app.Os.ui, ui::FormStyle::Dialog), picIcon(Form), lblName(Form), lblCopy(Form),
+    : Form(app.Ui, ui::FormStyle::Dialog), picIcon(Form), lblName(Form), lblCopy(Form),
       lblURL(Form), app_(app) {
     Form.SetCaption(L"バージョン情報");
     // 298 x 80 pixels at 96 dots per inch.
     Form.SetSize(298 * 15, 80 * 15);
     picIcon.Move(60, 60, 0, 0);
-    picIcon.SetPicture(app.Os.ui.ProgramIcon(32));
+    picIcon.SetPicture(app.Ui.ProgramIcon(32));
     const struct {
         ui::Label& label;
-        const wchar_t* text;
+        std::wstring text;
         int top;
-    } lines[] = {{lblName, L"Varonel Version 1.04", 60},
+    } lines[] = {{lblName, L"Varonel Version " + std::wstring(build::Version), 60},
                  {lblCopy, build::RightsNotice, 300},
                  {lblURL, build::MakerAddress, 540}};
     for (const auto& line : lines) {

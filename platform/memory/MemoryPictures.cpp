@@ -1,6 +1,6 @@
 #include "platform/BmpFile.h"
+#include "platform/JpegDecoder.h"
 #include "platform/JpegFile.h"
-#include "platform/memory/JpegDecoder.h"
 #include "platform/memory/MemoryDesktop.h"
 
 namespace varonel {

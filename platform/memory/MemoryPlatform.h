@@ -38,7 +38,7 @@ struct MemoryPlatform {
     ui::Application ui{uiBackend};
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock, ui};
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock};
     }
 };
 

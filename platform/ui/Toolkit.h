@@ -3,7 +3,7 @@
 // on real Win32 controls and, in the native tests, on the in-memory backend.
 //
 // Pieces
-//   Application (app.Os.ui)  the loaded forms, the message loop, deferred disposal, the wait
+//   Application (app.Ui)  the loaded forms, the message loop, deferred disposal, the wait
 //                            pointer (WaitPointer), the platform's collation, the program icon.
 //   Form                     one window (Form.h). Everything a window owns is created with the
 //                            form, or a frame of it, as its first argument:

@@ -2,6 +2,7 @@
 
 #include "platform/BmpFile.h"
 #include "platform/Cmyk.h"
+#include "platform/JpegDecoder.h"
 #include "platform/JpegFile.h"
 #include "platform/win32/Win32Files.h"
 
@@ -27,8 +28,8 @@ bool Map(const std::wstring& path, MappedFile& mapped) {
     mapped.file.Reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER size{};
-    // An empty file cannot be mapped, and is no picture anyway; the memory stream takes a
-    // 32-bit size.
+    // An empty file cannot be mapped, and is no picture anyway; the memory stream and the JPEG
+    // decoder's source take a 32-bit size.
     if (!mapped.file || !::GetFileSizeEx(mapped.file.Get(), &size) || size.QuadPart <= 0 ||
         size.QuadPart > MAXDWORD)
         return false;
@@ -75,8 +76,8 @@ void DropFourthByte(const std::uint8_t* from, std::uint8_t* to, UINT pixels) {
     }
 }
 
-// The decoder hands CMYK over with 0 meaning no ink; its colour converter is not used, so that
-// both platforms turn CMYK into the same colours.
+// The system's decoders hand CMYK (in TIFF, say) over with 0 meaning no ink; their colour
+// converter is not used, so that CMYK becomes the same colours as in a JPEG.
 void CmykRow(const std::uint8_t* from, std::uint8_t* to, UINT pixels) {
     cmyk::ToBgr(from, to, pixels, false);
 }
@@ -113,30 +114,20 @@ std::optional<Image> Crop(const Image& picture, const WICRect& rect) {
     return part;
 }
 
-// The decoder for the file's first frame, which reads from the mapped bytes: `mapped` comes
-// first, so that it outlives every COM object below.
-struct Opened {
-    MappedFile mapped;
-    bool jpeg = false;
+// The system's decoder for the first frame of a picture in memory; whoever opens it keeps the
+// bytes alive until it is released.
+struct WicPicture {
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     PictureSize size;
 };
 
-// `whole` asks that a JPEG be checked complete first: what decodes pixels needs that, what only
-// reads the size does not.
-bool Open(IWICImagingFactory* factory, const std::wstring& path, bool whole, Opened& opened) {
-    if (!factory || !Map(path, opened.mapped))
-        return false;
-    opened.jpeg = jpeg::LooksLikeJpeg(opened.mapped.bytes);
-    // A JPEG cut short must give nothing whichever decoder the system has.
-    if (whole && opened.jpeg && !jpeg::IsWhole(opened.mapped.bytes))
-        return false;
-    if (FAILED(factory->CreateStream(opened.stream.Put())) ||
+bool OpenWic(IWICImagingFactory* factory, std::string_view bytes, WicPicture& opened) {
+    if (!factory || FAILED(factory->CreateStream(opened.stream.Put())) ||
         FAILED(opened.stream->InitializeFromMemory(
-            reinterpret_cast<BYTE*>(const_cast<char*>(opened.mapped.bytes.data())),
-            static_cast<DWORD>(opened.mapped.bytes.size()))))
+            reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+            static_cast<DWORD>(bytes.size()))))
         return false;
     // The decoder is chosen by content, so any format the system knows loads, whatever the name.
     UINT width = 0;
@@ -152,7 +143,7 @@ bool Open(IWICImagingFactory* factory, const std::wstring& path, bool whole, Ope
 
 // `rect` of the opened picture; a damaged or truncated file fails here, while its pixels are
 // decoded.
-std::optional<Image> Decode(Opened& opened, const WICRect& rect) {
+std::optional<Image> Decode(WicPicture& opened, const WICRect& rect) {
     auto image = Image::Allocate(static_cast<std::uint64_t>(rect.Width),
                                  static_cast<std::uint64_t>(rect.Height));
     if (!image)
@@ -176,34 +167,48 @@ Win32Pictures::Win32Pictures() {
 
 Win32Pictures::~Win32Pictures() = default;
 
+// JPEG goes to libjpeg-turbo, the decoder that the native build has as well, so that both builds
+// show a JPEG with the same pixels; every other format to the system's codecs. `mapped` is
+// declared before the decoder in each, so that it outlives every COM object reading from it.
 std::optional<Image> Win32Pictures::Load(const std::wstring& path) {
-    Opened opened;
-    if (!Open(factory_.Get(), path, true, opened))
+    MappedFile mapped;
+    if (!Map(path, mapped))
+        return std::nullopt;
+    if (jpeg::LooksLikeJpeg(mapped.bytes))
+        return libjpeg::Decode(mapped.bytes);
+    WicPicture opened;
+    if (!OpenWic(factory_.Get(), mapped.bytes, opened))
         return std::nullopt;
     return Decode(opened, {0, 0, opened.size.Width, opened.size.Height});
 }
 
 std::optional<PictureSize> Win32Pictures::Measure(const std::wstring& path) {
-    Opened opened;
-    if (!Open(factory_.Get(), path, false, opened))
+    MappedFile mapped;
+    if (!Map(path, mapped))
+        return std::nullopt;
+    if (jpeg::LooksLikeJpeg(mapped.bytes))
+        return libjpeg::Measure(mapped.bytes);
+    WicPicture opened;
+    if (!OpenWic(factory_.Get(), mapped.bytes, opened))
         return std::nullopt;
     return opened.size;
 }
 
 std::optional<Image> Win32Pictures::LoadRegion(const std::wstring& path, PictureRect region) {
-    Opened opened;
-    if (!Open(factory_.Get(), path, true, opened) || !Inside(region, opened.size))
+    MappedFile mapped;
+    if (!Map(path, mapped))
         return std::nullopt;
-    const WICRect rect{region.X, region.Y, region.Width, region.Height};
-    // A JPEG was checked complete above, so its codec is asked for the region alone. Other
-    // formats have no such check of ours: only decoding all of a file tells that it is whole,
-    // so they are decoded whole and cut.
-    if (opened.jpeg)
-        return Decode(opened, rect);
+    if (jpeg::LooksLikeJpeg(mapped.bytes))
+        return libjpeg::DecodeRegion(mapped.bytes, region);
+    WicPicture opened;
+    if (!OpenWic(factory_.Get(), mapped.bytes, opened) || !Inside(region, opened.size))
+        return std::nullopt;
+    // Only decoding all of a file tells that it is whole, so the picture is decoded whole and
+    // cut.
     const auto whole = Decode(opened, {0, 0, opened.size.Width, opened.size.Height});
     if (!whole)
         return std::nullopt;
-    return Crop(*whole, rect);
+    return Crop(*whole, {region.X, region.Y, region.Width, region.Height});
 }
 
 bool Win32Pictures::SaveBmp(const std::wstring& path, const Image& image) {

@@ -6,7 +6,8 @@ struct IWICImagingFactory;
 
 namespace varonel::win32 {
 
-// Decodes with the system's own codecs (WIC), so every BMP and JPEG form Windows opens works.
+// Decodes JPEG with libjpeg-turbo, as the native build does, and every other format with the
+// system's own codecs (WIC), so every BMP form Windows opens works.
 class Win32Pictures final : public Pictures {
 public:
     Win32Pictures();

@@ -25,7 +25,7 @@ struct Win32Platform {
     ui::Application ui{uiBackend};
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock, ui};
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock};
     }
 };
 

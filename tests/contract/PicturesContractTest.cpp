@@ -1,5 +1,6 @@
 // Loading pictures and writing the composed bitmap, checked against the platform's pictures:
-// the real codecs under Wine, libjpeg-turbo and the BMP reader natively.
+// libjpeg-turbo for JPEG on both, and for the rest the system's codecs under Wine and the BMP
+// reader natively.
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
 #include "platform/BmpFile.h"
@@ -222,6 +223,53 @@ TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {
                               << r.Height;
             EXPECT_EQ(PartDifference(*part, *whole, r), "")
                 << name << " " << r.X << "," << r.Y << " " << r.Width << "x" << r.Height;
+        }
+    }
+}
+
+// Both builds decode JPEG with libjpeg-turbo, natively the system's library and in the exe a
+// static build of the same version: every form must come out as exactly the pixels that djpeg,
+// that library's own program, made of it, whole and in parts, on either build.
+TEST_F(PicturesContract, JpegFormsDecodeToExactlyTheReferencePixels) {
+    // The noise pictures are 75 x 53, the others 48 x 32 but for the last two. The CMYK ones
+    // carry Adobe's marker (stored inverted), as YCCK or, the "untransformed" one, as CMYK.
+    const char* const forms[] = {
+        "baseline.jpg",    // 4:2:0
+        "progressive.jpg", // 4:4:4
+        "noise420.jpg",
+        "noise422.jpg",
+        "noise444.jpg",
+        "noise440.jpg",
+        "noise411.jpg",
+        "noise420-progressive.jpg",
+        "noise-grey.jpg",
+        "noise-cmyk.jpg",
+        "noise-cmyk-untransformed.jpg",
+        "noise420-restart-rows.jpg",   // a restart marker after each row of blocks
+        "noise422-restart-blocks.jpg", // one every third block
+        "noise420-arithmetic.jpg",
+        "noise-cmyk-arithmetic-progressive.jpg",
+        "pixel.jpg", // 1 x 1, 4:2:0
+        "thin.jpg",  // 3 x 41, 4:2:0
+    };
+    for (const char* form : forms) {
+        const std::wstring name(form, form + std::strlen(form));
+        const auto reference = ReadPnm(TestPicture(std::string(form) + ".pnm"));
+        ASSERT_TRUE(reference) << form;
+        const int width = reference->Width();
+        const int height = reference->Height();
+        const auto whole = LoadBytes(name, TestPicture(form));
+        ASSERT_TRUE(whole) << form;
+        EXPECT_EQ(PartDifference(*whole, *reference, {0, 0, width, height}), "") << form;
+        // A part starting inside a block, and the last pixel.
+        const int x = std::min(9, width - 1);
+        const int y = std::min(17, height - 1);
+        for (const PictureRect r :
+             {PictureRect{x, y, std::min(17, width - x), std::min(19, height - y)},
+              PictureRect{width - 1, height - 1, 1, 1}}) {
+            const auto part = os.pictures.LoadRegion(dir + name, r);
+            ASSERT_TRUE(part) << form << " " << r.X << "," << r.Y;
+            EXPECT_EQ(PartDifference(*part, *reference, r), "") << form << " " << r.X << "," << r.Y;
         }
     }
 }

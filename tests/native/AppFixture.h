@@ -26,7 +26,7 @@ inline std::string BmpBytes(const Image& image) {
 
 struct AppFixture {
     MemoryPlatform os;
-    App app{os.Services(), {}};
+    App app{os.Services(), os.ui};
 
     AppFixture() { FixPaths(app); }
 

@@ -1,6 +1,7 @@
 #include "compose/Background.h"
 #include "compose/Labels.h"
 #include "compose/Layout.h"
+#include "windows/frmIcon.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ TEST(PositionOffsets, PlaceThePictureByColumnAndRow) {
         {8, 0, 0, INT_MAX, INT_MAX, -Coord{INT_MAX}, -Coord{INT_MAX}},
     };
     for (const auto& c : cases) {
-        const Offsets at = PositionOffsets(c.Point, c.ScreenWidth, c.ScreenHeight, c.PictureWidth,
-                                           c.PictureHeight);
+        const Offsets at = PositionOffsets(static_cast<Position>(c.Point), c.ScreenWidth,
+                                           c.ScreenHeight, c.PictureWidth, c.PictureHeight);
         EXPECT_EQ(at.X, c.X) << c.Point << ": " << c.PictureWidth << " on " << c.ScreenWidth;
         EXPECT_EQ(at.Y, c.Y) << c.Point << ": " << c.PictureHeight << " on " << c.ScreenHeight;
     }
@@ -109,11 +110,12 @@ TEST(Labels, TablesHoldTheTextsOfEachCode) {
     EXPECT_EQ(PositionLabels, positions);
     for (int code = 0; code < TypeCount; ++code) {
         const auto i = static_cast<std::size_t>(code);
-        EXPECT_EQ(TrayTypeParts[i], std::wstring(mainTypes[i]) + L"\uFF1A") << code;
+        EXPECT_EQ(SettingCaption(code, 0),
+                  std::wstring(mainTypes[i]) + L"\uFF1A" + std::wstring(positions[0]))
+            << code;
         EXPECT_EQ(SettingsTypeLabels[i], code == 3 ? L"網状表示" : mainTypes[i]) << code;
     }
-    EXPECT_EQ(std::wstring(TrayTypeParts[3]) + std::wstring(PositionLabels[4]),
-              L"網状表示\uFF11\uFF1A中\uFF0D中");
+    EXPECT_EQ(SettingCaption(3, 4), L"網状表示\uFF11\uFF1A中\uFF0D中");
 }
 
 TEST(Labels, CodesOutsideTheTableHaveNoLabel) {

@@ -45,8 +45,8 @@ struct LayoutCase {
     std::vector<Offsets> Copies;
 
     RunState Run() const {
-        const Offsets at =
-            PositionOffsets(Point, Screen.Width, Screen.Height, Picture.Width, Picture.Height);
+        const Offsets at = PositionOffsets(static_cast<Position>(Point), Screen.Width,
+                                           Screen.Height, Picture.Width, Picture.Height);
         return {Screen.Width, Screen.Height, Picture.Width, Picture.Height, at.X, at.Y};
     }
     // The canvas's events up to and including the first `copies` copies.
@@ -120,7 +120,7 @@ const std::vector<LayoutCase> Layouts = {
 TEST(Layouts, MakeTheirCopiesInOrderOnACanvasOfTheirSize) {
     for (const auto& c : Layouts) {
         RecordingCanvas canvas;
-        EXPECT_TRUE(DrawLayout(c.Type, canvas, c.Run())) << c.Name;
+        EXPECT_TRUE(DrawLayout(static_cast<DisplayType>(c.Type), canvas, c.Run())) << c.Name;
         EXPECT_EQ(canvas.Events, c.Events(c.Copies.size())) << c.Name;
     }
 }
@@ -130,7 +130,8 @@ TEST(Layouts, StopAtTheFirstCopyThatFails) {
         for (std::size_t failing = 0; failing < c.Copies.size(); ++failing) {
             RecordingCanvas canvas;
             canvas.FailAt = static_cast<int>(failing);
-            EXPECT_FALSE(DrawLayout(c.Type, canvas, c.Run())) << c.Name << ", copy " << failing;
+            EXPECT_FALSE(DrawLayout(static_cast<DisplayType>(c.Type), canvas, c.Run()))
+                << c.Name << ", copy " << failing;
             EXPECT_EQ(canvas.Events, c.Events(failing + 1)) << c.Name << ", copy " << failing;
         }
     }
@@ -140,7 +141,7 @@ TEST(Layouts, CanvasPixelsAreThoseOfTheCopies) {
     for (const auto& c : Layouts) {
         const Image picture = Gradient(c.Picture.Width, c.Picture.Height);
         ImageCanvas canvas(picture, Sky);
-        ASSERT_TRUE(DrawLayout(c.Type, canvas, c.Run())) << c.Name;
+        ASSERT_TRUE(DrawLayout(static_cast<DisplayType>(c.Type), canvas, c.Run())) << c.Name;
         const Image* drawn = canvas.Drawn();
         ASSERT_NE(drawn, nullptr) << c.Name;
         const Image want = Painted(c.Canvas.Width, c.Canvas.Height, picture, Sky, c.Copies);
@@ -162,7 +163,8 @@ TEST(Layouts, ShowWhatTheExamplesDescribe) {
     };
     for (const auto& p : patterns) {
         ImageCanvas canvas(small, Sky);
-        ASSERT_TRUE(DrawLayout(p.Type, canvas, {1024, 768, 300, 200, 0, 0}));
+        ASSERT_TRUE(
+            DrawLayout(static_cast<DisplayType>(p.Type), canvas, {1024, 768, 300, 200, 0, 0}));
         const Image& tile = *canvas.Drawn();
         ASSERT_EQ(tile.Width(), 600);
         ASSERT_EQ(tile.Height(), 400);

@@ -1,6 +1,6 @@
-#include "compose/Composition.h"
 #include "compose/ImageCanvas.h"
 #include "compose/Plan.h"
+#include "core/Wallpaper.h"
 #include "native/AppFixture.h"
 #include "native/ComposeFixture.h"
 #include "pictures/TestPictures.h"
@@ -20,7 +20,8 @@ RunState RunOn(int screenWidth, int screenHeight, int width, int height, int poi
     run.ScreenHeight = screenHeight;
     run.PictureWidth = width;
     run.PictureHeight = height;
-    const Offsets at = PositionOffsets(point, screenWidth, screenHeight, width, height);
+    const Offsets at =
+        PositionOffsets(static_cast<Position>(point), screenWidth, screenHeight, width, height);
     run.OffsetX = at.X;
     run.OffsetY = at.Y;
     return run;
@@ -34,7 +35,8 @@ std::string Text(PictureRect r) {
 TEST(PlanLayout, PictureThatFitsOnTheScreenIsShownWhole) {
     for (const int type : LaidOutTypes)
         for (int point = 0; point < 9; ++point) {
-            const auto plan = PlanLayout(type, RunOn(171, 111, 50, 30, point));
+            const auto plan =
+                PlanLayout(static_cast<DisplayType>(type), RunOn(171, 111, 50, 30, point));
             ASSERT_TRUE(plan) << type;
             EXPECT_EQ(Text(plan->Shown), "0,0 50x30") << type << '/' << point;
         }
@@ -70,7 +72,8 @@ TEST(PlanLayout, LargerPictureIsShownOnlyThroughTheCanvas) {
         {1, 4, 1500, 800, "0,0 1500x800", false},
     };
     for (const auto& c : cases) {
-        const auto plan = PlanLayout(c.Type, RunOn(1920, 1080, c.Width, c.Height, c.Point));
+        const auto plan = PlanLayout(static_cast<DisplayType>(c.Type),
+                                     RunOn(1920, 1080, c.Width, c.Height, c.Point));
         ASSERT_TRUE(plan) << c.Type;
         EXPECT_EQ(Text(plan->Shown), c.Shown) << "type " << c.Type << " position " << c.Point;
         EXPECT_EQ(plan->OneCopyFills, c.OneCopyFills)
@@ -80,7 +83,8 @@ TEST(PlanLayout, LargerPictureIsShownOnlyThroughTheCanvas) {
 
 TEST(PlanLayout, TypeWithoutALayoutOfItsOwnHasNoPlan) {
     for (const int type : {-1, 2, 9})
-        EXPECT_FALSE(PlanLayout(type, RunOn(171, 111, 50, 30, 4))) << type;
+        EXPECT_FALSE(PlanLayout(static_cast<DisplayType>(type), RunOn(171, 111, 50, 30, 4)))
+            << type;
 }
 
 // Decoding only the part the canvas shows changes no pixel: each file is the canvas drawn from
@@ -101,12 +105,13 @@ TEST(ComposeWallpaper, FileIsTheCanvasDrawnFromTheWholePicture) {
                 f.os.files.Put(f.app.State.CurrentFile, BmpBytes(picture));
                 f.app.State.WallType = type;
                 f.app.State.WallPoint = point;
-                ASSERT_EQ(ComposeWallpaper(f.app), Composed::Saved) << type << '/' << point;
+                ASSERT_EQ(ComposeCurrent(f.app), Composed::Saved) << type << '/' << point;
                 const auto file = f.ComposedPicture();
                 ASSERT_TRUE(file);
 
                 ImageCanvas whole(picture, Sky);
-                ASSERT_TRUE(DrawLayout(type, whole, RunOn(W, H, size.Width, size.Height, point)));
+                ASSERT_TRUE(DrawLayout(static_cast<DisplayType>(type), whole,
+                                       RunOn(W, H, size.Width, size.Height, point)));
                 const Image* want = whole.Drawn();
                 ASSERT_TRUE(want);
                 EXPECT_EQ(Difference(*file, *want), "")
@@ -127,11 +132,11 @@ TEST(ComposeWallpaper, CutOffJpegWritesNothingEvenWhenOnlyItsTopIsShown) {
         f.os.files.Put(f.app.State.CurrentFile, bands.substr(0, bands.size() - 100));
         f.app.State.WallType = type;
         f.app.State.WallPoint = 0;
-        EXPECT_EQ(ComposeWallpaper(f.app), Composed::NotSaved) << type;
+        EXPECT_EQ(ComposeCurrent(f.app), Composed::NotSaved) << type;
         EXPECT_EQ(f.os.pictures.Saves, 0) << type;
 
         f.os.files.Put(f.app.State.CurrentFile, bands);
-        ASSERT_EQ(ComposeWallpaper(f.app), Composed::Saved) << type;
+        ASSERT_EQ(ComposeCurrent(f.app), Composed::Saved) << type;
         const auto file = f.ComposedPicture();
         ASSERT_TRUE(file);
         EXPECT_LE(std::abs(file->Pixel(50, 50).R - BandColours[0].R), 10) << type;

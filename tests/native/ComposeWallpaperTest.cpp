@@ -1,4 +1,4 @@
-#include "compose/Composition.h"
+#include "core/Wallpaper.h"
 #include "native/AppFixture.h"
 #include "native/ComposeFixture.h"
 
@@ -22,7 +22,7 @@ struct ComposeFixture : AppFixture {
     Composed Compose(int type, int point) {
         app.State.WallType = type;
         app.State.WallPoint = point;
-        return ComposeWallpaper(app);
+        return ComposeCurrent(app);
     }
     std::optional<Image> File() {
         const auto bytes = os.files.Get(app.State.BmpPath);

@@ -1,4 +1,4 @@
-#include "lists/ListFile.h"
+#include "core/ListFile.h"
 
 #include "platform/memory/MemoryPlatform.h"
 

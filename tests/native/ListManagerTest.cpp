@@ -193,8 +193,8 @@ TEST_F(ListManager, TheStoredSizeIsTakenWhenItPassesAndTheSmallestHoldsWhileDrag
         EXPECT_EQ(f.Form.Width(), c.width);
         EXPECT_EQ(f.Form.Height(), c.height);
         Click(f.cmdEnd);
-        EXPECT_EQ(GetIniValue(r.app, L"List", L"FormXS"), std::to_wstring(c.width));
-        EXPECT_EQ(GetIniValue(r.app, L"List", L"FormYS"), std::to_wstring(c.height));
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"List", L"FormXS"), std::to_wstring(c.width));
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"List", L"FormYS"), std::to_wstring(c.height));
     }
 
     // The user drags the border: never below the smallest size, the layout follows.
@@ -209,7 +209,7 @@ TEST_F(ListManager, TheStoredSizeIsTakenWhenItPassesAndTheSmallestHoldsWhileDrag
     NativeOf(f.Form).Maximize();
     EXPECT_EQ(f.fraFile.Width(), (1024 * 15) - 3270 - 270);
     NativeOf(f.Form).Close();
-    EXPECT_EQ(GetIniValue(app, L"List", L"FormXS"), std::to_wstring(1032 * 15))
+    EXPECT_EQ(GetIniValue(app.Settings(), L"List", L"FormXS"), std::to_wstring(1032 * 15))
         << "the maximised size";
 }
 

@@ -28,7 +28,7 @@ protected:
         Ini("[StartUp]\r\nList=logon.lst\r\nType=2\r\nPoint=4\r\n" +
             (fileNo.empty() ? "" : "FileNo=" + fileNo + "\r\n"));
     }
-    std::string FileNo() { return Ascii(GetIniValue(app, L"StartUp", L"FileNo")); }
+    std::string FileNo() { return Ascii(GetIniValue(app.Settings(), L"StartUp", L"FileNo")); }
     int UsedPicture() { return ComposedPicture() ? ComposedPicture()->Width() - 10 : -1; }
 };
 

@@ -37,7 +37,7 @@ const std::wstring Dir = L"C:\\Varonel\\";
 struct Rig {
     MemoryPlatform os;
     ui::Application& ui = os.ui;
-    App app{os.Services(), {}};
+    App app{os.Services(), os.ui};
     Windows windows{app};
 
     Rig() { FixPaths(app); }
@@ -171,7 +171,8 @@ TEST_F(MainWindow, OpeningShowsTheRememberedRowOrRowZero) {
         }
         NativeOf(main.cmdEnd).Click();
         EXPECT_FALSE(r.ListFile(L"gone.lst")) << "the remembered name is never created";
-        EXPECT_EQ(GetIniValue(r.app, L"Main", L"List"), c.list ? L"b.lst" : L"a.lst") << c.ini;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"List"), c.list ? L"b.lst" : L"a.lst")
+            << c.ini;
     }
 }
 
@@ -181,8 +182,8 @@ TEST_F(MainWindow, AnEmptyFolderGetsAnEmptyVaronelLstOnClosing) {
     EXPECT_FALSE(ListFile(L"Varonel.lst")) << "not before the window closes";
     Click(main.cmdEnd);
     EXPECT_EQ(ListFile(L"Varonel.lst"), "");
-    EXPECT_EQ(GetIniValue(app, L"Main", L"List"), L"Varonel.lst");
-    EXPECT_EQ(GetIniValue(app, L"Main", L"FileNo"), L"-1");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"Main", L"List"), L"Varonel.lst");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"Main", L"FileNo"), L"-1");
 }
 
 TEST_F(MainWindow, EveryWayOfClosingSavesTheWindowAndEndsTheProgram) {
@@ -599,8 +600,8 @@ TEST_F(MainWindow, ListManagementOpensTheListManagerModallyAndTakesItsListsBack)
     EXPECT_EQ(NativeOf(main.lstFile).Current(), 0);
     EXPECT_EQ(NativeOf(main.lblNo).Text(), L"1/3") << "its first entry previewed";
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(saved));
-    EXPECT_EQ(GetIniValue(app, L"List", L"FormXS"), L"6840");
-    EXPECT_EQ(GetIniValue(app, L"List", L"FormYS"), L"7485");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"List", L"FormXS"), L"6840");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"List", L"FormYS"), L"7485");
     EXPECT_TRUE(os.dialogs.Messages.empty());
 }
 
@@ -859,7 +860,8 @@ TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
         // Closing first, the list manager handed its list to the main window, which closed
         // showing it.
         const bool handedBack = modal == Modal::ListManagerFirst;
-        EXPECT_EQ(GetIniValue(r.app, L"Main", L"FileNo"), handedBack ? L"-1" : L"1") << m;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"FileNo"), handedBack ? L"-1" : L"1")
+            << m;
         EXPECT_EQ(r.app.State.CurrentFile, handedBack ? L"" : pics[1]) << m;
         EXPECT_FALSE(r.app.State.MainOpen) << m;
         EXPECT_EQ(r.ListFile(L"a.lst"), Rig::ListBytes(pics)) << m;

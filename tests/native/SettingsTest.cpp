@@ -75,7 +75,7 @@ TEST(SettingsKeys, EveryNumberKeyAppliesItsTestAndDefault) {
         if (c.stored)
             f.Ini("[" + Ascii(c.key.Section) + "]\r\n" + Ascii(c.key.Key) + "=" + c.stored +
                   "\r\n");
-        EXPECT_EQ(ReadNumber(f.app, c.key), c.expected) << Describe(c);
+        EXPECT_EQ(ReadNumber(f.app.Settings(), c.key), c.expected) << Describe(c);
     }
 }
 
@@ -90,20 +90,21 @@ TEST(SettingsKeys, FlagsMeanZeroOnlyForTheExactTextZero) {
             AppFixture f;
             if (c.stored)
                 f.Ini("[Icon]\r\n" + Ascii(key.Key) + "=" + c.stored + "\r\n");
-            EXPECT_EQ(ReadZeroFlag(f.app, key), c.zero) << (c.stored ? c.stored : "(missing)");
+            EXPECT_EQ(ReadZeroFlag(f.app.Settings(), key), c.zero)
+                << (c.stored ? c.stored : "(missing)");
         }
     }
 }
 
 TEST(Settings, WrittenValuesReadBack) {
     AppFixture f;
-    WriteNumber(f.app, keys::MainList.FileNo, -1);
-    WriteZeroFlag(f.app, keys::TimedSwitching, true);
-    WriteZeroFlag(f.app, keys::ListOrder, false);
-    WriteText(f.app, keys::AfterCommand, L"");
-    EXPECT_EQ(*ReadNumber(f.app, keys::MainList.FileNo), -1);
-    EXPECT_TRUE(ReadZeroFlag(f.app, keys::TimedSwitching));
-    EXPECT_FALSE(ReadZeroFlag(f.app, keys::ListOrder));
+    WriteNumber(f.app.Settings(), keys::MainList.FileNo, -1);
+    WriteZeroFlag(f.app.Settings(), keys::TimedSwitching, true);
+    WriteZeroFlag(f.app.Settings(), keys::ListOrder, false);
+    WriteText(f.app.Settings(), keys::AfterCommand, L"");
+    EXPECT_EQ(*ReadNumber(f.app.Settings(), keys::MainList.FileNo), -1);
+    EXPECT_TRUE(ReadZeroFlag(f.app.Settings(), keys::TimedSwitching));
+    EXPECT_FALSE(ReadZeroFlag(f.app.Settings(), keys::ListOrder));
     const std::string ini = f.IniBytes();
     EXPECT_NE(ini.find("FileNo=-1"), std::string::npos);
     EXPECT_NE(ini.find("List=1"), std::string::npos);
@@ -113,7 +114,7 @@ TEST(Settings, WrittenValuesReadBack) {
 TEST(Settings, AfterCommandLosesOnePairOfEnclosingQuotes) {
     AppFixture f;
     f.Ini("[Main]\r\nAfter=\"C:\\Tools\\notify.exe\"\r\n");
-    EXPECT_EQ(ReadText(f.app, keys::AfterCommand), L"C:\\Tools\\notify.exe");
+    EXPECT_EQ(ReadText(f.app.Settings(), keys::AfterCommand), L"C:\\Tools\\notify.exe");
 }
 
 TEST(LoadListSettings, DefaultsForAnEmptyOrMissingFile) {
@@ -121,7 +122,7 @@ TEST(LoadListSettings, DefaultsForAnEmptyOrMissingFile) {
         AppFixture f;
         if (emptyFile)
             f.Ini("");
-        const ListSettings s = LoadListSettings(f.app, keys::Main);
+        const ListSettings s = LoadListSettings(f.app.Settings(), keys::Main);
         EXPECT_EQ(s.FileNo, 0);
         EXPECT_EQ(s.Type, 0);
         EXPECT_EQ(s.Point, 0);
@@ -133,12 +134,12 @@ TEST(LoadListSettings, ReadsItsOwnSectionAndChecksEachKeyAlone) {
     AppFixture f;
     f.Ini("[Main]\r\nFileNo=12\r\nType=9\r\nPoint=4\r\nList=\x8E\xCA\x90\x5E.lst\r\n"
           "[StartUp]\r\nFileNo=5001\r\nType=3\r\nPoint=x\r\nList=logon.lst\r\n");
-    const ListSettings main = LoadListSettings(f.app, keys::Main);
+    const ListSettings main = LoadListSettings(f.app.Settings(), keys::Main);
     EXPECT_EQ(main.FileNo, 12);
     EXPECT_EQ(main.Type, 0) << "9 fails its test";
     EXPECT_EQ(main.Point, 4);
     EXPECT_EQ(main.List, L"写真.lst");
-    const ListSettings logon = LoadListSettings(f.app, keys::StartUp);
+    const ListSettings logon = LoadListSettings(f.app.Settings(), keys::StartUp);
     EXPECT_EQ(logon.FileNo, 0);
     EXPECT_EQ(logon.Type, 3);
     EXPECT_EQ(logon.Point, 0);

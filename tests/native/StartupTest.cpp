@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "app/Main.h"
 #include "native/AppFixture.h"
 #include "windows/Windows.h"
 
@@ -27,8 +28,9 @@ TEST(Main, SecondCopyEndsBeforeReadingAnything) {
     AppFixture f;
     f.Ini("[Main]\r\nStartUp=3\r\n");
     f.os.process.OtherInstanceRunning = true;
-    App app{f.os.Services(), {}};
-    EXPECT_EQ(Main(app), Outcome::EndProcess);
+    App app{f.os.Services(), f.os.ui};
+    Windows windows{app};
+    EXPECT_EQ(Main(app, windows), Outcome::EndProcess);
     EXPECT_EQ(app.State.AppPath, L"");
     EXPECT_EQ(app.State.StartUpMode, 0);
     EXPECT_EQ(f.IniBytes(), "[Main]\r\nStartUp=3\r\n");
@@ -38,10 +40,10 @@ TEST(Main, FixesPathsAndReadsTheStartUpSettings) {
     AppFixture f;
     f.Ini("[Main]\r\nStartUp=2\r\nMake=1\r\nAfter=\"notify.exe /q\"\r\n[Icon]\r\nTime=90\r\n");
     f.os.process.Arguments = L"S"; // a run that opens no window: the flags stay as Main set them
-    App app{f.os.Services(), {}};
+    App app{f.os.Services(), f.os.ui};
     Windows windows{app};
     app.State.Resident = app.State.MainOpen = true;
-    Main(app);
+    Main(app, windows);
     EXPECT_TRUE(f.os.process.Claimed);
     EXPECT_EQ(app.State.AppPath, L"C:\\Varonel\\");
     EXPECT_EQ(app.State.ExePath, L"C:\\Varonel\\Varonel.exe");
@@ -60,9 +62,9 @@ TEST(Main, FixesPathsAndReadsTheStartUpSettings) {
 
 TEST(Main, StartUpDefaultsWithoutASettingsFile) {
     AppFixture f;
-    App app{f.os.Services(), {}};
+    App app{f.os.Services(), f.os.ui};
     Windows windows{app};
-    Main(app);
+    Main(app, windows);
     EXPECT_EQ(app.State.StartUpMode, 0);
     EXPECT_EQ(app.State.MakeOnly, 0);
     EXPECT_EQ(app.State.AfterCommand, L"");

@@ -1,6 +1,5 @@
-#include "core/LogonRuns.h"
+#include "app/Main.h"
 #include "core/Settings.h"
-#include "core/Startup.h"
 #include "native/AppFixture.h"
 #include "windows/Windows.h"
 #include "windows/frmIcon.h"
@@ -131,7 +130,7 @@ TEST_F(Tray, EndingTheWindowsSessionRunsTheSameUnload) {
     icon.menTime.SetChecked(true);
     os.uiBackend.EndSession();
     EXPECT_FALSE(app.State.Resident);
-    EXPECT_EQ(GetIniValue(app, L"Icon", L"TimeS"), L"0");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"Icon", L"TimeS"), L"0");
 }
 
 TEST_F(Tray, MouseEventsOnTheIcon) {
@@ -306,7 +305,7 @@ TEST_F(ResidentRun, FillsTheTrayFromTheMainList) {
     List(6000);
     Ini("[Main]\r\nList=main.lst\r\nType=3\r\nPoint=4\r\n");
     app.State.SwitchSeconds = 90;
-    StartUpResident(app);
+    StartUpResident(app, windows);
     frmIcon& tray = windows.Icon();
     EXPECT_TRUE(tray.Loaded());
     EXPECT_EQ(tray.lstPath.ListCount(), 5000);
@@ -321,7 +320,7 @@ TEST_F(ResidentRun, FillsTheTrayFromTheMainList) {
 TEST_F(ResidentRun, CaptionsFollowTypeAndPosition) {
     List(1);
     Ini("[Main]\r\nList=main.lst\r\nType=3\r\nPoint=0\r\n");
-    StartUpResident(app);
+    StartUpResident(app, windows);
     EXPECT_EQ(windows.Icon().menSetting.Caption(), L"網状表示１：左－上");
     EXPECT_EQ(SettingCaption(8, 8), L"横Ｌ並べて：右－下");
     EXPECT_EQ(SettingCaption(0, 1), L"通常表示：中－上");
@@ -333,13 +332,13 @@ TEST_F(ResidentRun, ReadingStopsAtFiveThousandAcceptedLines) {
         failing += "C:\\P\\gone.bmp\r\n";
     List(5000, failing);
     Ini("[Main]\r\nList=main.lst\r\n");
-    StartUpResident(app);
+    StartUpResident(app, windows);
     EXPECT_EQ(windows.Icon().lstPath.ListCount(), 5000);
 }
 
 TEST_F(ResidentRun, MissingListLeavesAResidentTrayWithNothingToShow) {
     Ini("[Main]\r\nList=none.lst\r\n");
-    StartUpResident(app);
+    StartUpResident(app, windows);
     frmIcon& tray = windows.Icon();
     EXPECT_TRUE(NativeOf(tray.trayIcon).Shown());
     EXPECT_EQ(tray.lstPath.ListCount(), 0);
@@ -352,9 +351,9 @@ TEST_F(ResidentRun, MainStartsItForTheArgumentJ) {
     List(1);
     Ini("[Main]\r\nList=main.lst\r\n");
     os.process.Arguments = L" j ";
-    App fresh{os.Services(), {}};
+    App fresh{os.Services(), os.ui};
     Windows freshWindows{fresh};
-    EXPECT_EQ(Main(fresh), Outcome::RunWindows);
+    EXPECT_EQ(Main(fresh, freshWindows), Outcome::RunWindows);
     EXPECT_TRUE(freshWindows.Icon().Loaded());
     EXPECT_EQ(freshWindows.Icon().lstPath.ListCount(), 1);
 }

@@ -76,6 +76,10 @@ inline constexpr std::array<Rgb, 11> BandColours{{{220, 40, 40},
 // Checks the middle row of every band, at both ends and in the middle of the row.
 ::testing::AssertionResult ShowsBands(const std::optional<Image>& image, int tolerance);
 
+// A binary PNM, colour (P6) or grey (P5) with 255 as its largest value, as djpeg writes them; grey
+// becomes three equal channels. Nothing, and the test fails, for anything else.
+std::optional<Image> ReadPnm(const std::string& bytes);
+
 // Derived forms.
 std::string Truncated(std::string bytes, std::size_t size);
 // An Exif block saying "rotate 90 degrees to show" put before the JPEG's other segments.

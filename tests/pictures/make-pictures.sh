@@ -2,7 +2,8 @@
 # Makes the test pictures with ImageMagick into the folder given as the only argument, so that
 # the decoders are tried on files a real encoder wrote. Runs before the picture tests (a ctest
 # fixture); the tests find the folder through VARONEL_TEST_PICTURES and read what
-# TestPictures.h describes. Damaged forms are made from these by the tests themselves.
+# TestPictures.h describes. Damaged forms are made from these by the tests themselves. Besides
+# ImageMagick it uses djpeg and jpegtran (libjpeg-turbo-progs).
 set -euo pipefail
 out=${1:?usage: make-pictures.sh FOLDER}
 mkdir -p "$out"
@@ -78,6 +79,33 @@ undo=([2]=-flop [3]='-rotate 180' [4]=-flip [5]=-transpose [6]='-rotate 270' [7]
     [8]='-rotate 90')
 for n in 2 3 4 5 6 7 8; do
     convert blocks.png ${undo[$n]} -quality 90 -sampling-factor 2x2 "turned-$n.jpg"
+done
+
+# More JPEG forms, each beside what djpeg (libjpeg-turbo's own decoder program) makes of it,
+# FILE.pnm: both builds must decode every form to exactly those pixels. Colour sampling 4:4:4,
+# 4:4:0 and 4:1:1 besides the 4:2:0 and 4:2:2 above; greyscale; sizes down to a single pixel;
+# restart markers; arithmetic coding, which only jpegtran writes.
+convert -seed 9 "${noise[@]}" -sampling-factor 1x1 noise444.jpg
+convert -seed 10 "${noise[@]}" -sampling-factor 1x2 noise440.jpg
+convert -seed 11 "${noise[@]}" -sampling-factor 4x1 noise411.jpg
+convert -seed 12 -size 75x53 xc: -fx 'rand()' -colorspace Gray -quality 85 noise-grey.jpg
+convert -seed 13 -size 1x1 xc: -fx 'rand()' -quality 85 -sampling-factor 2x2 pixel.jpg
+convert -seed 14 -size 3x41 xc: -channel RGB -fx 'rand()' +channel -quality 85 \
+    -sampling-factor 2x2 thin.jpg
+jpegtran -restart 1 noise420.jpg >noise420-restart-rows.jpg  # after every row of blocks
+jpegtran -restart 3B noise422.jpg >noise422-restart-blocks.jpg # every third block, mid-row
+jpegtran -arithmetic noise420.jpg >noise420-arithmetic.jpg
+jpegtran -arithmetic -progressive noise-cmyk.jpg >noise-cmyk-arithmetic-progressive.jpg
+# The CMYK picture with its Adobe marker saying that the channels are stored as they are, not
+# as YCCK (the marker's last byte is its colour transform).
+cp noise-cmyk.jpg noise-cmyk-untransformed.jpg
+adobe=$(LC_ALL=C grep -obUaP '\xFF\xEE' noise-cmyk.jpg | head -n1 | cut -d: -f1)
+printf '\0' | dd of=noise-cmyk-untransformed.jpg bs=1 seek=$((adobe + 15)) conv=notrunc status=none
+for f in baseline.jpg progressive.jpg noise420.jpg noise422.jpg noise420-progressive.jpg \
+    noise-cmyk.jpg noise444.jpg noise440.jpg noise411.jpg noise-grey.jpg pixel.jpg thin.jpg \
+    noise420-restart-rows.jpg noise422-restart-blocks.jpg noise420-arithmetic.jpg \
+    noise-cmyk-arithmetic-progressive.jpg noise-cmyk-untransformed.jpg; do
+    djpeg -pnm -outfile "$f.pnm" "$f"
 done
 
 rm -f blocks.png bands.png ramp.png

@@ -19,6 +19,10 @@ namespace {
 
 std::vector<std::wstring> Paths;
 
+// COM interfaces have no virtual destructor: their objects go through Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
 // Drops when the left button comes up, gives up on Escape; the system's pointers meanwhile.
 class Source final : public IDropSource {
 public:
@@ -41,6 +45,8 @@ public:
         return DRAGDROP_S_USEDEFAULTCURSORS;
     }
 };
+
+#pragma GCC diagnostic pop
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {

@@ -76,9 +76,13 @@ TEST_F(Win32Pictures, SaveIntoAMissingFolderFailsAndMakesNothing) {
 }
 
 TEST_F(Win32Pictures, WithoutTheCodecsFactoryLoadsGiveNothingAndSavingStillWorks) {
-    fixture->PutBytes(L"a.jpg", TestPicture("baseline.jpg"));
-    const std::wstring picture = dir + L"a.jpg";
+    // JPEG is decoded by the program itself; a format only the system's codecs know needs the
+    // factory.
+    fixture->PutBytes(L"a.png", TestPicture("png-named.jpg"));
+    fixture->PutBytes(L"b.jpg", TestPicture("baseline.jpg"));
+    const std::wstring picture = dir + L"a.png";
     ASSERT_TRUE(os.pictures.Measure(picture)) << "loads where COM is started";
+    bool jpegLoaded = false;
     bool loaded = true;
     bool measured = true;
     bool regionLoaded = true;
@@ -90,11 +94,13 @@ TEST_F(Win32Pictures, WithoutTheCodecsFactoryLoadsGiveNothingAndSavingStillWorks
         measured = pictures.Measure(picture).has_value();
         regionLoaded = pictures.LoadRegion(picture, {0, 0, 8, 8}).has_value();
         saved = pictures.SaveBmp(dir + L"Varonel.Bmp", Image::Filled(2, 2, {}));
+        jpegLoaded = pictures.Load(dir + L"b.jpg").has_value();
     }).join();
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(measured);
     EXPECT_FALSE(regionLoaded);
     EXPECT_TRUE(saved);
+    EXPECT_TRUE(jpegLoaded);
 }
 
 TEST_F(Win32Pictures, PictureHeldOpenForReadingByAnotherProgramStillLoads) {

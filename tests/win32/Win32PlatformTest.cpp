@@ -1,8 +1,11 @@
 // Facts of the real Win32 platform that only it can show.
+#include "BuildSettings.h"
 #include "platform/Ansi.h"
 #include "platform/win32/Win32Process.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include <windows.h>
 
 namespace varonel::testing {
@@ -21,6 +24,28 @@ TEST(Win32Ansi, JapaneseTextRoundTripsAndUnrepresentableIsReported) {
     EXPECT_FALSE(ansi::Encode(L"café"));
     EXPECT_FALSE(ansi::Encode(L"\u00A5")) << "no best-fit stand-in for the yen sign";
     EXPECT_FALSE(ansi::Encode(std::wstring(1, wchar_t(0xD800)))) << "a lone surrogate";
+}
+
+// This program's file carries Varonel.exe's resources: their version is the one the windows show.
+TEST(Win32Resources, FileVersionIsTheProgramsVersion) {
+    wchar_t path[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    std::vector<BYTE> info(::GetFileVersionInfoSizeW(path, nullptr));
+    ASSERT_FALSE(info.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(path, 0, static_cast<DWORD>(info.size()), info.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(
+        ::VerQueryValueW(info.data(), L"\\StringFileInfo\\041104B0\\FileVersion", &value, &length));
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(value)), build::Version);
+    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", &value, &length));
+    const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*>(value);
+    // "1.04" is the file version 1.4.
+    const std::wstring version = build::Version;
+    const std::size_t dot = version.find(L'.');
+    ASSERT_NE(dot, std::wstring::npos);
+    EXPECT_EQ(HIWORD(fixed.dwFileVersionMS), std::stoi(version.substr(0, dot)));
+    EXPECT_EQ(LOWORD(fixed.dwFileVersionMS), std::stoi(version.substr(dot + 1)));
 }
 
 TEST(Win32Process, ArgumentsFollowTheProgramToken) {

@@ -17,7 +17,6 @@
 // Exits 1 when no window has that caption.
 #include <algorithm>
 #include <cstdio>
-#include <shellapi.h>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -87,25 +86,23 @@ void PrintEntries(HWND control, int id, bool combo) {
     const auto top = combo ? 0 : static_cast<int>(::SendMessageW(control, LB_GETTOPINDEX, 0, 0));
     Print(L"list " + std::to_wstring(id) + Numbers({entries, current, height, top}));
     for (int i = 0; i < entries; ++i) {
-        const auto size = static_cast<std::size_t>(::SendMessageW(control, length, i, 0));
+        const auto at = static_cast<WPARAM>(i);
+        const auto size = static_cast<std::size_t>(::SendMessageW(control, length, at, 0));
         std::wstring text(size + 1, L'\0');
-        ::SendMessageW(control, get, i, reinterpret_cast<LPARAM>(text.data()));
+        ::SendMessageW(control, get, at, reinterpret_cast<LPARAM>(text.data()));
         text.resize(size);
         text = OneLine(text);
-        const bool selected = !combo && ::SendMessageW(control, LB_GETSEL, i, 0) > 0;
+        const bool selected = !combo && ::SendMessageW(control, LB_GETSEL, at, 0) > 0;
         Print(L"item " + std::to_wstring(id) + Numbers({i, selected ? 1 : 0}) + L"|" + text);
     }
 }
 
 } // namespace
 
-int main() {
-    int count = 0;
-    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+int wmain(int count, wchar_t** arguments) {
     if (count < 2)
         return 2;
     const HWND window = ::FindWindowW(nullptr, arguments[1]);
-    ::LocalFree(arguments);
     if (!window)
         return 1;
 

@@ -1,4 +1,4 @@
-#include "platform/memory/JpegDecoder.h"
+#include "platform/JpegDecoder.h"
 
 #include "platform/Cmyk.h"
 #include "platform/JpegFile.h"
@@ -63,7 +63,8 @@ void ReadBgrRows(Decoder& d, const Target& t) {
     for (int done = 0; done < t.region.Height;) {
         const int count = std::min(Batch, t.region.Height - done);
         for (int i = 0; i < count; ++i)
-            rows[i] = direct ? d.image->Row(done + i) : d.rows.data() + rowBytes * i;
+            rows[i] = direct ? d.image->Row(done + i)
+                             : d.rows.data() + rowBytes * static_cast<std::size_t>(i);
         const int got =
             static_cast<int>(jpeg_read_scanlines(&d.info, rows, static_cast<JDIMENSION>(count)));
         if (!direct)

@@ -1,6 +1,6 @@
-#include "lists/ListFile.h"
+#include "core/ListFile.h"
 
-#include "core/Text.h"
+#include "base/Text.h"
 
 namespace varonel {
 

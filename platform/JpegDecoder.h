@@ -1,5 +1,6 @@
 #pragma once
-// JPEG decoding with libjpeg-turbo, for the in-memory platform and the benchmark.
+// JPEG decoding with libjpeg-turbo, the same on both platforms: natively the system's library,
+// in Varonel.exe a static build of the same version, so the tests check the pixels users get.
 
 #include "platform/Image.h"
 #include "platform/Pictures.h"
