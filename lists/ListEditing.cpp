@@ -7,22 +7,29 @@
 
 namespace varonel {
 
-std::wstring FileNameKey(std::wstring_view name, std::wstring_view path) {
-    std::wstring key;
-    key.reserve(std::max(name.size(), NameKeyWidth) + path.size());
-    key.append(name);
+void MakeFileNameKey(std::wstring& key, std::wstring_view name, std::wstring_view path) {
+    key.assign(name);
     if (name.size() < NameKeyWidth)
         key.append(NameKeyWidth - name.size(), L' ');
     key.append(path);
+}
+
+std::wstring FileNameKey(std::wstring_view name, std::wstring_view path) {
+    std::wstring key;
+    key.reserve(std::max(name.size(), NameKeyWidth) + path.size());
+    MakeFileNameKey(key, name, path);
     return key;
 }
 
-std::wstring NameOfKey(std::wstring_view key) {
-    return std::wstring(TrimBlanks(key.substr(0, NameKeyWidth)));
+std::wstring NameFromKey(std::wstring_view name) {
+    return std::wstring(TrimBlanks(name.substr(0, NameKeyWidth)));
 }
 
-std::wstring PathOfKey(std::wstring_view key) {
-    return key.size() > NameKeyWidth ? std::wstring(key.substr(NameKeyWidth)) : std::wstring();
+// A name longer than the key's name part (no file system has one) spills into the path part.
+std::wstring PathFromKey(std::wstring_view name, std::wstring_view path) {
+    if (name.size() <= NameKeyWidth)
+        return std::wstring(path);
+    return std::wstring(name.substr(NameKeyWidth)) + std::wstring(path);
 }
 
 std::vector<bool> LaterCopies(const std::vector<std::wstring_view>& paths) {

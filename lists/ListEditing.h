@@ -15,9 +15,12 @@ namespace varonel {
 inline constexpr std::size_t NameKeyWidth = 500;
 
 std::wstring FileNameKey(std::wstring_view name, std::wstring_view path);
-// The name again (without the blanks at both ends, its own ones included) and the path.
-std::wstring NameOfKey(std::wstring_view key);
-std::wstring PathOfKey(std::wstring_view key);
+// The same into `key`, which keeps its room for the next one.
+void MakeFileNameKey(std::wstring& key, std::wstring_view name, std::wstring_view path);
+// What cutting an entry's key apart again gives, without the key: its first NameKeyWidth
+// characters without the blanks at both ends (the name's own ones too), and the rest.
+std::wstring NameFromKey(std::wstring_view name);
+std::wstring PathFromKey(std::wstring_view name, std::wstring_view path);
 
 // One flag per path, set where the path equals an earlier one character for character (letter
 // case counting): what removing duplicates takes out, keeping each first copy. Linear time.

@@ -7,6 +7,7 @@
 #include "lists/NewListName.h"
 #include "windows/frmImage.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace varonel {
@@ -238,33 +239,39 @@ void frmFile::imgImage_DblClick() {
     OpenViewer(app_, imgImage, picImage, lstFile.Text());
 }
 
-// The keys go through the sorted lstWork, so the order is the platform's collation; the
-// descending orders read the same keys backwards, ties included.
+// The keys are ordered as the sorted lstWork would hold them (the platform's collation, equal
+// keys in the list's order); the descending orders read that order backwards, ties included.
+// Names and paths come back as cutting the keys apart would give them.
 void frmFile::cmdSort_Click() {
     const ui::WaitPointer wait(app_.Ui);
-    lstWork.Clear();
     const int order = std::max(lstSort.ListIndex(), 0);
     const bool byName = order <= 1;
     const bool descending = order == 1 || order == 3;
-    const int count = lstFile.ListCount();
-    std::vector<std::wstring> keys;
-    keys.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        keys.push_back(byName ? FileNameKey(lstFile.List(i), lstPath.List(i)) : lstPath.List(i));
-    lstWork.AddItems(std::move(keys));
+    const auto count = static_cast<std::size_t>(lstFile.ListCount());
+    // A file-name key is made when it is needed and let go once its sort key is taken.
+    std::vector<std::size_t> sorted =
+        app_.Ui.SortedOrder(count, [&](std::size_t k, std::wstring& key) -> std::wstring_view {
+            const auto i = static_cast<int>(k);
+            if (!byName)
+                return lstPath.List(i);
+            MakeFileNameKey(key, lstFile.List(i), lstPath.List(i));
+            return key;
+        });
+    if (descending)
+        std::reverse(sorted.begin(), sorted.end());
 
     std::vector<std::wstring> names;
     std::vector<std::wstring> paths;
-    names.reserve(static_cast<std::size_t>(count));
-    paths.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < lstWork.ListCount(); ++k) {
-        const std::wstring& key = lstWork.List(descending ? lstWork.ListCount() - 1 - k : k);
+    names.reserve(count);
+    paths.reserve(count);
+    for (const std::size_t k : sorted) {
+        const auto i = static_cast<int>(k);
         if (byName) {
-            names.push_back(NameOfKey(key));
-            paths.push_back(PathOfKey(key));
+            names.push_back(NameFromKey(lstFile.List(i)));
+            paths.push_back(PathFromKey(lstFile.List(i), lstPath.List(i)));
         } else {
-            names.push_back(FileNamePart(key));
-            paths.push_back(key);
+            names.push_back(FileNamePart(lstPath.List(i)));
+            paths.push_back(lstPath.List(i));
         }
     }
     lstFile.Clear();

@@ -69,11 +69,22 @@ void ListControl::AddItems(std::vector<std::wstring> texts) {
 // Adding one after the other puts each new entry after the equal ones already there, so the
 // end is a stable sort of the old entries followed by the new ones: the new ones sorted stably
 // among themselves and merged in behind equal old ones.
+// The same order as sorting by Before, equal entries in the order they came.
+void ListControl::SortStably(std::vector<std::wstring>& texts) const {
+    const std::vector<std::wstring_view> views(texts.begin(), texts.end());
+    const std::vector<std::size_t> order = Owner().App().SortedOrder(views);
+    std::vector<std::wstring> sorted;
+    sorted.reserve(texts.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(texts[i]));
+    texts = std::move(sorted);
+}
+
 void ListControl::MergeSorted(std::vector<std::wstring> texts) {
     const auto before = [this](const std::wstring& a, const std::wstring& b) {
         return Before(a, b);
     };
-    std::stable_sort(texts.begin(), texts.end(), before);
+    SortStably(texts);
     std::vector<std::size_t> added;
     added.reserve(texts.size());
     if (items_.empty()) {

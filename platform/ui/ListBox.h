@@ -86,6 +86,7 @@ private:
     int SortedPlace(const std::wstring& text) const;
     bool Before(const std::wstring& a, const std::wstring& b) const;
     void MergeSorted(std::vector<std::wstring> texts);
+    void SortStably(std::vector<std::wstring>& texts) const;
     void Rebuild();
     void KeepNativeCaret();
     void UserMadeCurrent(int index) override;

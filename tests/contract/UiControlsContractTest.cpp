@@ -470,6 +470,40 @@ TEST_F(UiControls, AnExtendedListChangesTextsAndRemovesManyEntriesKeepingTheSele
     form.Unload();
 }
 
+// Texts whose collation has something to decide: case, width, kana, digits, blanks and the
+// signs that a word sort weighs apart, paths, and sort keys padded as the list manager's are.
+std::vector<std::wstring> CollationCases() {
+    std::vector<std::wstring> texts = {
+        L"a.jpg",           L"A.JPG",        L"b.jpg",      L"B2.jpg",  L"b10.jpg",
+        L"写真.jpg",        L"あさひ.jpg",   L"アサヒ.jpg", L"ａ.jpg",  L"Ａ.jpg",
+        L"co-op.bmp",       L"coop.bmp",     L"it's.bmp",   L"its.bmp", L" lead.bmp",
+        L"lead.bmp",        L"10.bmp",       L"9.bmp",      L"",        L"C:\\写真\\a.bmp",
+        L"C:\\写真\\A.bmp", L"D:\\x\\a.bmp", L"表.bmp",     L"夏.bmp",
+    };
+    for (const wchar_t* path : {L"C:\\r\\a.bmp", L"D:\\q\\a.bmp", L"C:\\p\\A.bmp"}) {
+        std::wstring key = std::wstring(path).substr(std::wstring(path).rfind(L'\\') + 1);
+        key.append(500 - key.size(), L' ');
+        texts.push_back(key + path);
+    }
+    return texts;
+}
+
+TEST_F(UiControls, SortKeysCompareAsTheCollationDoes) {
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    const auto texts = CollationCases();
+    for (const auto& a : texts) {
+        const auto keyA = app.SortKey(a);
+        ASSERT_TRUE(keyA);
+        for (const auto& b : texts) {
+            const auto keyB = app.SortKey(b);
+            ASSERT_TRUE(keyB);
+            EXPECT_EQ(sign(keyA->compare(*keyB)), sign(app.Collate(a, b)))
+                << std::string(a.begin(), a.end()).substr(0, 40) << " | "
+                << std::string(b.begin(), b.end()).substr(0, 40);
+        }
+    }
+}
+
 TEST_F(UiControls, ASortedListTakesManyEntriesAtOnceWhereAddingThemOneByOnePutsThem) {
     ui::Form form(app);
     ui::ListBox one(form, ui::ListStyle::Sorted);
@@ -487,6 +521,12 @@ TEST_F(UiControls, ASortedListTakesManyEntriesAtOnceWhereAddingThemOneByOnePutsT
     for (const auto& text : batch)
         one.AddItem(text);
     many.AddItems(batch);
+    // More than a few at once are sorted by their sort keys: the same places again.
+    auto more = CollationCases();
+    std::reverse(more.begin(), more.end());
+    for (const auto& text : more)
+        one.AddItem(text);
+    many.AddItems(more);
 
     EXPECT_EQ(fixture->NativeEntries(many), fixture->NativeEntries(one));
     ASSERT_EQ(many.ListCount(), one.ListCount());
@@ -495,8 +535,7 @@ TEST_F(UiControls, ASortedListTakesManyEntriesAtOnceWhereAddingThemOneByOnePutsT
     EXPECT_EQ(many.Text(), L"m.jpg") << "the current entry stays with its text";
     EXPECT_EQ(many.ListIndex(), one.ListIndex());
     EXPECT_EQ(fixture->NativeCurrent(many), many.ListIndex());
-    EXPECT_EQ(many.List(0), L"a.jpg") << "the earlier of two equal new ones first";
-    EXPECT_EQ(many.List(2), L"B.bmp") << "and the new ones after the equal old one";
+    EXPECT_EQ(many.ListCount(), static_cast<int>(first.size() + batch.size() + more.size()));
     form.Unload();
 }
 

@@ -1,12 +1,15 @@
 // The list manager as a user meets it, on the in-memory platform: opened over the main window
 // of a program in C:\Varonel\, with its pictures wherever the lists say.
+#include "base/Text.h"
 #include "core/Settings.h"
+#include "lists/ListEditing.h"
 #include "lists/NewListName.h"
 #include "native/AppFixture.h"
 #include "windows/Windows.h"
 #include "windows/frmFile.h"
 #include "windows/frmMain.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -707,6 +710,26 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     EXPECT_TRUE(Shown().empty());
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"b.lst"), ListBytes(b));
+}
+
+TEST(FileNameKeys, GiveBackWhatCuttingTheKeyApartGives) {
+    const struct {
+        std::wstring name, path;
+    } cases[] = {
+        {L"a.bmp", L"C:\\r\\a.bmp"},
+        {L"  lead.bmp ", L"C:\\p\\  lead.bmp "}, // the blanks at both ends go
+        {L"", L"C:\\p\\"},
+        {std::wstring(500, L'x'), L"D:\\x"},
+        {std::wstring(600, L'y') + L" ", L"D:\\y"}, // longer than the name part: spills over
+    };
+    for (const auto& c : cases) {
+        const std::wstring key = FileNameKey(c.name, c.path);
+        ASSERT_GE(key.size(), NameKeyWidth);
+        EXPECT_EQ(key.size(), std::max(c.name.size(), NameKeyWidth) + c.path.size());
+        EXPECT_EQ(NameFromKey(c.name), std::wstring(TrimBlanks(key.substr(0, NameKeyWidth))));
+        EXPECT_EQ(PathFromKey(c.name, c.path), key.substr(NameKeyWidth));
+    }
+    EXPECT_EQ(NameFromKey(L"  lead.bmp "), L"lead.bmp");
 }
 
 TEST(FirstSelectedIndex, IsTheFirstSelectedEntryOrZero) {

@@ -1,6 +1,7 @@
 #include "platform/memory/ui/MemoryUi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace varonel {
@@ -495,6 +496,29 @@ int MemoryBackend::Collate(std::wstring_view a, std::wstring_view b) {
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool MemoryBackend::AppendSortKey(std::wstring_view text, std::string& keys) {
+    const auto put = [&keys](std::uint32_t byte) { keys.push_back(static_cast<char>(byte)); };
+    for (const wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(Folded(c));
+        if (code < 0x80) {
+            put(code);
+        } else if (code < 0x800) {
+            put(0xC0 | (code >> 6));
+            put(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            put(0xE0 | (code >> 12));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
+        } else {
+            put(0xF0 | (code >> 18));
+            put(0x80 | ((code >> 12) & 0x3F));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
+        }
+    }
+    return true;
 }
 
 std::shared_ptr<const Image> MemoryBackend::ProgramIcon(int pixels) {

@@ -332,6 +332,8 @@ public:
     // letters A to Z and their full-width forms taken as lower case. It agrees with Windows on
     // letters, digits and Japanese text of one script, not on punctuation against letters.
     int Collate(std::wstring_view a, std::wstring_view b) override;
+    // The folded text in UTF-8, whose byte order is that of its characters.
+    bool AppendSortKey(std::wstring_view text, std::string& keys) override;
     // A square filled with one colour.
     std::shared_ptr<const Image> ProgramIcon(int pixels) override;
 

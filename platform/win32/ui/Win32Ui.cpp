@@ -643,6 +643,28 @@ int Win32Backend::Collate(std::wstring_view a, std::wstring_view b) {
     return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1); // not expected: an unknown locale
 }
 
+// The system's sort key for the same locale and flags as Collate: comparing two of them byte by
+// byte gives what comparing their texts does.
+bool Win32Backend::AppendSortKey(std::wstring_view text, std::string& keys) {
+    constexpr DWORD Flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+    // An empty length is refused; the empty text is given with its terminating null instead.
+    const wchar_t* source = text.empty() ? L"" : text.data();
+    const int length = text.empty() ? -1 : static_cast<int>(text.size());
+    const int bytes = ::LCMapStringW(LOCALE_USER_DEFAULT, Flags, source, length, nullptr, 0);
+    if (bytes <= 0)
+        return false;
+    const std::size_t start = keys.size();
+    keys.resize(start + static_cast<std::size_t>(bytes));
+    // With LCMAP_SORTKEY the destination is bytes, though typed as characters.
+    if (::LCMapStringW(LOCALE_USER_DEFAULT, Flags, source, length,
+                       reinterpret_cast<LPWSTR>(keys.data() + start), bytes) != bytes) {
+        keys.resize(start);
+        return false;
+    }
+    keys.pop_back(); // the terminating zero
+    return true;
+}
+
 std::shared_ptr<const Image> Win32Backend::ProgramIcon(int pixels) {
     auto image = std::make_shared<Image>(Image::Filled(pixels, pixels, {}));
     const IconHandle icon(LoadProgramIcon(pixels));

@@ -185,6 +185,7 @@ public:
     void Quit() override { ::PostQuitMessage(0); }
     void SetWaitPointer(bool waiting) override;
     int Collate(std::wstring_view a, std::wstring_view b) override;
+    bool AppendSortKey(std::wstring_view text, std::string& keys) override;
     std::shared_ptr<const Image> ProgramIcon(int pixels) override;
 
 private:
