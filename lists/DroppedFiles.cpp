@@ -12,10 +12,10 @@ DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWo
     // List counts are 16-bit in the list format's world: a larger drop is no list of files.
     if (paths.size() > 32767)
         return result;
-    lstWork.Clear();
     std::vector<std::wstring> accepted;
+    accepted.reserve(std::min(paths.size(), std::size_t{MaxListEntries}));
     for (const auto& path : paths) {
-        if (accepted.size() >= static_cast<std::size_t>(MaxListEntries))
+        if (accepted.size() >= std::size_t{MaxListEntries})
             break;
         if (!IsPictureEntry(app.Os.files, path))
             continue;
@@ -25,15 +25,20 @@ DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWo
         }
         accepted.push_back(path);
     }
-    if (accepted.empty())
+    lstWork.Clear();
+    {
+        const auto update = lstWork.BeginUpdate();
+        lstWork.AddItems(std::move(accepted)); // sorted in one go
+    }
+    if (lstWork.ListCount() == 0)
         return result;
     result.Collected = true;
-    lstWork.AddItems(std::move(accepted));
-    const int room = std::max(MaxListEntries - panel.Count(), 0);
-    std::vector<std::wstring> appended;
-    for (int i = 0; i < lstWork.ListCount() && i < room; ++i)
-        appended.push_back(lstWork.List(i));
-    panel.AppendAll(std::move(appended));
+    const int room = std::min(lstWork.ListCount(), MaxListEntries - panel.Count());
+    std::vector<std::wstring> taken;
+    taken.reserve(static_cast<std::size_t>(std::max(room, 0)));
+    for (int i = 0; i < room; ++i)
+        taken.push_back(lstWork.List(i));
+    panel.Append(taken);
     return result;
 }
 

@@ -53,7 +53,8 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     app_.State.ListName = cmbList_.Text();
     unreadable_ = false;
 
-    PictureList list = ReadPictureList(app_.Os.files, app_.State.AppPath + app_.State.ListName);
+    const PictureList list =
+        ReadPictureList(app_.Os.files, app_.State.AppPath + app_.State.ListName);
     if (list.Status == ReadStatus::NotFound)
         return Switched::NotFound;
     if (list.Status == ReadStatus::Unreadable) {
@@ -63,9 +64,8 @@ PicturePanel::Switched PicturePanel::SwitchList() {
                                 MessageKind::Error);
         return Switched::Empty;
     }
-    const bool empty = list.Entries.empty();
-    AppendAll(std::move(list.Entries));
-    return empty ? Switched::Empty : Switched::Entries;
+    Append(list.Entries);
+    return list.Entries.empty() ? Switched::Empty : Switched::Entries;
 }
 
 std::vector<std::wstring> PicturePanel::Paths() const {
@@ -81,13 +81,12 @@ void PicturePanel::Append(const std::wstring& path) {
     lstFile_.AddItem(FileNamePart(path));
 }
 
-void PicturePanel::AppendAll(std::vector<std::wstring> paths) {
-    std::vector<std::wstring> names;
-    names.reserve(paths.size());
+void PicturePanel::Append(std::span<const std::wstring> paths) {
+    const int count = static_cast<int>(paths.size());
+    const auto fileUpdate = lstFile_.BeginUpdate(count);
+    const auto pathUpdate = lstPath_.BeginUpdate(count);
     for (const auto& path : paths)
-        names.push_back(FileNamePart(path));
-    lstFile_.AddItems(std::move(names));
-    lstPath_.AddItems(std::move(paths));
+        Append(path);
 }
 
 } // namespace varonel

@@ -21,7 +21,7 @@ int ListControl::AddItem(std::wstring text) {
     return AddItem(std::move(text), ListCount());
 }
 
-bool ListControl::Before(const std::wstring& a, const std::wstring& b) const {
+bool ListControl::SortsBefore(const std::wstring& a, const std::wstring& b) const {
     return Owner().App().Collate(a, b) < 0;
 }
 
@@ -29,7 +29,7 @@ bool ListControl::Before(const std::wstring& a, const std::wstring& b) const {
 int ListControl::SortedPlace(const std::wstring& text) const {
     const auto at = std::upper_bound(
         items_.begin(), items_.end(), text,
-        [this](const std::wstring& a, const std::wstring& b) { return Before(a, b); });
+        [this](const std::wstring& a, const std::wstring& b) { return SortsBefore(a, b); });
     return static_cast<int>(at - items_.begin());
 }
 
@@ -69,7 +69,7 @@ void ListControl::AddItems(std::vector<std::wstring> texts) {
 // Adding one after the other puts each new entry after the equal ones already there, so the
 // end is a stable sort of the old entries followed by the new ones: the new ones sorted stably
 // among themselves and merged in behind equal old ones.
-// The same order as sorting by Before, equal entries in the order they came.
+// The same order as sorting by SortsBefore, equal entries in the order they came.
 void ListControl::SortStably(std::vector<std::wstring>& texts) const {
     const std::vector<std::wstring_view> views(texts.begin(), texts.end());
     const std::vector<std::size_t> order = Owner().App().SortedOrder(views);
@@ -82,7 +82,7 @@ void ListControl::SortStably(std::vector<std::wstring>& texts) const {
 
 void ListControl::MergeSorted(std::vector<std::wstring> texts) {
     const auto before = [this](const std::wstring& a, const std::wstring& b) {
-        return Before(a, b);
+        return SortsBefore(a, b);
     };
     SortStably(texts);
     std::vector<std::size_t> added;

@@ -25,9 +25,9 @@ public:
     // sorted list ignores the index and sorts the entry in. The current entry and the
     // selection stay with their entries.
     int AddItem(std::wstring text, int index);
-    // Appends every text in order, as many AddItem calls would: a sorted list sorts them in,
-    // each after the entries that collate equal, the earlier of the new ones first. Makes room
-    // once and paints once.
+    // Adds every text as AddItem would, one after the other, in one pass: a sorted list sorts
+    // them and merges them in, instead of moving the entries behind each one as it goes in.
+    // Room is made once and the list painted once.
     void AddItems(std::vector<std::wstring> texts);
     // Removing the current entry leaves no entry current. Runs no Click.
     void RemoveItem(int index);
@@ -83,8 +83,8 @@ protected:
 private:
     bool Holds(int index) const { return index >= 0 && index < ListCount(); }
     bool Extended() const { return style_ == ListStyle::Extended; }
+    bool SortsBefore(const std::wstring& a, const std::wstring& b) const;
     int SortedPlace(const std::wstring& text) const;
-    bool Before(const std::wstring& a, const std::wstring& b) const;
     void MergeSorted(std::vector<std::wstring> texts);
     void SortStably(std::vector<std::wstring>& texts) const;
     void Rebuild();

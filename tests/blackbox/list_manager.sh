@@ -4,8 +4,8 @@
 # and deleted, the duplicates removed, a list added (after a name the folder cannot take) and
 # another deleted, the window dragged below its smallest size and then made larger, and
 # closed; then the list files on disk, the List section of Varonel.Ini and the main window's
-# list names. Its controls are checked against the layout at the smallest size and a larger
-# one, and both sizes are kept as screenshots.
+# list names. Its controls are checked against the layout at the smallest size, during a drag
+# and at a larger size, and both sizes are kept as screenshots.
 source "$(dirname "$0")/lib.sh"
 
 dir=$(install_varonel ListMgr)
@@ -19,8 +19,7 @@ pic() { echo "C:\\ListMgr\\写真\\$1"; }
 write_cp932 "$dir/photos.lst" <<<"$(pic b.bmp)"$'\r\n'"$(pic a.bmp)"$'\r\n'"$(pic b.bmp)"$'\r'
 write_cp932 "$dir/other.lst" <<<"$(pic a.bmp)"$'\r'
 printf '[Main]\r\nList=photos.lst\r\nFileNo=0\r\n' > "$dir/Varonel.Ini"
-shots=${VARONEL_SHOTS:-/tmp}
-mkdir -p "$shots"
+mkdir -p "$SHOTS"
 
 main='Varonel Ver1.04'
 manager='リスト管理画面'
@@ -64,108 +63,105 @@ current_manager_layout() {
         awk '$1 == "dpi" { d = $2 } $1 == "client" { w = $4; h = $5 } END { print d, w, h }')
     manager_layout $(((w * 1440 + dpi / 2) / dpi)) $(((h * 1440 + dpi / 2) / dpi))
 }
+
 # The message box or input box on screen now: its texts, one line.
 box_text() {
     window_info "$box" | awk '$1 == "control" && $3 == "Static" {
         t = $0; sub(/^[^|]*\|/, "", t); if (t != "") { printf "%s%s", sep, t; sep = " " } }'
 }
-# Waits until the box that said TEXT is gone, or another box has taken its place.
-box_gone() { # TEXT
-    for _ in $(seq 100); do
-        window_info "$box" >/dev/null && [ "$(box_text)" = "$1" ] || return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Gone, or another box in its place.
+box_other_than() { ! has_window "$box" || [ "$(box_text)" != "$1" ]; }
 # Waits for the next box, keeps its text in $said, and answers it with the button given.
+said=""
 answer() { # BUTTON
     said=""
-    await_window "$box" || return 1
-    sleep 0.3
+    wait_for 30 has_window "$box" || return 1
     said=$(box_text)
     click_control "$box" "$1"
-    box_gone "$said"
+    wait_for 30 box_other_than "$said"
 }
 # Waits for the input box, types TEXT into its field and presses OK.
 type_name() { # TEXT
-    await_window "$box" || return 1
-    sleep 0.3
+    wait_for 30 has_window "$box" || return 1
     local prompt
     prompt=$(box_text)
     click_control "$box" "Edit#1"
     xdotool type --delay 50 "$1"
     click_control "$box" OK
-    box_gone "$prompt"
+    wait_for 30 box_other_than "$prompt"
 }
-entries() { list_entries "$manager" "ListBox#2" | tr '\n' ' '; } # lstPath, in both views
+
+# The list's full paths, one line (lstPath holds them in both views), and conditions on it.
+entries() { list_entries "$manager" "ListBox#2" | tr '\n' ' '; }
+entries_are() { [ "$(entries)" = "$1" ]; }
+selection_is() { [ "$(list_selection "$manager" "ListBox#1")" = "$1" ]; }
+names_in() { list_entries "$1" "ComboBox#$2" | tr '\n' ' '; } # CAPTION WHICH-COMBO
+size_is() { [ "$(window_size "$manager")" = "$1" ]; }
+label_reads() { window_info "$manager" | grep -q "|$1\$"; }
 
 wine "$dir/Varonel.exe" &
 program=$!
-check "the main window opens" await_window "$main" 20
-sleep 1
+check "the main window opens" wait_for 60 has_window "$main"
 click_control "$main" リスト管理
-check "リスト管理 opens the list manager" await_window "$manager"
-sleep 1
+check "リスト管理 opens the list manager" wait_for 30 has_window "$manager"
 check "modal: the main window is disabled meanwhile" \
     test "$(window_info "$main" | awk '$1 == "enabled" { print $2 }')" = 0
-check "at its smallest size, 6840 x 7485 twips: 456 x 499 pixels (got $(window_size "$manager"))" \
-    test "$(window_size "$manager")" = 456x499
+check "at its smallest size, 6840 x 7485 twips: 456 x 499 pixels ($(window_size "$manager"))" \
+    size_is 456x499
 check_layout "its controls lie where the layout puts them at the smallest size" \
     "$manager" "$(current_manager_layout)"
 check "it shows the main window's list, read from its file ($(entries))" \
-    test "$(entries)" = "$(pic b.bmp) $(pic a.bmp) $(pic b.bmp) "
+    entries_are "$(pic b.bmp) $(pic a.bmp) $(pic b.bmp) "
 click_entry "$manager" "ListBox#1" 0
-check "a click on an entry previews it ($(window_info "$manager" | grep -c '|1/3$') x 1/3)" \
-    test "$(window_info "$manager" | grep -c '|1/3$')" = 1
-import -display "$DISPLAY" -window root "$shots/list-manager-smallest.png"
+check "a click on an entry previews it" wait_for 30 label_reads "1/3"
+shoot "$SHOTS/list-manager-smallest.png"
 # Where 閉じる is on the screen: "WIDTHxHEIGHT+X+Y", to compare its pictures at two sizes.
 button_area() {
     window_info "$manager" | awk '$1 == "client" { cx = $2; cy = $3 }
         $1 == "control" && $0 ~ /\|閉じる$/ { print $8 "x" $9 + 0 "+" cx + $6 "+" cy + $7 }'
 }
-convert "$shots/list-manager-smallest.png" -crop "$(button_area)" +repage "$dir/button-smallest.png"
+convert "$SHOTS/list-manager-smallest.png" -crop "$(button_area)" +repage "$dir/button-smallest.png"
 
 # Two pictures dragged from another program's window onto the list.
 wine "$HELPERS/drag_source.exe" "$(pic d.jpg)" "$(pic c.bmp)" > "$dir/drag.out" &
-await_window "drag source"
-sleep 0.5
+check "the drag source opens" wait_for 30 has_window "drag source"
 read -r lx ly < <(control_point "$manager" "ListBox#1")
 xdotool mousemove 80 50 mousedown 1
 for step in 1 2 3 4 5 6; do
     xdotool mousemove $((80 + (lx - 80) * step / 6)) $((50 + (ly - 50) * step / 6))
-    sleep 0.1
 done
 xdotool mouseup 1
-sleep 1
-check "the drag ended in a drop ($(cat "$dir/drag.out"))" grep -q dropped "$dir/drag.out"
-check "the dropped pictures join the list in sorted order ($(entries))" \
-    test "$(entries)" = "$(pic b.bmp) $(pic a.bmp) $(pic b.bmp) $(pic c.bmp) $(pic d.jpg) "
+dropped() { grep -q dropped "$dir/drag.out"; }
+check "the drag ends in a drop" wait_for 30 dropped
+expected="$(pic b.bmp) $(pic a.bmp) $(pic b.bmp) $(pic c.bmp) $(pic d.jpg) "
+check "the dropped pictures join the list in sorted order" wait_for 30 entries_are "$expected"
 
 # ファイルパスで昇順, then 並び替え.
 click_entry "$manager" "ListBox#4" 2
+sort_chosen() { [ "$(list_current "$manager" "ListBox#4")" = 2 ]; }
+check "ファイルパスで昇順 is chosen" wait_for 30 sort_chosen
 click_control "$manager" 並び替え
-check "sorting by path puts the list in that order ($(entries))" \
-    test "$(entries)" = "$(pic a.bmp) $(pic b.bmp) $(pic b.bmp) $(pic c.bmp) $(pic d.jpg) "
+expected="$(pic a.bmp) $(pic b.bmp) $(pic b.bmp) $(pic c.bmp) $(pic d.jpg) "
+check "sorting by path puts the list in that order" wait_for 30 entries_are "$expected"
 
 # a.bmp and, with Ctrl, d.jpg; then 選択削除.
 click_entry "$manager" "ListBox#1" 0
+wait_for 30 selection_is 0 || true
 click_entry "$manager" "ListBox#1" 4 ctrl
-check "two entries are selected ($(list_selection "$manager" "ListBox#1"))" \
-    test "$(list_selection "$manager" "ListBox#1")" = "0 4"
+check "two entries are selected" wait_for 30 selection_is "0 4"
 check "with two selected, 上位へ移動 is disabled and 選択削除 enabled" \
     test "$(control_enabled "$manager" 上位へ移動)$(control_enabled "$manager" 選択削除)" = 01
 click_control "$manager" 選択削除
-check "選択削除 removes them ($(entries))" \
-    test "$(entries)" = "$(pic b.bmp) $(pic b.bmp) $(pic c.bmp) "
+check "選択削除 removes them" wait_for 30 entries_are "$(pic b.bmp) $(pic b.bmp) $(pic c.bmp) "
 check "and disables itself" test "$(control_enabled "$manager" 選択削除)" = 0
 
-# 重複削除: the question, Enter for its default Yes, then the count.
+# 重複削除: the question, Yes, then the count.
 click_control "$manager" 重複削除
 answer "はい(&Y)"
 check "重複削除 asks first ($said)" grep -q 重複削除処理を行ってもよろしいですか <<<"$said"
 answer OK
 check "and says how many went ($said)" test "$said" = "１件のファイルを削除しました。"
-check "the later copy is gone ($(entries))" test "$(entries)" = "$(pic b.bmp) $(pic c.bmp) "
+check "the later copy is gone" wait_for 30 entries_are "$(pic b.bmp) $(pic c.bmp) "
 
 # リスト追加: a device name is refused, then Holiday is made.
 click_control "$manager" リスト追加
@@ -178,35 +174,40 @@ type_name Holiday
 answer "はい(&Y)"
 check "adding asks first ($said)" test "$said" = "リストファイル「Holiday.Lst」を作成します。 よろしいですか？"
 # The folder listing gave the main window its order of names; the new one comes last.
-names=$(list_entries "$manager" "ComboBox#1" | tr '\n' ' ')
-check "the new list is added last and chosen ($names)" \
-    test "$names$(list_current "$manager" "ComboBox#1")" = \
-    "$(list_entries "$main" "ComboBox#3" | tr '\n' ' ')Holiday.Lst 2"
-check "and empty ($(entries))" test -z "$(entries)"
+listed=$(names_in "$main" 3)
+added() { [ "$(names_in "$manager" 1)$(list_current "$manager" "ComboBox#1")" = "${listed}Holiday.Lst 2" ]; }
+check "the new list is added last and chosen ($(names_in "$manager" 1))" wait_for 30 added
+check "and shown empty" entries_are ""
 check "leaving photos.lst wrote it" \
     test "$(iconv -f CP932 -t UTF-8 "$dir/photos.lst")" = "$(pic b.bmp)"$'\r\n'"$(pic c.bmp)"$'\r'
 check "Holiday.Lst has no file yet" test ! -e "$dir/Holiday.Lst"
 
 # other.lst chosen in the combo box with the keys, then リスト削除.
 other=$(list_entries "$manager" "ComboBox#1" | grep -n '^other.lst$' | cut -d: -f1)
+# A drop-down list is a window of its own: one more of the program's.
+count_windows() { visible_windows --pid "$program" | grep -c . || true; }
+before=$(count_windows)
+more_windows() { [ "$(count_windows)" -gt "$before" ]; }
 click_control "$manager" "ComboBox#1"
-for _ in $(seq $((3 - other))); do xdotool key Up; sleep 0.2; done
+wait_for 30 more_windows || fail "the list of names drops down"
+for _ in $(seq $((3 - other))); do xdotool key Up; done
 xdotool key Return
-sleep 0.5
-check "other.lst is shown ($(entries))" test "$(entries)" = "$(pic a.bmp) "
+check "other.lst is shown" wait_for 30 entries_are "$(pic a.bmp) "
 click_control "$manager" リスト削除
 answer "はい(&Y)"
 check "deleting asks first ($said)" test "$said" = "リストファイル「other.lst」を削除します。 よろしいですか？"
-check "its file is gone" test ! -e "$dir/other.lst"
-names=$(list_entries "$manager" "ComboBox#1" | tr '\n' ' ')
-check "its name too ($names)" test "$names" = "$(sed 's/other.lst //' <<<"$(list_entries "$main" "ComboBox#3" | tr '\n' ' ')Holiday.Lst ")"
+gone() { [ ! -e "$dir/other.lst" ]; }
+check "its file is gone" wait_for 30 gone
+names=$(names_in "$manager" 1)
+check "its name too ($names)" test "$names" = "$(sed 's/other.lst //' <<<"${listed}Holiday.Lst ")"
 first=${names%% *}
 expected=""
 [ "$first" = photos.lst ] && expected="$(pic b.bmp) $(pic c.bmp) "
-check "the first list is shown, read from its file ($first: $(entries))" \
-    test "$(list_current "$manager" "ComboBox#1") $(entries)" = "0 $expected"
+first_shown() { [ "$(list_current "$manager" "ComboBox#1") $(entries)" = "0 $expected" ]; }
+check "the first list is shown, read from its file ($first)" wait_for 30 first_shown
 
-# The border dragged far inside: the window stays at its smallest size the whole time.
+# The border dragged far inside: the window stays at its smallest size all the while. Nothing
+# is to change here, so each step gets a moment in which it could.
 read -r wx wy ww wh < <(window_info "$manager" | awk '$1 == "window" { print $2, $3, $4, $5 }')
 xdotool mousemove $((wx + ww - 2)) $((wy + wh - 2)) mousedown 1
 sizes=""
@@ -216,55 +217,46 @@ for step in 1 2 3 4; do
     sizes="$sizes $(window_size "$manager")"
 done
 xdotool mouseup 1
-sleep 0.5
 check "dragged smaller, it never got below 456 x 499 (sizes while dragging:$sizes)" \
-    bash -c "! grep -qvE '^(456x499)?\$' <<<'$(tr ' ' '\n' <<<"$sizes")'"
-check "and stays there ($(window_size "$manager"))" test "$(window_size "$manager")" = 456x499
+    test "$sizes" = " 456x499 456x499 456x499 456x499"
+check "and stays there" size_is 456x499
 
 # Then larger: 680 x 600 pixels (the window's bottom stays on the 768 pixels of the screen).
 read -r wx wy ww wh < <(window_info "$manager" | awk '$1 == "window" { print $2, $3, $4, $5 }')
 xdotool mousemove $((wx + ww - 2)) $((wy + wh - 2)) mousedown 1
 for step in 1 2 3 4; do
     xdotool mousemove $((wx + ww - 2 + (680 - ww) * step / 4)) $((wy + wh - 2 + (600 - wh) * step / 4))
-    sleep 0.3
     # Halfway, with the button still held: the window has the size of the drag so far and its
     # controls have followed.
     if [ "$step" = 2 ]; then
-        check "while the border is dragged the window grows with it ($(window_size "$manager"))" \
-            test "$(window_size "$manager")" = $(((680 + ww) / 2))x$(((600 + wh) / 2))
+        halfway="$(((680 + ww) / 2))x$(((600 + wh) / 2))"
+        check "while the border is dragged the window grows with it ($halfway)" \
+            wait_for 30 size_is "$halfway"
         check_layout "and its controls follow at once" "$manager" "$(current_manager_layout)"
     fi
 done
 xdotool mouseup 1
-sleep 1
-check "dragged larger it takes the size (got $(window_size "$manager"))" \
-    test "$(window_size "$manager")" = 680x600
+check "dragged larger it takes the size" wait_for 30 size_is 680x600
 check_layout "at 680 x 600 the left frame takes the width and height the right column leaves" \
     "$manager" "$(current_manager_layout)"
 click_entry "$manager" "ListBox#1" 1
-import -display "$DISPLAY" -window root "$shots/list-manager-larger.png"
-convert "$shots/list-manager-larger.png" -crop "$(button_area)" +repage "$dir/button-larger.png"
+check "the second entry is previewed" wait_for 30 label_reads "2/2"
+shoot "$SHOTS/list-manager-larger.png"
+convert "$SHOTS/list-manager-larger.png" -crop "$(button_area)" +repage "$dir/button-larger.png"
 diff=$(compare -metric AE "$dir/button-smallest.png" "$dir/button-larger.png" null: 2>&1 || true)
 check "the moved controls are painted at their new places: 閉じる looks as before (pixels differing: $diff)" \
     test "$diff" = 0
 
-# photos.lst shown again, then 閉じる.
-photos=$(list_entries "$manager" "ComboBox#1" | grep -n '^photos.lst$' | cut -d: -f1)
-click_control "$manager" "ComboBox#1"
-for _ in $(seq $((photos - 1))); do xdotool key Down; sleep 0.2; done
-xdotool key Return
-sleep 0.5
 click_control "$manager" 閉じる
-check "閉じる closes it" await_no_window "$manager"
-sleep 0.5
-check "the main window has the list names back ($(list_entries "$main" "ComboBox#3" | tr '\n' ' '))" \
-    test "$(list_entries "$main" "ComboBox#3" | tr '\n' ' ')" = "$names"
-check "and shows the list the manager showed ($(list_entries "$main" "ListBox#1" | tr '\n' ' '))" \
+check "閉じる closes it" wait_for 30 no_window "$manager"
+handed_back() { [ "$(names_in "$main" 3)" = "$names" ]; }
+check "the main window has the list names back ($names)" wait_for 30 handed_back
+photos=$(list_entries "$main" "ComboBox#3" | grep -n '^photos.lst$' | cut -d: -f1)
+check "and shows the list the manager showed" \
     test "$(list_current "$main" "ComboBox#3") $(list_entries "$main" "ListBox#1" | tr '\n' ' ')" = \
     "$((photos - 1)) b.bmp c.bmp "
 click_control "$main" 閉じる
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-check "closing the main window ends the program" bash -c "! kill -0 $program 2>/dev/null"
+check "closing the main window ends the program" wait_for 30 ended "$program"
 
 listsection=$(tr -d '\r' < "$dir/Varonel.Ini" | sed -n '/^\[List\]/,/^\[/p' | grep = | sort | tr '\n' ' ')
 check "the List section holds the size at the close, in twips ($listsection)" \

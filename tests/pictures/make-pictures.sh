@@ -108,4 +108,16 @@ for f in baseline.jpg progressive.jpg noise420.jpg noise422.jpg noise420-progres
     djpeg -pnm -outfile "$f.pnm" "$f"
 done
 
+# A whole list's worth of pictures in one folder, for a drop of them all: p0000.bmp to
+# p4999.bmp, copies of one small picture, and after every tenth a name that is no picture.
+rm -rf drop
+mkdir drop
+convert -size 4x3 'xc:rgb(10,20,30)' BMP3:drop/p0000.bmp
+dropped=()
+for i in $(seq -f %04g 1 4999); do
+    dropped+=("drop/p$i.bmp")
+    [ $((10#$i % 10)) = 0 ] && dropped+=("drop/note$i.txt")
+done
+tee "${dropped[@]}" <drop/p0000.bmp >/dev/null
+
 rm -f blocks.png bands.png ramp.png
