@@ -172,6 +172,7 @@ last_menu_item() { # MENU SHOT
               if (r < 0 || edge >= h) exit 1
               print int((r + edge) / 2) }') || return 1
     echo $((x + w / 2)) $((y + row))
+}
 
 # --- The program's windows as the system knows them -----------------------------------------
 # window_info.exe (tests/win32/WindowInfo.cpp) asks the system about a top-level window of the
