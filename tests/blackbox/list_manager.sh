@@ -267,4 +267,40 @@ check "photos.lst holds what the list manager left, each entry followed by CR LF
 check "Holiday.Lst was written as an empty list when it was left" \
     test -f "$dir/Holiday.Lst" -a ! -s "$dir/Holiday.Lst"
 check "other.lst stays deleted" test ! -e "$dir/other.lst"
+
+# Once more at 120 dots per inch, where a twip is not a whole number of pixels: the places
+# are the layout's in pixels of that DPI. The prefix gets its DPI back however the run ends.
+old_dpi=$(desktop_value LogPixels || true)
+restore_dpi() {
+    if [ -n "$old_dpi" ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$old_dpi" /f >/dev/null 2>&1
+    else
+        wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+    fi
+    wineserver -w 2>/dev/null || true
+}
+trap 'status=$?; restore_dpi || true; [ "$status" = 0 ] || wineserver -k 2>/dev/null || true' EXIT
+wineserver -w
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+wineserver -w
+rm -f "$dir/Varonel.Ini"
+wine "$dir/Varonel.exe" &
+program=$!
+check "at 120 DPI the main window opens" wait_for 60 has_window "$main"
+at_dpi() { [ "$(window_info "$1" | awk '$1 == "dpi" { print $2 }')" = 120 ]; }
+check "with that DPI" at_dpi "$main"
+click_control "$main" リスト管理
+check "and the list manager over it" wait_for 30 has_window "$manager"
+check "at its smallest size, 6840 x 7485 twips: 570 x 624 pixels ($(window_size "$manager"))" \
+    size_is 570x624
+check_layout "its controls lie where the layout puts them at 120 DPI" \
+    "$manager" "$(current_manager_layout)"
+click_control "$manager" 閉じる
+check "閉じる closes it" wait_for 30 no_window "$manager"
+click_control "$main" 閉じる
+check "and the program ends" wait_for 30 ended "$program"
+listsection=$(tr -d '\r' < "$dir/Varonel.Ini" | sed -n '/^\[List\]/,/^\[/p' | grep = | sort | tr '\n' ' ')
+# 7485 twips are 623.75 pixels: the window takes 624, which read back are 7488 twips.
+check "the size is kept in twips, whatever the DPI ($listsection)" \
+    test "$listsection" = "FormXS=6840 FormYS=7488 "
 finish
