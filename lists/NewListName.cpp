@@ -1,6 +1,6 @@
 #include "lists/NewListName.h"
 
-#include "base/Text.h"
+#include "base/DeviceNames.h"
 
 #include <array>
 
@@ -43,19 +43,6 @@ std::wstring ListFileName(std::wstring_view typed) {
     return std::wstring(typed) + L".Lst";
 }
 
-bool IsDeviceName(std::wstring_view name) {
-    std::wstring_view base = name.substr(0, name.find(L'.'));
-    while (!base.empty() && base.back() == L' ')
-        base.remove_suffix(1);
-    const std::wstring upper = UpperAscii(base);
-    static constexpr std::array<std::wstring_view, 4> Plain = {L"CON", L"PRN", L"AUX", L"NUL"};
-    for (const auto device : Plain)
-        if (upper == device)
-            return true;
-    return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) &&
-           upper[3] >= L'1' && upper[3] <= L'9';
-}
-
 std::optional<ListNameFault> CheckListName(std::wstring_view typed, std::wstring_view folder,
                                            bool representable) {
     if (typed.find_first_of(Forbidden) != std::wstring_view::npos)
@@ -84,7 +71,7 @@ std::wstring ListNameFaultText(ListNameFault fault) {
     case ListNameFault::EndsInBlankOrDot:
         return L"リストファイル名の最後に空白やピリオドは使えません。";
     case ListNameFault::DeviceName:
-        return L"CON、PRN、AUX、NUL、COM1～COM9、LPT1～LPT9 は装置の名前のため、"
+        return L"CON、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 は装置の名前のため、"
                L"リストファイル名に使えません。";
     case ListNameFault::NotInCodePage:
         return L"リストファイル名に、リストファイルとして保存できない文字が含まれています。";

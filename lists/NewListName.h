@@ -16,7 +16,7 @@ enum class ListNameFault {
     ForbiddenCharacter, // \ / : * ? " < > |
     ControlCharacter,
     EndsInBlankOrDot, // the typed text; the system would drop them from a name
-    DeviceName,       // CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any extension
+    DeviceName,       // a name the system keeps for a device, with any extension (IsDeviceName)
     NotInCodePage,
     TooLong, // for a path in the program folder
 };
@@ -29,11 +29,6 @@ std::optional<ListNameFault> CheckListName(std::wstring_view typed, std::wstring
 
 // What the refusal tells the user.
 std::wstring ListNameFaultText(ListNameFault fault);
-
-// True for a name the system takes as a device whatever folder it is in: CON, PRN, AUX, NUL,
-// COM1 to COM9 and LPT1 to LPT9 regardless of case, also with an extension or blanks before
-// it ("nul.txt", "CON .Lst").
-bool IsDeviceName(std::wstring_view name);
 
 // The list names that a folder cannot tell apart compare equal in this form: every letter
 // that the ANSI code page holds in two cases (the ASCII and full-width Latin letters, Greek,

@@ -98,6 +98,8 @@ void Start(Decoder& d) {
 void Open(Decoder& d, std::string_view bytes) {
     jpeg_create_decompress(&d.info);
     d.created = true;
+    // Beyond this the decoder fails instead of holding a progressive picture's coefficients.
+    d.info.mem->max_memory_to_use = static_cast<long>(jpeg::MaxHeldBytes);
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
 }

@@ -37,13 +37,16 @@ public:
     // format the system's codecs know loads as well. Pixels come as the file stores them: an Exif
     // orientation is not applied, and alpha is dropped, not blended.
     // CMYK is converted without a colour profile. Nothing when the file is missing, unreadable,
-    // damaged, cut off (a JPEG without its end marker counts as cut off), too large for a
-    // wallpaper, or no picture at all.
+    // damaged, cut off (a JPEG without its end marker counts as cut off, and so does one whose
+    // scans hold less data than its frame needs), too large for a wallpaper, or no picture at
+    // all. What the headers tell is checked before any decoder is handed the file
+    // (picture::MayDecode), so a few bytes claiming a huge picture cost next to nothing.
     virtual std::optional<Image> Load(const std::wstring& path) = 0;
 
     // The size Load would give, read from the file's headers without decoding its pixels.
-    // Nothing for a missing, foreign or too large file; a file damaged further on may still
-    // have a size here, and then gives nothing in LoadRegion.
+    // Nothing for a missing, foreign or too large file, or one whose headers claim more than its
+    // data holds; a file damaged further on may still have a size here, and then gives nothing
+    // in LoadRegion.
     virtual std::optional<PictureSize> Measure(const std::wstring& path) = 0;
 
     // The pixels of `region` of the picture, as the same part of Load's picture, without the

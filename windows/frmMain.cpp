@@ -11,6 +11,7 @@
 #include "windows/frmFile.h"
 #include "windows/frmIcon.h"
 #include "windows/frmImage.h"
+#include "windows/frmSet.h"
 #include "windows/frmVersion.h"
 
 namespace varonel {
@@ -53,6 +54,7 @@ frmMain::frmMain(App& app, Windows& windows)
     cmdEnd.OnClick = [this] { Form.Unload(); };
     cmdVersion.OnClick = [this] { cmdVersion_Click(); };
     cmdFile.OnClick = [this] { cmdFile_Click(); };
+    cmdSet.OnClick = [this] { cmdSet_Click(); };
 }
 
 void frmMain::Layout() {
@@ -253,6 +255,14 @@ void frmMain::cmdFile_Click() {
     listManagerOpen_ = true;
     manager.Form.ShowModal();
     listManagerOpen_ = false;
+}
+
+void frmMain::cmdSet_Click() {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < cmbList.ListCount(); ++i)
+        names.push_back(cmbList.List(i));
+    frmSet settings(app_, std::move(names));
+    settings.Form.ShowModal();
 }
 
 void frmMain::cmdVersion_Click() {

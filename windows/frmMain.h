@@ -61,6 +61,7 @@ private:
     void cmdOK_Click();
     void cmdIcon_Click();
     void cmdFile_Click();
+    void cmdSet_Click();
     void cmdVersion_Click();
     void AddDroppedFiles(const std::vector<std::wstring>& paths);
 

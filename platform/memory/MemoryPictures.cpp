@@ -1,13 +1,14 @@
 #include "platform/BmpFile.h"
 #include "platform/JpegDecoder.h"
 #include "platform/JpegFile.h"
+#include "platform/PictureCheck.h"
 #include "platform/memory/MemoryDesktop.h"
 
 namespace varonel {
 
 std::optional<Image> MemoryPictures::Load(const std::wstring& path) {
     const auto bytes = files_.ReadBytes(path);
-    if (!bytes)
+    if (!bytes || !picture::MayDecode(*bytes, picture::Use::Pixels))
         return std::nullopt;
     // By content, as the system's codecs choose, whatever the name says.
     if (jpeg::LooksLikeJpeg(*bytes))
@@ -17,7 +18,7 @@ std::optional<Image> MemoryPictures::Load(const std::wstring& path) {
 
 std::optional<PictureSize> MemoryPictures::Measure(const std::wstring& path) {
     const auto bytes = files_.ReadBytes(path);
-    if (!bytes)
+    if (!bytes || !picture::MayDecode(*bytes, picture::Use::Size))
         return std::nullopt;
     if (jpeg::LooksLikeJpeg(*bytes))
         return libjpeg::Measure(*bytes);
@@ -26,7 +27,7 @@ std::optional<PictureSize> MemoryPictures::Measure(const std::wstring& path) {
 
 std::optional<Image> MemoryPictures::LoadRegion(const std::wstring& path, PictureRect region) {
     const auto bytes = files_.ReadBytes(path);
-    if (!bytes)
+    if (!bytes || !picture::MayDecode(*bytes, picture::Use::Pixels))
         return std::nullopt;
     if (jpeg::LooksLikeJpeg(*bytes))
         return libjpeg::DecodeRegion(*bytes, region);

@@ -66,7 +66,8 @@ bool WriteNewFile(const std::wstring& path, const FileWriter& write) {
 
 } // namespace
 
-bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
+bool ReplaceFileBeside(const std::wstring& path,
+                       const std::function<bool(const std::wstring& temporary)>& make) {
     // Windows refuses to replace a read-only file (Wine does not), and so does this program, on
     // every system.
     const DWORD old = ::GetFileAttributesW(path.c_str());
@@ -74,13 +75,17 @@ bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
         (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
     const std::wstring temporary = path + L".~new";
-    if (!WriteNewFile(temporary, write) ||
-        !::MoveFileExW(temporary.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!make(temporary) || !::MoveFileExW(temporary.c_str(), path.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileW(temporary.c_str());
         return false;
     }
     return true;
+}
+
+bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
+    return ReplaceFileBeside(
+        path, [&write](const std::wstring& temporary) { return WriteNewFile(temporary, write); });
 }
 
 bool Win32Files::IsNormalFile(const std::wstring& path) {

@@ -4,6 +4,7 @@
 #include "platform/Cmyk.h"
 #include "platform/JpegDecoder.h"
 #include "platform/JpegFile.h"
+#include "platform/PictureCheck.h"
 #include "platform/win32/Win32Files.h"
 
 #include <algorithm>
@@ -167,12 +168,14 @@ Win32Pictures::Win32Pictures() {
 
 Win32Pictures::~Win32Pictures() = default;
 
-// JPEG goes to libjpeg-turbo, the decoder that the native build has as well, so that both builds
-// show a JPEG with the same pixels; every other format to the system's codecs. `mapped` is
+// No decoder sees a file the program's own check refuses: the system's may decode the whole frame
+// as soon as it is created. JPEG goes to libjpeg-turbo, the decoder that the native build has as
+// well, so that both builds show a JPEG with the same pixels; every other format to the system's
+// codecs. `mapped` is
 // declared before the decoder in each, so that it outlives every COM object reading from it.
 std::optional<Image> Win32Pictures::Load(const std::wstring& path) {
     MappedFile mapped;
-    if (!Map(path, mapped))
+    if (!Map(path, mapped) || !picture::MayDecode(mapped.bytes, picture::Use::Pixels))
         return std::nullopt;
     if (jpeg::LooksLikeJpeg(mapped.bytes))
         return libjpeg::Decode(mapped.bytes);
@@ -184,7 +187,7 @@ std::optional<Image> Win32Pictures::Load(const std::wstring& path) {
 
 std::optional<PictureSize> Win32Pictures::Measure(const std::wstring& path) {
     MappedFile mapped;
-    if (!Map(path, mapped))
+    if (!Map(path, mapped) || !picture::MayDecode(mapped.bytes, picture::Use::Size))
         return std::nullopt;
     if (jpeg::LooksLikeJpeg(mapped.bytes))
         return libjpeg::Measure(mapped.bytes);
@@ -196,7 +199,7 @@ std::optional<PictureSize> Win32Pictures::Measure(const std::wstring& path) {
 
 std::optional<Image> Win32Pictures::LoadRegion(const std::wstring& path, PictureRect region) {
     MappedFile mapped;
-    if (!Map(path, mapped))
+    if (!Map(path, mapped) || !picture::MayDecode(mapped.bytes, picture::Use::Pixels))
         return std::nullopt;
     if (jpeg::LooksLikeJpeg(mapped.bytes))
         return libjpeg::DecodeRegion(mapped.bytes, region);

@@ -289,47 +289,15 @@ window_size() { window_info "$1" | awk '$1 == "window" { print $4 "x" $5 }'; }
 # Compares every child control of the window titled CAPTION, in the order the window made
 # them, with LAYOUT: one line per control, "name|class|container|left|top|width|height|flags|
 # text", in twips relative to the container (an earlier line's name, or - for the client
-# area). Each edge is turned into pixels at the window's own DPI from the client area's
-# origin, as the forms toolkit places controls. Flags: "auto" (the size follows the content:
-# only the place is compared), "combo" (a drop-down list is as high as its font makes it: the
-# height is not compared), "hidden" (the control must be hidden; all others must show). A text
-# other than "-" must be the control's. Prints one line per difference; fails if any.
+# area), turned into pixels at the window's own DPI as the toolkit places controls (the rules
+# are tests/win32/LayoutCompare.h, which the platform tests use too). Flags: "auto" (the size
+# follows the content: only the place is compared), "combo" (a drop-down list is as high as its
+# font makes it: the height is not compared), "hidden" (the control must be hidden; all others
+# must show). A text other than "-" must be the control's. Prints one line per difference;
+# fails if any.
 layout_differences() { # CAPTION LAYOUT
-    local info
-    info=$(window_info "$1") || { echo "no window titled $1"; return 1; }
-    awk -F'|' '
-        function round(v) { return v >= 0 ? int(v + 0.5) : -int(-v + 0.5) }
-        function px(t) { return round(t * dpi / 1440) }
-        FNR == NR {
-            split($1, f, " ")
-            if (f[1] == "dpi") dpi = f[2]
-            if (f[1] == "control") {
-                n++; kind[n] = tolower(f[3]); shown[n] = f[4]
-                x[n] = f[6]; y[n] = f[7]; w[n] = f[8]; h[n] = f[9]; text[n] = $2
-            }
-            next
-        }
-        NF < 8 { next }
-        {
-            m++
-            left[$1] = $4 + ($3 == "-" ? 0 : left[$3])
-            top[$1] = $5 + ($3 == "-" ? 0 : top[$3])
-            if (m > n) { print $1 ": missing"; bad++; next }
-            ex = px(left[$1]); ey = px(top[$1])
-            ew = px(left[$1] + $6) - ex; eh = px(top[$1] + $7) - ey
-            what = ""
-            if (kind[m] != tolower($2)) what = what " class " kind[m] " (not " $2 ")"
-            if (x[m] != ex || y[m] != ey) what = what " at " x[m] "," y[m] " (not " ex "," ey ")"
-            if ($8 !~ /auto/ && w[m] != ew) what = what " width " w[m] " (not " ew ")"
-            if ($8 !~ /auto|combo/ && h[m] != eh) what = what " height " h[m] " (not " eh ")"
-            if (shown[m] != ($8 ~ /hidden/ ? 0 : 1)) what = what " visible " shown[m]
-            if (NF >= 9 && $9 != "-" && text[m] != $9) what = what " text \"" text[m] "\""
-            if (what != "") { print $1 ":" what; bad++ }
-        }
-        END {
-            if (n > m) { print n - m " controls more than the layout holds"; bad++ }
-            exit bad > 0
-        }' <(printf '%s\n' "$info") <(printf '%s\n' "$2")
+    has_window "$1" || { echo "no window titled $1"; return 1; }
+    printf '%s\n' "$2" | wine "$HELPERS/window_info.exe" "$1" --layout 2>/dev/null | tr -d '\r'
 }
 
 # check_layout DESCRIPTION CAPTION LAYOUT: a check that the window matches LAYOUT.

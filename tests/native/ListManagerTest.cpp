@@ -562,6 +562,8 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"com9.old", ListNameFault::DeviceName},
         {L"LPT5", ListNameFault::DeviceName},
         {L"con .x", ListNameFault::DeviceName},
+        {L"COM0", ListNameFault::DeviceName},
+        {L"LPT\u00B9", ListNameFault::DeviceName}, // a superscript digit names the device too
         {L"雪☃", ListNameFault::NotInCodePage},
         {std::wstring(240, L'a'), ListNameFault::TooLong},
     };
@@ -579,7 +581,7 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
     }
     // Near misses are list names like any other.
     for (const wchar_t* typed :
-         {L"CONSOLE", L"COM0", L"LPT10", L"COMA", L"写真 2004", L".hidden", L"ⅰ"}) {
+         {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden", L"ⅰ"}) {
         os.dialogs.Messages.clear();
         os.dialogs.InputReplies = {typed};
         Click(f.cmdListAdd);

@@ -68,6 +68,16 @@ convert -seed 6 "${noise[@]}" -sampling-factor 2x1 noise422.jpg
 convert -seed 7 "${noise[@]}" -sampling-factor 2x2 -interlace JPEG noise420-progressive.jpg
 convert -seed 8 "${noise[@]}" -colorspace CMYK noise-cmyk.jpg
 
+# Flat colour at odd sizes: the least data a JPEG can hold. Each DC scan of the progressive ones
+# spends exactly one bit on each block it codes, the blocks that pad the edges included.
+convert -size 1001x999 'xc:rgb(90,120,150)' -quality 75 -sampling-factor 2x2 -interlace JPEG \
+    flat420-progressive.jpg
+convert -size 999x1001 'xc:rgb(90,120,150)' -quality 75 -sampling-factor 2x1 -interlace JPEG \
+    flat422-progressive.jpg
+convert -size 1001x999 'xc:rgb(128,128,128)' -colorspace Gray -quality 75 -interlace JPEG \
+    flat-grey-progressive.jpg
+convert -size 1001x999 'xc:rgb(90,120,150)' -quality 75 -sampling-factor 2x2 flat420.jpg
+
 # Another format under a JPEG name: the system's codecs go by content.
 convert blocks.png png:png-named.jpg
 

@@ -15,8 +15,17 @@
 //   list ID COUNT CURRENT ITEMHEIGHT TOPINDEX   for list and combo boxes, then per entry
 //   item ID INDEX SELECTED|TEXT
 // Exits 1 when no window has that caption.
+//
+//   window_info.exe CAPTION --layout
+//
+// reads a layout (see LayoutCompare.h) from standard input and prints one line for each
+// difference between it and the window's controls; exits 1 when there is one.
+#include "win32/LayoutCompare.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -105,6 +114,15 @@ int wmain(int count, wchar_t** arguments) {
     const HWND window = ::FindWindowW(nullptr, arguments[1]);
     if (!window)
         return 1;
+    if (count > 2 && std::wstring(arguments[2]) == L"--layout") {
+        const std::string layout{std::istreambuf_iterator<char>(std::cin),
+                                 std::istreambuf_iterator<char>()};
+        const auto mismatches =
+            varonel::testing::ChildMismatches(window, varonel::testing::ParseLayout(layout));
+        for (const auto& mismatch : mismatches)
+            std::printf("%s\n", mismatch.c_str());
+        return mismatches.empty() ? 0 : 1;
+    }
 
     RECT outer{};
     ::GetWindowRect(window, &outer);
