@@ -290,11 +290,11 @@ window_size() { window_info "$1" | awk '$1 == "window" { print $4 "x" $5 }'; }
 # them, with LAYOUT: one line per control, "name|class|container|left|top|width|height|flags|
 # text", in twips relative to the container (an earlier line's name, or - for the client
 # area), turned into pixels at the window's own DPI as the toolkit places controls (the rules
-# are tests/win32/LayoutCompare.h, which the platform tests use too). Flags: "auto" (the size
-# follows the content: only the place is compared), "combo" (a drop-down list is as high as its
-# font makes it: the height is not compared), "hidden" (the control must be hidden; all others
-# must show). A text other than "-" must be the control's. Prints one line per difference;
-# fails if any.
+# are tests/win32/LayoutCompare.h, which the platform tests use too). Flags: "nosize" (the
+# size follows the content: only the place is compared), "noheight" (a drop-down list is as
+# high as its font makes it: the height is not compared), "hidden" (the control must be
+# hidden; all others must show). A text other than "-" must be the control's. Prints one line
+# per difference; fails if any.
 layout_differences() { # CAPTION LAYOUT
     has_window "$1" || { echo "no window titled $1"; return 1; }
     printf '%s\n' "$2" | wine "$HELPERS/window_info.exe" "$1" --layout 2>/dev/null | tr -d '\r'

@@ -32,7 +32,7 @@ manager_layout() { # W H
     local lw=$((fw - 180)) lh=$((fh - 375 - 690)) top=$((fh - 375 - 90)) col=$((fw + 180))
     cat <<EOT
 fraFile|Button|-|90|0|$fw|$fh||-
-cmbList|ComboBox|fraFile|90|180|$lw|300|combo|-
+cmbList|ComboBox|fraFile|90|180|$lw|300|noheight|-
 lstFile|ListBox|fraFile|90|510|$lw|$lh||-
 lstPath|ListBox|fraFile|90|510|$lw|$lh|hidden|-
 lstWork|ListBox|fraFile|90|510|3000|4560|hidden|-
@@ -40,8 +40,8 @@ optPrint0|Button|fraFile|$((fw - 3090))|$top|1500|375||ファイル
 optPrint1|Button|fraFile|$((fw - 1590))|$top|1500|375||パス
 fraImage|Button|-|$col|0|3270|3750||-
 imgImage|Varonel.Picture|fraImage|90|180|3060|3060||-
-lblNo|Static|fraImage|150|3270|0|0|auto|-
-lblXYSize|Static|fraImage|150|3510|0|0|auto|-
+lblNo|Static|fraImage|150|3270|0|0|nosize|-
+lblXYSize|Static|fraImage|150|3510|0|0|nosize|-
 fraSort|Button|-|$col|3720|3270|1515||-
 lstSort|ListBox|fraSort|90|180|3090|780||-
 cmdSort|Button|fraSort|1680|1050|1500|375||並び替え
@@ -53,7 +53,7 @@ cmdSDelete|Button|fraCmd1|90|1305|1500|375||重複削除
 cmdListAdd|Button|fraCmd1|1680|180|1500|375||リスト追加
 cmdListDel|Button|fraCmd1|1680|555|1500|375||リスト削除
 cmdEnd|Button|fraCmd1|1680|1305|1500|375||閉じる
-picImage|Varonel.Picture|-|3360|60|0|0|auto hidden|-
+picImage|Varonel.Picture|-|3360|60|0|0|nosize hidden|-
 EOT
 }
 # The layout for the window's client area as it is now, in twips at its DPI.

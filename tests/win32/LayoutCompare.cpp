@@ -93,9 +93,9 @@ std::vector<LayoutLine> ParseLayout(const std::string& utf8) {
         place.width = std::stoi(fields[5]);
         place.height = std::stoi(fields[6]);
         const std::string& flags = fields[7];
-        place.fit = flags.find("auto") != std::string::npos    ? Fit::NoSize
-                    : flags.find("combo") != std::string::npos ? Fit::NoHeight
-                                                               : Fit::Whole;
+        place.fit = flags.find("nosize") != std::string::npos     ? Fit::NoSize
+                    : flags.find("noheight") != std::string::npos ? Fit::NoHeight
+                                                                  : Fit::Whole;
         place.hidden = flags.find("hidden") != std::string::npos;
         if (fields.size() >= 9 && fields[8] != "-") {
             place.checkText = true;

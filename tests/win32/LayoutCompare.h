@@ -37,8 +37,9 @@ struct LayoutLine {
 
 // Lines "name|class|container|left|top|width|height|flags|text" in UTF-8: the place in twips
 // relative to the container (the name of an earlier line, or - for the client area); flags
-// "auto" (the size follows the content), "combo" (no height), "hidden"; a text of "-" is not
-// checked. Lines with fewer fields are skipped.
+// "nosize" (Fit::NoSize), "noheight" (Fit::NoHeight), "hidden" (the control must be hidden;
+// every other one must show); a text of "-" is not checked. Lines with fewer fields are
+// skipped.
 std::vector<LayoutLine> ParseLayout(const std::string& utf8);
 
 // Every child window of `window`, by control id (the order the toolkit made them), against the
