@@ -122,6 +122,10 @@ bool Run(Decoder& d, std::string_view bytes, std::optional<PictureRect> region) 
     if (!Inside(t.region, size))
         return false;
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+    // Smoothing estimates what a progressive file that ends early lacks from the neighbouring
+    // blocks, which a part decoded alone does not have: without it a part is always the same
+    // pixels as that part of the whole picture.
+    d.info.do_block_smoothing = FALSE;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     d.image = Image::Allocate(static_cast<std::uint64_t>(t.region.Width),
                               static_cast<std::uint64_t>(t.region.Height));

@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,6 +34,11 @@ public:
     // it: reading it fails, writing it works.
     void FailReadsOf(const std::wstring& path) { unreadable_.insert(Key(path)); }
     void SetAttributes(const std::wstring& path, MemoryFileAttributes attributes);
+    // Runs whenever a program reads a file's bytes (a picture being opened), before it gets
+    // them: where a program could die on what it reads.
+    std::function<void(const std::wstring& path)> WhileReading;
+    // The path as the file system takes it: a relative one starts at the current folder.
+    std::wstring FullPath(const std::wstring& path) const { return Absolute(path); }
 
     bool IsNormalFile(const std::wstring& path) override;
     std::vector<std::wstring> ListNormalFiles(const std::wstring& folder,
