@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace varonel::ui {
-
 namespace {
 
 // Removing more entries than this rebuilds the native list instead of deleting one by one:
@@ -66,9 +65,6 @@ void ListControl::AddItems(std::vector<std::wstring> texts) {
     }
 }
 
-// Adding one after the other puts each new entry after the equal ones already there, so the
-// end is a stable sort of the old entries followed by the new ones: the new ones sorted stably
-// among themselves and merged in behind equal old ones.
 // The same order as sorting by SortsBefore, equal entries in the order they came.
 void ListControl::SortStably(std::vector<std::wstring>& texts) const {
     const std::vector<std::wstring_view> views(texts.begin(), texts.end());
@@ -80,6 +76,9 @@ void ListControl::SortStably(std::vector<std::wstring>& texts) const {
     texts = std::move(sorted);
 }
 
+// Adding one after the other puts each new entry after the equal ones already there, so the
+// end is a stable sort of the old entries followed by the new ones: the new ones sorted stably
+// among themselves and merged in behind equal old ones.
 void ListControl::MergeSorted(std::vector<std::wstring> texts) {
     const auto before = [this](const std::wstring& a, const std::wstring& b) {
         return SortsBefore(a, b);
