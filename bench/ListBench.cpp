@@ -60,7 +60,8 @@ public:
 struct System {
     win32::Win32Platform os;
     AnsweringDialogs dialogs;
-    App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, dialogs, os.clock},
+    App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, dialogs, os.clock,
+                     os.startUp},
             os.ui};
     static constexpr const char* Name = "Win32 (under Wine: its list boxes and collation)";
     static constexpr bool RatioGoals = false;
@@ -69,7 +70,8 @@ struct System {
 struct System {
     MemoryPlatform os;
     AnsweringDialogs dialogs;
-    App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, dialogs, os.clock},
+    App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, dialogs, os.clock,
+                     os.startUp},
             os.ui};
     static constexpr const char* Name = "in-memory (the tests' list boxes and stand-in collation)";
     static constexpr bool RatioGoals = true;
