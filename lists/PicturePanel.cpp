@@ -9,8 +9,10 @@ PicturePanel::PicturePanel(App& app, ui::ComboBox& cmbList, ui::ListBox& lstFile
     : app_(app), cmbList_(cmbList), lstFile_(lstFile), lstPath_(lstPath) {}
 
 bool PicturePanel::SaveList() {
-    if (unreadable_)
-        return false;
+    if (unreadable_) {
+        AnnounceUnsavable();
+        return true;
+    }
     const std::wstring path = app_.State.AppPath + app_.State.ListName;
     if (WritePictureList(app_.Os.files, path, Paths()).Ok())
         return true;
@@ -20,9 +22,32 @@ bool PicturePanel::SaveList() {
     return false;
 }
 
+void PicturePanel::AnnounceUnsavable() {
+    if (Count() == 0)
+        return;
+    app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
+                                L"」は読み込めなかったため、追加した " + std::to_wstring(Count()) +
+                                L" 個のファイルはこのリストに保存できません。",
+                            MessageKind::Information);
+}
+
 PicturePanel::Switched PicturePanel::SwitchList() {
-    if (cmbList_.Text() != app_.State.ListName)
-        SaveList();
+    if (reverting_)
+        return Switched::Kept;
+    if (cmbList_.Text() != app_.State.ListName) {
+        if (!SaveList()) {
+            int shown = -1;
+            for (int i = 0; i < cmbList_.ListCount() && shown < 0; ++i)
+                if (cmbList_.List(i) == app_.State.ListName)
+                    shown = i;
+            reverting_ = true;
+            cmbList_.SetListIndex(shown);
+            reverting_ = false;
+            return Switched::Kept;
+        }
+    } else if (unreadable_) {
+        AnnounceUnsavable(); // choosing it again reads it again
+    }
     lstPath_.Clear();
     lstFile_.Clear();
     app_.State.ListName = cmbList_.Text();

@@ -16,14 +16,18 @@ class PicturePanel {
 public:
     PicturePanel(App& app, ui::ComboBox& cmbList, ui::ListBox& lstFile, ui::ListBox& lstPath);
 
-    // Writes every entry of lstPath to AppPath + ListName. A list that could not be read is
-    // never overwritten, and a failed write is told to the user; the panel keeps its entries.
+    // Writes every entry of lstPath to AppPath + ListName. True when the panel's entries may be
+    // let go: written, or never to be written because the list could not be read (it is not
+    // overwritten; entries dropped onto it are told to the user as lost). False when the write
+    // failed: the user was told, and the panel keeps its entries.
     bool SaveList();
 
     enum class Switched {
-        Entries, // the list file was read and gave entries
-        Empty,   // it was read and gave none, or could not be read
-        NotFound // no such list file: the panel is empty and the preview stays as it was
+        Entries,  // the list file was read and gave entries
+        Empty,    // it was read and gave none, or could not be read
+        NotFound, // no such list file: the panel is empty and the preview stays as it was
+        Kept,     // the list being left could not be written: the combo shows it again and the
+                  // panel keeps its entries, so the user can try again
     };
     // The list switch without its window-specific end: writes the list being left when the
     // combo now names another one, then reads the chosen list into the panel.
@@ -39,6 +43,10 @@ public:
     int Count() const { return lstFile_.ListCount(); }
 
 private:
+    // Entries dropped onto a list that could not be read go when the panel lets go of them:
+    // the user hears of it first.
+    void AnnounceUnsavable();
+
     App& app_;
     ui::ComboBox& cmbList_;
     ui::ListBox& lstFile_;
@@ -46,6 +54,9 @@ private:
     // The list named by ListName exists but could not be read: writing the (empty) panel over
     // it would lose its entries.
     bool unreadable_ = false;
+    // Set while the combo is put back to the list being shown: the Click that this runs is no
+    // switch.
+    bool reverting_ = false;
 };
 
 } // namespace varonel

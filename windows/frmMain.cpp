@@ -8,6 +8,7 @@
 #include "core/Wallpaper.h"
 #include "lists/DroppedFiles.h"
 #include "windows/Windows.h"
+#include "windows/frmFile.h"
 #include "windows/frmIcon.h"
 #include "windows/frmImage.h"
 #include "windows/frmSet.h"
@@ -52,9 +53,7 @@ frmMain::frmMain(App& app, Windows& windows)
     cmdIcon.OnClick = [this] { cmdIcon_Click(); };
     cmdEnd.OnClick = [this] { Form.Unload(); };
     cmdVersion.OnClick = [this] { cmdVersion_Click(); };
-    // The list manager reads the list from its file: what was dropped here since the last
-    // write must be in it first. The list manager opens from cmdFile once it exists.
-    cmdFile.OnClick = [this] { panel_.SaveList(); };
+    cmdFile.OnClick = [this] { cmdFile_Click(); };
     cmdSet.OnClick = [this] { cmdSet_Click(); };
 }
 
@@ -183,7 +182,10 @@ void frmMain::Form_Load() {
 void frmMain::Form_Unload() {
     AppState& s = app_.State;
     txtTime.SetText(CorrectedInterval(txtTime.Text(), mstrTimeWk));
-    panel_.SaveList();
+    // While the list manager is open (the session is ending under it) ListName is its list,
+    // and this panel was written when it opened.
+    if (!listManagerOpen_)
+        panel_.SaveList();
 
     if (s.Resident) {
         frmIcon& tray = windows_.Icon();
@@ -215,6 +217,7 @@ void frmMain::cmbList_Click() {
         preview_.ClearPicture();
         break;
     case PicturePanel::Switched::NotFound:
+    case PicturePanel::Switched::Kept:
         break; // the preview stays as it was
     }
 }
@@ -249,6 +252,18 @@ void frmMain::cmdIcon_Click() {
         cmdIcon.SetCaption(L"常駐終了");
         windows_.Icon().Load();
     }
+}
+
+// The list manager reads the list from its file: what was dropped here since the last write
+// must be in it first. If that write fails, the entries stay here and the manager does not
+// open, since its closing makes this panel read the file again.
+void frmMain::cmdFile_Click() {
+    if (!panel_.SaveList())
+        return;
+    frmFile manager(app_, cmbList);
+    listManagerOpen_ = true;
+    manager.Form.ShowModal();
+    listManagerOpen_ = false;
 }
 
 void frmMain::cmdSet_Click() {

@@ -65,6 +65,7 @@ private:
     void txtTime_LostFocus();
     void cmdOK_Click();
     void cmdIcon_Click();
+    void cmdFile_Click();
     void cmdSet_Click();
     void cmdVersion_Click();
     void AddDroppedFiles(const std::vector<std::wstring>& paths);
@@ -74,6 +75,7 @@ private:
     PicturePanel panel_;
     Preview preview_;
     std::wstring mstrTimeWk; // what txtTime held when it last got the focus
+    bool listManagerOpen_ = false;
 };
 
 inline constexpr std::wstring_view SettingsUnkeptMessage =

@@ -79,7 +79,7 @@ std::optional<std::string> MemoryFiles::Get(const std::wstring& path) const {
 std::optional<std::string> MemoryFiles::ReadBytes(const std::wstring& path) const {
     if (WhileReading)
         WhileReading(path);
-    if (failing_.contains(Key(path)))
+    if (failing_.contains(Key(path)) || unreadable_.contains(Key(path)))
         return std::nullopt;
     return Get(path);
 }
@@ -115,7 +115,7 @@ ReadStatus MemoryFiles::ReadLines(const std::wstring& path, const LineVisitor& v
     const Node* node = Find(path);
     if (!node || node->Folder)
         return ReadStatus::NotFound;
-    if (failing_.contains(Key(path)))
+    if (failing_.contains(Key(path)) || unreadable_.contains(Key(path)))
         return ReadStatus::Unreadable;
     ansi::VisitLines(node->Bytes, visit);
     return ReadStatus::Read;

@@ -28,6 +28,11 @@ public:
     // Makes `path` behave as a file another program holds locked: writing, replacing, deleting
     // and reading it fail.
     void FailWritesTo(const std::wstring& path) { failing_.insert(Key(path)); }
+    // The other program lets go of it again.
+    void AllowWritesTo(const std::wstring& path) { failing_.erase(Key(path)); }
+    // Makes `path` behave as a file another program holds open without letting others read
+    // it: reading it fails, writing it works.
+    void FailReadsOf(const std::wstring& path) { unreadable_.insert(Key(path)); }
     void SetAttributes(const std::wstring& path, MemoryFileAttributes attributes);
     // Runs whenever a program reads a file's bytes (a picture being opened), before it gets
     // them: where a program could die on what it reads.
@@ -66,6 +71,7 @@ private:
 
     std::map<std::wstring, Node> nodes_;
     std::set<std::wstring> failing_;
+    std::set<std::wstring> unreadable_;
     std::wstring current_ = L"C:\\";
     unsigned long nextOrder_ = 0;
 };

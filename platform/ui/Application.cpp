@@ -6,6 +6,65 @@
 
 namespace varonel::ui {
 
+namespace {
+
+// Ordering more texts than this takes each one's sort key first: one pass of the collation
+// per text instead of one per comparison, which with the platform's collation is most of the
+// time.
+constexpr std::size_t FewToSort = 16;
+
+} // namespace
+
+std::optional<std::string> Application::SortKey(std::wstring_view text) {
+    std::string key;
+    if (!backend_.AppendSortKey(text, key))
+        return std::nullopt;
+    return key;
+}
+
+std::vector<std::size_t> Application::SortedOrder(const std::vector<std::wstring_view>& texts) {
+    return SortedOrder(texts.size(), [&texts](std::size_t i, std::wstring&) { return texts[i]; });
+}
+
+// The keys lie one after the other in one buffer: one allocation for all of them.
+std::vector<std::size_t> Application::SortedOrder(std::size_t count, const TextOf& text) {
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::wstring scratch;
+    if (count > FewToSort) {
+        std::string buffer;
+        std::vector<std::size_t> starts; // key i is buffer[starts[i], starts[i + 1])
+        starts.reserve(count + 1);
+        bool keyed = true;
+        for (std::size_t i = 0; i < count && keyed; ++i) {
+            const std::wstring_view one = text(i, scratch);
+            if (i == 0) // about two bytes a character, as the platforms' keys are
+                buffer.reserve(count * (2 * one.size() + 8));
+            starts.push_back(buffer.size());
+            keyed = backend_.AppendSortKey(one, buffer);
+        }
+        if (keyed) {
+            starts.push_back(buffer.size());
+            const std::string_view all = buffer;
+            const auto key = [&](std::size_t i) {
+                return all.substr(starts[i], starts[i + 1] - starts[i]);
+            };
+            std::stable_sort(order.begin(), order.end(),
+                             [&key](std::size_t a, std::size_t b) { return key(a) < key(b); });
+            return order;
+        }
+    }
+    std::vector<std::wstring> texts;
+    texts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        texts.emplace_back(text(i, scratch));
+    std::stable_sort(order.begin(), order.end(), [this, &texts](std::size_t a, std::size_t b) {
+        return Collate(texts[a], texts[b]) < 0;
+    });
+    return order;
+}
+
 Application::~Application() {
     DisposeNow();
 }

@@ -5,7 +5,10 @@
 #include "platform/ui/Peers.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +37,17 @@ public:
     // The platform's order of two texts without regard to letter case: negative, zero or
     // positive. Sorted list boxes keep their entries in this order.
     int Collate(std::wstring_view a, std::wstring_view b) { return backend_.Collate(a, b); }
+    // Bytes that order as Collate orders the text (see Backend::SortKey); nothing when the
+    // platform cannot make them.
+    std::optional<std::string> SortKey(std::wstring_view text);
+    // Where a sorted list box puts these texts when they are added one after the other: the
+    // indexes of `texts` in Collate order, texts that collate equal in the order given. Many
+    // texts are ordered by their sort keys, each taken once.
+    std::vector<std::size_t> SortedOrder(const std::vector<std::wstring_view>& texts);
+    // The same for `count` texts that `text` makes one at a time, in `scratch` if it needs
+    // room: no text needs to be held longer than its sort key takes.
+    using TextOf = std::function<std::wstring_view(std::size_t index, std::wstring& scratch)>;
+    std::vector<std::size_t> SortedOrder(std::size_t count, const TextOf& text);
 
     // The program's icon, `pixels` square, drawn on the system window colour: what a picture
     // box shows as the program's icon.

@@ -156,6 +156,20 @@ bool Form::Minimized() const {
     return peer_->Minimized();
 }
 
+bool Form::Maximized() const {
+    return peer_->Maximized();
+}
+
+void Form::SetMinimumSize(int width, int height) {
+    minimumWidth_ = std::max(width, 0);
+    minimumHeight_ = std::max(height, 0);
+    ApplyMinimumSize();
+}
+
+void Form::ApplyMinimumSize() {
+    peer_->SetMinimumSize({TwipsToPixels(minimumWidth_), TwipsToPixels(minimumHeight_)});
+}
+
 void Form::Move(int left, int top, int width, int height) {
     ApplyBounds(
         {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)});
@@ -225,6 +239,7 @@ void Form::Resized() {
 }
 
 void Form::DpiChanged() {
+    ApplyMinimumSize(); // the same twips are other pixels now
     const auto components = components_;
     for (Component* component : components)
         component->Relayout();

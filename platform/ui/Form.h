@@ -118,6 +118,11 @@ public:
     // the display it goes to the display's left or top edge.
     void CenterOnScreen();
     bool Minimized() const;
+    bool Maximized() const;
+    // The smallest outer size, in twips: the user cannot drag the border below it (the window
+    // is never drawn smaller, not even while the border is being dragged), and Move, SetSize
+    // and SetClientSize give at least this size. 0 by 0, the default, leaves the system's.
+    void SetMinimumSize(int width, int height);
 
     int Dpi() const;
     int TwipsToPixels(int twips) const;
@@ -150,6 +155,7 @@ private:
     void FilesDropped(const std::vector<std::wstring>& paths) override;
     void UnloadFor(UnloadReason reason);
     void ApplyBounds(const PixelRect& bounds);
+    void ApplyMinimumSize();
     void SetEnabled(bool enabled);
     void EnableOwners();
 
@@ -159,6 +165,8 @@ private:
     std::vector<Form*> disabledByModal_;
     Stage stage_ = Stage::Built;
     std::wstring caption_;
+    int minimumWidth_ = 0; // twips
+    int minimumHeight_ = 0;
     bool visible_ = false;
     bool shown_ = false; // has had its first Resize
     bool modal_ = false;

@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace varonel::ui {
+namespace {
+
+// Removing more entries than this rebuilds the native list instead of deleting one by one:
+// each native deletion moves every entry behind it.
+constexpr int FewRemovals = 32;
+
+} // namespace
 
 // ---- Both kinds
 
@@ -34,48 +41,79 @@ int ListControl::AddItem(std::wstring text, int index) {
     items_.insert(items_.begin() + index, std::move(text));
     if (Extended())
         selected_.insert(selected_.begin() + index, false);
-    if (index_ >= index)
+    if (index_ >= index) {
         ++index_;
+        KeepNativeCaret();
+    }
     return index;
 }
 
 void ListControl::AddItems(std::vector<std::wstring> texts) {
+    if (texts.empty())
+        return;
     Reserve(static_cast<int>(texts.size()));
-    if (style_ != ListStyle::Sorted) {
-        for (auto& text : texts)
-            AddItem(std::move(text), ListCount());
+    const PaintHold hold(*this);
+    if (style_ == ListStyle::Sorted) {
+        MergeSorted(std::move(texts));
         return;
     }
+    for (auto& text : texts) {
+        Native().Insert(ListCount(), text);
+        items_.push_back(std::move(text));
+        if (Extended())
+            selected_.push_back(false);
+    }
+}
+
+// The same order as sorting by SortsBefore, equal entries in the order they came.
+void ListControl::SortStably(std::vector<std::wstring>& texts) const {
+    const std::vector<std::wstring_view> views(texts.begin(), texts.end());
+    const std::vector<std::size_t> order = Owner().App().SortedOrder(views);
+    std::vector<std::wstring> sorted;
+    sorted.reserve(texts.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(texts[i]));
+    texts = std::move(sorted);
+}
+
+// Adding one after the other puts each new entry after the equal ones already there, so the
+// end is a stable sort of the old entries followed by the new ones: the new ones sorted stably
+// among themselves and merged in behind equal old ones.
+void ListControl::MergeSorted(std::vector<std::wstring> texts) {
     const auto before = [this](const std::wstring& a, const std::wstring& b) {
         return SortsBefore(a, b);
     };
-    // Stable, and the entries already there first among equals: each text lands where AddItem
-    // would have put it.
-    std::stable_sort(texts.begin(), texts.end(), before);
-    std::vector<std::wstring> merged;
-    merged.reserve(items_.size() + texts.size());
-    std::vector<int> added; // where the new texts went, ascending
+    SortStably(texts);
+    std::vector<std::size_t> added;
     added.reserve(texts.size());
-    int current = -1;
-    auto old = items_.begin();
-    const auto keepOld = [&] { // the current entry stays current
-        if (old - items_.begin() == index_)
-            current = static_cast<int>(merged.size());
-        merged.push_back(std::move(*old++));
-    };
-    for (auto& text : texts) {
-        while (old != items_.end() && !before(text, *old))
-            keepOld();
-        added.push_back(static_cast<int>(merged.size()));
-        merged.push_back(std::move(text));
+    if (items_.empty()) {
+        items_ = std::move(texts);
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            added.push_back(i);
+    } else {
+        std::vector<std::wstring> merged;
+        merged.reserve(items_.size() + texts.size());
+        int current = -1;
+        std::size_t old = 0;
+        const auto takeOld = [&] {
+            if (static_cast<int>(old) == index_)
+                current = static_cast<int>(merged.size());
+            merged.push_back(std::move(items_[old++]));
+        };
+        for (auto& text : texts) {
+            while (old < items_.size() && !before(text, items_[old]))
+                takeOld();
+            added.push_back(merged.size());
+            merged.push_back(std::move(text));
+        }
+        while (old < items_.size())
+            takeOld();
+        items_ = std::move(merged);
+        index_ = current;
     }
-    while (old != items_.end())
-        keepOld();
-    items_ = std::move(merged);
-    index_ = current;
-    // In ascending order each one goes in among the entries that precede it in the end.
-    for (const int index : added)
-        Native().Insert(index, items_[static_cast<std::size_t>(index)]);
+    // In rising order each new entry finds the entries before it already in place.
+    for (const std::size_t at : added)
+        Native().Insert(static_cast<int>(at), items_[at]);
 }
 
 void ListControl::RemoveItem(int index) {
@@ -89,6 +127,57 @@ void ListControl::RemoveItem(int index) {
         index_ = -1;
     else if (index < index_)
         --index_;
+    KeepNativeCaret();
+}
+
+int ListControl::RemoveItems(const std::vector<bool>& remove) {
+    if (remove.size() != items_.size())
+        return 0;
+    const auto gone = static_cast<int>(std::count(remove.begin(), remove.end(), true));
+    if (gone == 0)
+        return 0;
+    std::size_t kept = 0;
+    int current = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (remove[i])
+            continue;
+        if (static_cast<int>(i) == index_)
+            current = static_cast<int>(kept);
+        if (kept != i) {
+            items_[kept] = std::move(items_[i]);
+            if (Extended())
+                selected_[kept] = selected_[i];
+        }
+        ++kept;
+    }
+    items_.resize(kept);
+    if (Extended())
+        selected_.resize(kept);
+    index_ = current;
+
+    const PaintHold hold(*this);
+    if (gone > FewRemovals) {
+        Rebuild();
+    } else {
+        for (std::size_t i = remove.size(); i-- > 0;)
+            if (remove[i])
+                Native().Remove(static_cast<int>(i));
+        KeepNativeCaret();
+    }
+    return gone;
+}
+
+// The native list takes the model's entries, selection and current entry afresh.
+void ListControl::Rebuild() {
+    Native().Clear();
+    Native().Reserve(ListCount(), 64);
+    for (int i = 0; i < ListCount(); ++i)
+        Native().Insert(i, items_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(selected_.size()); ++i)
+        if (selected_[static_cast<std::size_t>(i)])
+            Native().SetSelected(i, true);
+    if (index_ >= 0)
+        Native().SetCurrent(index_);
 }
 
 void ListControl::Clear() {
@@ -101,6 +190,29 @@ void ListControl::Clear() {
 const std::wstring& ListControl::List(int index) const {
     static const std::wstring none;
     return Holds(index) ? items_[static_cast<std::size_t>(index)] : none;
+}
+
+void ListControl::SetList(int index, std::wstring text) {
+    if (!Holds(index))
+        return;
+    const auto at = static_cast<std::size_t>(index);
+    items_[at] = std::move(text);
+    // The native lists have no way to change a text: the entry is made anew in its place.
+    const PaintHold hold(*this);
+    Native().Remove(index);
+    Native().Insert(index, items_[at]);
+    if (Extended() && selected_[at])
+        Native().SetSelected(index, true);
+    if (index == index_)
+        Native().SetCurrent(index);
+    KeepNativeCaret();
+}
+
+// A native extended list keeps the number of its focused entry when entries come or go before
+// it; the model's current entry follows its entry, so the native one is told again.
+void ListControl::KeepNativeCaret() {
+    if (Extended() && index_ >= 0)
+        Native().SetCurrent(index_);
 }
 
 void ListControl::SetListIndex(int index) {
@@ -151,6 +263,16 @@ void ListControl::Reserve(int expected) {
     Native().Reserve(expected, 64);
 }
 
+ListControl::PaintHold::PaintHold(ListControl& list) : list_(list) {
+    if (list_.holds_++ == 0)
+        list_.Native().SetRedraw(false);
+}
+
+ListControl::PaintHold::~PaintHold() {
+    if (--list_.holds_ == 0)
+        list_.Native().SetRedraw(true);
+}
+
 void ListControl::UserMadeCurrent(int index) {
     if (index != -1 && !Holds(index))
         return;
@@ -175,16 +297,6 @@ ListBox::ListBox(Parent parent, ListStyle style)
 ListBox::Update ListBox::BeginUpdate(int expected) {
     Reserve(expected);
     return Update(*this);
-}
-
-ListBox::Update::Update(ListBox& list) : list_(list) {
-    if (list_.updates_++ == 0)
-        list_.Native().SetRedraw(false);
-}
-
-ListBox::Update::~Update() {
-    if (--list_.updates_ == 0)
-        list_.Native().SetRedraw(true);
 }
 
 void ListBox::UserDoubleClicked() {

@@ -27,14 +27,23 @@ public:
     int AddItem(std::wstring text, int index);
     // Adds every text as AddItem would, one after the other, in one pass: a sorted list sorts
     // them and merges them in, instead of moving the entries behind each one as it goes in.
+    // Room is made once and the list painted once.
     void AddItems(std::vector<std::wstring> texts);
     // Removing the current entry leaves no entry current. Runs no Click.
     void RemoveItem(int index);
+    // Removes, in one go, every entry whose flag is set (`remove` holds one flag per entry;
+    // of another size it is ignored). The others keep their order, their selection and, if it
+    // is one of them, the current entry. Runs no Click; returns how many went.
+    int RemoveItems(const std::vector<bool>& remove);
     void Clear();
 
     int ListCount() const { return static_cast<int>(items_.size()); }
     // The entry's text; empty outside 0 to ListCount - 1.
     const std::wstring& List(int index) const;
+    // Replaces the entry's text in place (a sorted list does not sort it again); it keeps its
+    // selection and stays current if it was. Outside 0 to ListCount - 1 it is ignored. Runs no
+    // Click.
+    void SetList(int index, std::wstring text);
 
     // -1 for none. In an extended list the current entry is the one with the focus.
     int ListIndex() const { return index_; }
@@ -59,11 +68,27 @@ protected:
     // Room for `expected` more entries, in the model and in the native list.
     void Reserve(int expected);
 
+    // The native list is not painted while a hold lives; the last to end paints it once.
+    class PaintHold {
+    public:
+        explicit PaintHold(ListControl& list);
+        ~PaintHold();
+        PaintHold(const PaintHold&) = delete;
+        PaintHold& operator=(const PaintHold&) = delete;
+
+    private:
+        ListControl& list_;
+    };
+
 private:
     bool Holds(int index) const { return index >= 0 && index < ListCount(); }
     bool Extended() const { return style_ == ListStyle::Extended; }
     bool SortsBefore(const std::wstring& a, const std::wstring& b) const;
     int SortedPlace(const std::wstring& text) const;
+    void MergeSorted(std::vector<std::wstring> texts);
+    void SortStably(std::vector<std::wstring>& texts) const;
+    void Rebuild();
+    void KeepNativeCaret();
     void UserMadeCurrent(int index) override;
     void UserChangedSelection(int current, const std::vector<bool>& selected) override;
 
@@ -71,6 +96,7 @@ private:
     std::vector<std::wstring> items_;
     std::vector<bool> selected_; // extended lists only
     int index_ = -1;
+    int holds_ = 0;
 };
 
 // A list box: a list of texts, the current entry and, in an extended list, a selection of
@@ -95,20 +121,17 @@ public:
     public:
         Update(const Update&) = delete;
         Update& operator=(const Update&) = delete;
-        ~Update();
 
     private:
         friend class ListBox;
-        explicit Update(ListBox& list);
-        ListBox& list_;
+        explicit Update(ListBox& list) : hold_(list) {}
+        PaintHold hold_;
     };
     // `expected`: how many entries are about to be added, so that room is made once.
     [[nodiscard]] Update BeginUpdate(int expected = 0);
 
 private:
     void UserDoubleClicked() override;
-
-    int updates_ = 0;
 };
 
 // A drop-down list: a list of texts of which one can be chosen, no free text. The chosen

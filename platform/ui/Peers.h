@@ -177,6 +177,10 @@ public:
     virtual PixelSize Screen() const = 0;
     virtual int Dpi() const = 0;
     virtual bool Minimized() const = 0;
+    virtual bool Maximized() const = 0;
+    // The smallest outer size the user can drag the window to and code can set; 0 by 0 for
+    // the system's own.
+    virtual void SetMinimumSize(const PixelSize& size) = 0;
     virtual void AcceptDrops() = 0;
     // Paints what is waiting to be painted now, children included.
     virtual void Refresh() = 0;
@@ -305,6 +309,11 @@ public:
     virtual void SetWaitPointer(bool waiting) = 0;
     // Negative, zero or positive as `a` sorts before, with or after `b`, letter case ignored.
     virtual int Collate(std::wstring_view a, std::wstring_view b) = 0;
+    // Appends to `keys` the text's sort key: bytes that compare, byte by byte, as Collate
+    // compares their texts (equal bytes exactly when the texts collate equal), so that many
+    // texts are ordered with one pass of the collation each. False, with `keys` as it was,
+    // when the platform cannot make one.
+    virtual bool AppendSortKey(std::wstring_view text, std::string& keys) = 0;
     // The program's icon drawn on the system window colour, `pixels` square.
     virtual std::shared_ptr<const Image> ProgramIcon(int pixels) = 0;
 };

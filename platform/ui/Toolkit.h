@@ -66,8 +66,14 @@
 //     until the form is unloaded and returns after its unload steps ran, with the others
 //     enabled again; the latest loaded visible form is its owner. Modal forms nest.
 //   - OnResize runs at the first Show (before the form appears), when the user resizes,
-//     minimises or restores it, and inside Move, SetSize and SetClientSize when they change the
-//     outer size of a shown form; it may change the size again (the nested run happens inside).
+//     minimises, maximises or restores it (for every step while the border is dragged), and
+//     inside Move, SetSize and SetClientSize when they change the outer size of a shown form;
+//     it may change the size again (the nested run happens inside).
+//   - SetMinimumSize gives a form a smallest outer size: the user's drag stops there at every
+//     step, so the window is never drawn smaller, and code asking for less gets it too. The
+//     system still keeps a window within its largest tracking size (about the screen's).
+//   - A maximised form's outer size (Width, Height) is the maximised one; Restore brings back
+//     the size before.
 //
 // Geometry
 //   - Places and sizes are in twips (1440 to the inch), converted to pixels at the window's
@@ -91,7 +97,11 @@
 //     collation without regard to case on Win32; a documented stand-in in memory); an entry
 //     goes after those that collate equal, and AddItem's index is ignored.
 //   - Fill many entries inside a ListBox::BeginUpdate scope: the list is painted once at its
-//     end, and the expected count makes room once.
+//     end, and the expected count makes room once. AddItems adds many at once (a sorted list
+//     sorts them in where adding them one by one would put them), RemoveItems takes out many
+//     in one go and SetList changes one entry's text in place; the others keep their
+//     selection and the current entry stays with its entry. None of them runs Click.
+//   - A hidden list keeps its entries and selection; shown again it shows them.
 //
 // File drops
 //   A form or control that calls AcceptDrops takes file lists dragged from the shell; its

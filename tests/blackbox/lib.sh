@@ -173,3 +173,139 @@ last_menu_item() { # MENU SHOT
               print int((r + edge) / 2) }') || return 1
     echo $((x + w / 2)) $((y + row))
 }
+
+# --- The program's windows as the system knows them -----------------------------------------
+# window_info.exe (tests/win32/WindowInfo.cpp) asks the system about a top-level window of the
+# program by its caption: its bounds, client area and DPI, and each child control's class,
+# place, state, text and, for lists, entries.
+
+# What the system knows of the top-level window titled CAPTION (see WindowInfo.cpp); fails
+# when there is none.
+window_info() { wine "$HELPERS/window_info.exe" "$1" 2>/dev/null | tr -d '\r'; }
+
+# Whether a window titled CAPTION is there, and whether none is: for wait_for.
+has_window() { window_info "$1" >/dev/null; }
+no_window() { ! has_window "$1"; }
+
+# The screen point at the middle of a control of the window titled CAPTION, chosen by its
+# text (TEXT) or, as "#N", by its place among the controls of its class ("ListBox#1" is the
+# first list box): prints "X Y".
+control_point() {
+    window_info "$1" | awk -v want="$2" '
+        $1 == "client" { cx = $2; cy = $3 }
+        $1 == "control" {
+            text = $0; sub(/^[^|]*\|/, "", text)
+            seen[$3]++
+            if (text == want || $3 "#" seen[$3] == want) {
+                print cx + $6 + int($8 / 2), cy + $7 + int($9 / 2); exit
+            }
+        }'
+}
+
+# Clicks a control (see control_point), with KEYS held (ctrl, shift) if given.
+click_control() { # CAPTION CONTROL [KEYS]
+    local at
+    at=$(control_point "$1" "$2")
+    [ -n "$at" ] || { echo "no control $2 in $1" >&2; return 1; }
+    # shellcheck disable=SC2086
+    xdotool mousemove $at
+    if [ -n "${3:-}" ]; then
+        xdotool keydown "$3" click 1 keyup "$3"
+    else
+        xdotool click 1
+    fi
+}
+
+# Clicks entry INDEX of a list box (see control_point for LIST), with KEYS held if given.
+click_entry() { # CAPTION LIST INDEX [KEYS]
+    local at
+    at=$(window_info "$1" | awk -v want="$2" -v index_="$3" '
+        $1 == "client" { cx = $2; cy = $3 }
+        $1 == "control" {
+            text = $0; sub(/^[^|]*\|/, "", text)
+            seen[$3]++
+            if (text == want || $3 "#" seen[$3] == want) { id = $2; x = cx + $6; y = cy + $7 }
+        }
+        $1 == "list" && $2 == id && id != "" {
+            # Two pixels of client edge, then rows of the item height from the top entry.
+            print x + 20, y + 2 + ($3 == 0 ? 0 : (index_ - $6) * $5) + int($5 / 2); exit
+        }')
+    [ -n "$at" ] || { echo "no list $2 in $1" >&2; return 1; }
+    # shellcheck disable=SC2086
+    xdotool mousemove $at
+    if [ -n "${4:-}" ]; then
+        xdotool keydown "$4" click 1 keyup "$4"
+    else
+        xdotool click 1
+    fi
+}
+
+# The entries of a list or combo box (see control_point), one per line.
+list_entries() { # CAPTION LIST
+    window_info "$1" | awk -v want="$2" '
+        $1 == "control" {
+            text = $0; sub(/^[^|]*\|/, "", text)
+            seen[$3]++
+            if (text == want || $3 "#" seen[$3] == want) id = $2
+        }
+        $1 == "item" && $2 == id && id != "" { text = $0; sub(/^[^|]*\|/, "", text); print text }'
+}
+
+# The indexes of the selected entries of a list box, on one line; "current N" for the entry
+# with the focus or chosen in a combo box.
+list_selection() { # CAPTION LIST
+    window_info "$1" | awk -v want="$2" '
+        $1 == "control" {
+            text = $0; sub(/^[^|]*\|/, "", text)
+            seen[$3]++
+            if (text == want || $3 "#" seen[$3] == want) id = $2
+        }
+        $1 == "item" && $2 == id && id != "" && $4 ~ /^1/ { line = line " " $3 }
+        END { print substr(line, 2) }'
+}
+list_current() { # CAPTION LIST
+    window_info "$1" | awk -v want="$2" '
+        $1 == "control" {
+            text = $0; sub(/^[^|]*\|/, "", text)
+            seen[$3]++
+            if (text == want || $3 "#" seen[$3] == want) id = $2
+        }
+        $1 == "list" && $2 == id && id != "" { print $4; exit }'
+}
+
+# Whether a control (see control_point) is enabled: prints 1 or 0.
+control_enabled() { # CAPTION CONTROL
+    window_info "$1" | awk -v want="$2" '
+        $1 == "control" {
+            text = $0; sub(/^[^|]*\|/, "", text)
+            seen[$3]++
+            if (text == want || $3 "#" seen[$3] == want) { print $5; exit }
+        }'
+}
+
+# The outer size of the window titled CAPTION: prints "WIDTHxHEIGHT" in pixels.
+window_size() { window_info "$1" | awk '$1 == "window" { print $4 "x" $5 }'; }
+
+# Compares every child control of the window titled CAPTION, in the order the window made
+# them, with LAYOUT: one line per control, "name|class|container|left|top|width|height|flags|
+# text", in twips relative to the container (an earlier line's name, or - for the client
+# area), turned into pixels at the window's own DPI as the toolkit places controls (the rules
+# are tests/win32/LayoutCompare.h, which the platform tests use too). Flags: "nosize" (the
+# size follows the content: only the place is compared), "noheight" (a drop-down list is as
+# high as its font makes it: the height is not compared), "hidden" (the control must be
+# hidden; all others must show). A text other than "-" must be the control's. Prints one line
+# per difference; fails if any.
+layout_differences() { # CAPTION LAYOUT
+    has_window "$1" || { echo "no window titled $1"; return 1; }
+    printf '%s\n' "$2" | wine "$HELPERS/window_info.exe" "$1" --layout 2>/dev/null | tr -d '\r'
+}
+
+# check_layout DESCRIPTION CAPTION LAYOUT: a check that the window matches LAYOUT.
+check_layout() {
+    local differences
+    if differences=$(layout_differences "$2" "$3"); then
+        pass "$1"
+    else
+        fail "$1: $(tr '\n' ';' <<<"$differences")"
+    fi
+}

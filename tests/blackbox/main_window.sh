@@ -37,6 +37,33 @@ opened() {
 check "the main window opens with its caption" wait_for 60 opened
 geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | tr -d ' ' | sed -n 's/Geometry://p')
 check "its outer size is 5040 x 6210 twips: 336 x 414 pixels (got $geometry)" test "$geometry" = 336x414
+# Every control where the layout puts it (twips, relative to its frame), in the order the
+# window makes them.
+main_layout='fraImage|Button|-|30|-30|3240|3750||-
+imgImage|Varonel.Picture|fraImage|90|180|3060|3060||-
+lblNo|Static|fraImage|150|3270|0|0|nosize|1/2
+lblXYSize|Static|fraImage|150|3510|0|0|nosize|X=300 Y=200
+cmdVersion|Button|fraImage|2850|3345|300|300||
+frmSetting|Button|-|3330|-30|1680|1260||-
+cmbType|ComboBox|frmSetting|90|180|1500|300|noheight|並べて表示
+cmbPoint|ComboBox|frmSetting|90|540|1500|300|noheight|中－中
+lblTime1|Static|frmSetting|90|945|0|0|nosize|切替時間
+txtTime|Edit|frmSetting|840|900|480|270||60
+lblTime|Static|frmSetting|1380|945|0|0|nosize|秒
+fraButton|Button|-|3330|1200|1680|2520||-
+cmdOK|Button|fraButton|90|180|1500|375||壁紙決定
+cmdDel|Button|fraButton|90|555|1500|375||壁紙削除
+cmdIcon|Button|fraButton|90|930|1500|375||常駐開始
+cmdFile|Button|fraButton|90|1305|1500|375||リスト管理
+cmdSet|Button|fraButton|90|1680|1500|375||各種設定
+cmdEnd|Button|fraButton|90|2055|1500|375||閉じる
+fraList|Button|-|30|3690|4980|2460||-
+cmbList|ComboBox|fraList|90|180|4800|300|noheight|photos.lst
+lstFile|ListBox|fraList|90|510|4800|1860||-
+lstPath|ListBox|fraList|90|510|4800|1860|hidden|-
+lstWork|ListBox|fraList|90|510|4800|1860|hidden|-
+picImage|Varonel.Picture|-|3330|60|0|0|nosize hidden|-'
+check_layout "every control lies where the layout puts it" 'Varonel Ver1.04' "$main_layout"
 
 # The window as drawn: where its client area starts, measured on the screenshot, and the red
 # quadrant, the top-left quarter of the preview inside imgImage's one-pixel border.

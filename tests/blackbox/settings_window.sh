@@ -99,6 +99,26 @@ shortcut_is() { [ "$(shortcut)" = "$1" ]; }
 
 # Option 2 (at random) with 並べて表示, 中－中 and the list logon.lst, closed by 閉じる.
 check "各種設定 opens the settings window" open_settings
+# Every control where the layout puts it (twips, relative to its frame), in the order the
+# window makes them.
+settings_layout='fraStartUp1|Button|-|90|0|6000|1620||-
+lblStartUp1|Static|fraStartUp1|90|180|0|0|nosize|スタートアップの設定
+optStartUp0|Button|fraStartUp1|150|480|3600|180||-
+optStartUp1|Button|fraStartUp1|150|750|3600|180||-
+optStartUp2|Button|fraStartUp1|150|1020|3600|180||-
+optStartUp3|Button|fraStartUp1|150|1290|3600|180||-
+fraStartUp2|Button|-|90|1620|6000|1320||-
+lblStartUp2|Static|fraStartUp2|90|180|0|0|nosize|-
+cmbType|ComboBox|fraStartUp2|150|480|1500|0|noheight|-
+cmbPoint|ComboBox|fraStartUp2|1800|480|1500|0|noheight|-
+cmbList|ComboBox|fraStartUp2|150|870|5700|0|noheight|-
+fraEtc|Button|-|90|2940|6000|1500||-
+lblEtc|Static|fraEtc|90|180|3000|0|noheight|-
+chkEtc1|Button|fraEtc|150|480|4800|210||-
+chkEtc2|Button|fraEtc|150|780|4800|210||-
+txtEtc2|Edit|fraEtc|420|1080|5400|270||-
+cmdEnd|Button|-|4590|4590|1500|375||閉じる'
+check_layout "every control lies where the layout puts it" 設定画面 "$settings_layout"
 read -r sx _ sw _ < <(geometry "$settings")
 check "its client area is 6180 twips wide: 412 pixels between borders of $((ox - sx))" \
     test $((sw - 2 * (ox - sx))) = 412

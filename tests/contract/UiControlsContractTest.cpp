@@ -97,6 +97,82 @@ TEST_F(UiControls, ResizeRunsAtTheFirstShowForEveryUserResizeAndForSizeChangesFr
     form.Unload();
 }
 
+TEST_F(UiControls, TheSmallestSizeHoldsForEveryStepOfTheUsersDragAndForCode) {
+    ui::Form form(app, ui::FormStyle::Sizable);
+    std::vector<ui::PixelSize> seen; // the outer size each Resize found
+    form.OnResize = [&] {
+        const ui::PixelRect now = fixture->NativeBounds(form);
+        seen.push_back({now.Width, now.Height});
+    };
+    form.SetMinimumSize(6840, 7485); // 456 x 499 pixels
+    form.SetSize(9000, 9000);
+    form.Show();
+
+    const struct {
+        const char* step;
+        int width, height;
+        ui::PixelSize got;
+    } drags[] = {
+        {"below in both directions", 300, 320, {456, 499}},
+        {"below in one", 700, 200, {700, 499}},
+        {"the smallest itself", 456, 499, {456, 499}},
+        {"above", 700, 650, {700, 650}},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.step);
+        seen.clear();
+        fixture->ResizeByUser(form, d.width, d.height);
+        const ui::PixelRect now = fixture->NativeBounds(form);
+        EXPECT_EQ((ui::PixelSize{now.Width, now.Height}), d.got);
+        for (const auto& size : seen) {
+            EXPECT_GE(size.Width, 456) << "never smaller, not even for one Resize";
+            EXPECT_GE(size.Height, 499);
+        }
+    }
+    EXPECT_EQ(seen.back(), (ui::PixelSize{700, 650}));
+
+    form.SetSize(3000, 3000);
+    EXPECT_EQ(form.Width(), 6840) << "code gets the smallest size too";
+    EXPECT_EQ(form.Height(), 7485);
+    form.SetSize(-500, 8000);
+    EXPECT_EQ(form.Width(), 6840);
+    EXPECT_EQ(form.Height(), 7995) << "533 pixels";
+
+    form.SetMinimumSize(0, 0);
+    form.SetSize(6000, 6000);
+    EXPECT_EQ(form.Width(), 6000) << "0 by 0 leaves it to the system";
+    form.Unload();
+}
+
+TEST_F(UiControls, MaximisingRunsResizeAndTheOuterSizeReadsAsTheMaximisedOne) {
+    const ui::PixelSize screen = fixture->NativeScreen();
+    ui::Form form(app, ui::FormStyle::Sizable);
+    int resizes = 0;
+    form.OnResize = [&] { ++resizes; };
+    form.SetMinimumSize(6840, 7485);
+    form.SetSize(7200, 7485);
+    form.Show();
+    resizes = 0;
+
+    fixture->Maximize(form);
+    EXPECT_TRUE(form.Maximized());
+    EXPECT_FALSE(form.Minimized());
+    EXPECT_GE(resizes, 1);
+    const ui::PixelRect full = fixture->NativeBounds(form);
+    EXPECT_GE(full.Width, screen.Width) << "the border lies beyond the screen's edges";
+    EXPECT_EQ(form.Width(), full.Width * 15);
+    EXPECT_EQ(form.Height(), full.Height * 15);
+    EXPECT_GT(form.ClientWidth(), 7200);
+
+    resizes = 0;
+    fixture->Restore(form);
+    EXPECT_FALSE(form.Maximized());
+    EXPECT_GE(resizes, 1);
+    EXPECT_EQ(form.Width(), 7200) << "the size it had before";
+    EXPECT_EQ(form.Height(), 7485);
+    form.Unload();
+}
+
 TEST_F(UiControls, AModalFormRunsUntilUnloadedWithItsOwnerDisabledMeanwhile) {
     ui::Form main(app, ui::FormStyle::Single);
     main.Show();
@@ -351,6 +427,145 @@ TEST_F(UiControls, AnExtendedListSelectsWithCtrlAndShiftAndRunsClickOncePerChang
     EXPECT_EQ(fixture->NativeCurrent(list), 4);
     EXPECT_TRUE(list.Selected(4)) << "the current entry is selected";
     EXPECT_TRUE(list.Selected(2)) << "and the others keep theirs";
+    form.Unload();
+}
+
+TEST_F(UiControls, AnExtendedListChangesTextsAndRemovesManyEntriesKeepingTheSelection) {
+    ui::Form form(app);
+    ui::ListBox list(form, ui::ListStyle::Extended);
+    ui::ListBox hidden(form, ui::ListStyle::Extended); // the other view, in the same place
+    list.Move(90, 510, 3000, 4740);
+    hidden.Move(90, 510, 3000, 4740);
+    hidden.SetVisible(false);
+    form.Show();
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back(L"p" + std::to_wstring(i) + L".jpg");
+    list.AddItems(names);
+    hidden.AddItems(names);
+    EXPECT_EQ(fixture->NativeEntries(list), names);
+    int clicks = 0;
+    list.OnClick = hidden.OnClick = [&] { ++clicks; };
+    for (const int i : {1, 2, 7, 30})
+        list.SetSelected(i, true);
+    list.SetListIndex(7);
+    for (const int i : {1, 2, 7, 30})
+        hidden.SetSelected(i, true);
+    hidden.SetVisible(true);
+    EXPECT_EQ(fixture->NativeSelection(hidden), fixture->NativeSelection(list))
+        << "selected while hidden, shown as selected";
+    hidden.SetVisible(false);
+    clicks = 0;
+
+    // Two entries exchange their texts, as a move does.
+    list.SetList(6, names[7]);
+    list.SetList(7, names[6]);
+    std::swap(names[6], names[7]);
+    EXPECT_EQ(fixture->NativeEntries(list), names);
+    EXPECT_TRUE(list.Selected(7));
+    EXPECT_FALSE(list.Selected(6));
+    EXPECT_EQ(fixture->NativeSelection(list)[7], true) << "the entry keeps its selection";
+    EXPECT_EQ(fixture->NativeCurrent(list), 7);
+    EXPECT_EQ(list.ListIndex(), 7);
+
+    const auto removeEvery = [](int count, int step, int from) {
+        std::vector<bool> flags(static_cast<std::size_t>(count), false);
+        for (int i = from; i < count; i += step)
+            flags[static_cast<std::size_t>(i)] = true;
+        return flags;
+    };
+    // A few at a time, then more than half of them at once.
+    const struct {
+        const char* step;
+        std::vector<bool> remove;
+        int current;
+    } removals[] = {
+        {"four", removeEvery(40, 13, 0), 6},    // 0, 13, 26, 39 go: 7 moves to 6
+        {"the half", removeEvery(36, 2, 1), 3}, // 1, 3, 5, ... go: 6 moves to 3
+    };
+    for (const auto& r : removals) {
+        SCOPED_TRACE(r.step);
+        std::vector<std::wstring> kept;
+        std::vector<bool> keptSelection;
+        for (std::size_t i = 0; i < r.remove.size(); ++i) {
+            if (r.remove[i])
+                continue;
+            kept.push_back(names[i]);
+            keptSelection.push_back(list.Selected(static_cast<int>(i)));
+        }
+        EXPECT_EQ(list.RemoveItems(r.remove),
+                  static_cast<int>(std::count(r.remove.begin(), r.remove.end(), true)));
+        names = kept;
+        EXPECT_EQ(fixture->NativeEntries(list), names);
+        EXPECT_EQ(fixture->NativeSelection(list), keptSelection);
+        for (int i = 0; i < list.ListCount(); ++i)
+            EXPECT_EQ(list.Selected(i), keptSelection[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(list.ListIndex(), r.current);
+        EXPECT_EQ(fixture->NativeCurrent(list), r.current);
+    }
+    EXPECT_EQ(list.SelCount(), 2) << "p1 and p6 are left of the four selected";
+    EXPECT_EQ(list.RemoveItems({true}), 0) << "flags for another count are ignored";
+    EXPECT_EQ(clicks, 0) << "changing and removing entries runs no Click";
+    form.Unload();
+}
+
+// Texts whose collation has something to decide: case, width, kana, digits, blanks and the
+// signs that a word sort weighs apart, paths, and sort keys padded as the list manager's are.
+std::vector<std::wstring> CollationCases() {
+    std::vector<std::wstring> texts = {
+        L"a.jpg",           L"A.JPG",        L"b.jpg",      L"B2.jpg",  L"b10.jpg",
+        L"写真.jpg",        L"あさひ.jpg",   L"アサヒ.jpg", L"ａ.jpg",  L"Ａ.jpg",
+        L"co-op.bmp",       L"coop.bmp",     L"it's.bmp",   L"its.bmp", L" lead.bmp",
+        L"lead.bmp",        L"10.bmp",       L"9.bmp",      L"",        L"C:\\写真\\a.bmp",
+        L"C:\\写真\\A.bmp", L"D:\\x\\a.bmp", L"表.bmp",     L"夏.bmp",
+    };
+    for (const wchar_t* path : {L"C:\\r\\a.bmp", L"D:\\q\\a.bmp", L"C:\\p\\A.bmp"}) {
+        std::wstring key = std::wstring(path).substr(std::wstring(path).rfind(L'\\') + 1);
+        key.append(500 - key.size(), L' ');
+        texts.push_back(key + path);
+    }
+    return texts;
+}
+
+TEST_F(UiControls, SortKeysCompareAsTheCollationDoes) {
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    const auto texts = CollationCases();
+    for (const auto& a : texts) {
+        const auto keyA = app.SortKey(a);
+        ASSERT_TRUE(keyA);
+        for (const auto& b : texts) {
+            const auto keyB = app.SortKey(b);
+            ASSERT_TRUE(keyB);
+            EXPECT_EQ(sign(keyA->compare(*keyB)), sign(app.Collate(a, b)))
+                << std::string(a.begin(), a.end()).substr(0, 40) << " | "
+                << std::string(b.begin(), b.end()).substr(0, 40);
+        }
+    }
+}
+
+// Past a few entries a sorted list orders a batch by the texts' sort keys instead of by
+// comparing the texts: the places must be the ones the collation gives one by one.
+TEST_F(UiControls, ABatchSortedByItsSortKeysLandsWhereAddingOneByOnePutsIt) {
+    ui::Form form(app);
+    ui::ListBox one(form, ui::ListStyle::Sorted);
+    ui::ListBox many(form, ui::ListStyle::Sorted);
+    form.Load();
+    for (ui::ListBox* list : {&one, &many}) {
+        for (const wchar_t* text : {L"m.jpg", L"B.bmp", L"x.jpg"})
+            list->AddItem(text);
+        list->SetListIndex(1); // m.jpg
+    }
+    auto batch = CollationCases();
+    std::reverse(batch.begin(), batch.end());
+    for (const auto& text : batch)
+        one.AddItem(text);
+    many.AddItems(batch);
+    EXPECT_EQ(fixture->NativeEntries(many), fixture->NativeEntries(one));
+    ASSERT_EQ(many.ListCount(), one.ListCount());
+    for (int i = 0; i < many.ListCount(); ++i)
+        EXPECT_EQ(many.List(i), one.List(i)) << i;
+    EXPECT_EQ(many.Text(), L"m.jpg") << "the current entry stays with its text";
+    EXPECT_EQ(fixture->NativeCurrent(many), many.ListIndex());
     form.Unload();
 }
 

@@ -40,6 +40,9 @@ public:
     virtual bool DropFiles(ui::Control& control, const std::vector<std::wstring>& paths) = 0;
     // Drags the window's border to this outer size in pixels.
     virtual void ResizeByUser(ui::Form& form, int width, int height) = 0;
+    // The maximise button of the caption, and the button that restores the window again.
+    virtual void Maximize(ui::Form& form) = 0;
+    virtual void Restore(ui::Form& form) = 0;
     virtual void PressCloseBox(ui::Form& form) = 0;
     virtual void TrayMouse(ui::TrayIcon& tray, ui::TrayMouse event) = 0;
     // What the user does in the next popup of `menu`: choose item `choice`, or close the menu

@@ -27,6 +27,11 @@ std::vector<MemoryControl*> ControlsOf(const MemoryForm& form,
     return found;
 }
 
+// Its combo boxes and list boxes, in the order they were made.
+std::vector<MemoryControl*> ListsOf(const MemoryForm& form) {
+    return ControlsOf(form, {ui::ControlKind::ComboBox, ui::ControlKind::ListBox});
+}
+
 const std::wstring Dir = L"C:\\Varonel\\";
 
 // The main window of a program installed in C:\Varonel\, with pictures in C:\P\.
@@ -590,10 +595,74 @@ TEST_F(MainWindow, ListManagementButtonWritesThePanelFirst) {
     frmMain& main = Open();
     const std::wstring dropped = Pic(L"new.bmp");
     NativeOf(main.lstFile).Drop({dropped});
+    os.uiBackend.Post([&] { os.uiBackend.Forms().back()->Close(); });
     Click(main.cmdFile);
     auto saved = a;
     saved.push_back(dropped);
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(saved)) << "the list manager reads the file";
+}
+
+TEST_F(MainWindow, ListManagementOpensTheListManagerModallyAndTakesItsListsBack) {
+    const auto a = Pics(L"a", 2);
+    const auto b = Pics(L"b", 3);
+    List(L"a.lst", a);
+    List(L"b.lst", b);
+    frmMain& main = Open();
+    const std::wstring dropped = Pic(L"new.bmp");
+    NativeOf(main.lstFile).Drop({dropped});
+    const std::size_t formsBefore = os.uiBackend.Forms().size();
+    std::wstring caption;
+    bool ownerEnabled = true;
+    std::vector<std::wstring> names, shown;
+    os.uiBackend.Post([&] {
+        ASSERT_EQ(os.uiBackend.Forms().size(), formsBefore + 1);
+        MemoryForm& manager = *os.uiBackend.Forms().back();
+        caption = manager.Caption();
+        ownerEnabled = NativeOf(main.Form).Enabled();
+        const auto lists = ListsOf(*os.uiBackend.Forms().back()); // cmbList, lstFile, lstPath, ...
+        ASSERT_GE(lists.size(), 3u);
+        names = lists[0]->Items();
+        shown = lists[2]->Items();
+        lists[0]->ClickEntry(1); // b.lst
+        manager.Close();
+    });
+    Click(main.cmdFile);
+
+    EXPECT_EQ(caption, L"リスト管理画面");
+    EXPECT_FALSE(ownerEnabled) << "modal";
+    EXPECT_TRUE(NativeOf(main.Form).Enabled());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"a.lst", L"b.lst"}));
+    auto saved = a;
+    saved.push_back(dropped);
+    EXPECT_EQ(shown, saved) << "read from the file that the main window wrote first";
+    EXPECT_EQ(NativeOf(main.cmbList).Items(), names);
+    EXPECT_EQ(NativeOf(main.cmbList).Current(), 1) << "the list the manager showed last";
+    EXPECT_EQ(app.State.ListName, L"b.lst");
+    EXPECT_EQ(Paths(), b);
+    EXPECT_EQ(NativeOf(main.lstFile).Current(), 0);
+    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"1/3") << "its first entry previewed";
+    EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(saved));
+    EXPECT_EQ(GetIniValue(app.Settings(), L"List", L"FormXS"), L"6840");
+    EXPECT_EQ(GetIniValue(app.Settings(), L"List", L"FormYS"), L"7485");
+    EXPECT_TRUE(os.dialogs.Messages.empty());
+}
+
+TEST_F(MainWindow, AListThatCannotBeWrittenKeepsTheListManagerClosed) {
+    const auto a = Pics(L"a", 2);
+    List(L"a.lst", a);
+    frmMain& main = Open();
+    const std::wstring dropped = Pic(L"new.bmp");
+    NativeOf(main.lstFile).Drop({dropped});
+    os.files.FailWritesTo(Dir + L"a.lst");
+    const std::size_t formsBefore = os.uiBackend.Forms().size();
+    Click(main.cmdFile);
+    EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore)
+        << "its closing would read the old file here";
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    auto entries = a;
+    entries.push_back(dropped);
+    EXPECT_EQ(Paths(), entries);
 }
 
 TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
@@ -619,6 +688,36 @@ TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     EXPECT_FALSE(app.State.MainOpen) << "the close goes on";
 }
 
+TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
+    const auto a = Pics(L"a", 2);
+    const auto b = Pics(L"b", 3);
+    List(L"a.lst", a);
+    List(L"b.lst", b);
+    frmMain& main = Open();
+    const std::wstring dropped = Pic(L"new.bmp", 9, 9);
+    NativeOf(main.lstFile).Drop({dropped});
+    auto entries = a;
+    entries.push_back(dropped);
+    os.files.FailWritesTo(Dir + L"a.lst");
+
+    Choose(main.cmbList, 1);
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(NativeOf(main.cmbList).Current(), 0) << "the combo shows the list kept";
+    EXPECT_EQ(main.cmbList.Text(), L"a.lst");
+    EXPECT_EQ(app.State.ListName, L"a.lst");
+    EXPECT_EQ(Paths(), entries);
+    EXPECT_EQ(NativeOf(main.lstFile).Current(), 2) << "the entry shown stays shown";
+    EXPECT_EQ(PreviewWidth(), 9);
+
+    // The user tries again once the file can be written.
+    os.files.AllowWritesTo(Dir + L"a.lst");
+    Choose(main.cmbList, 1);
+    EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(entries));
+    EXPECT_EQ(Paths(), b);
+    EXPECT_EQ(os.dialogs.Messages.size(), 1u);
+}
+
 TEST_F(MainWindow, AnUnreadableListIsNeverWritten) {
     List(L"a.lst", Pics(L"a", 2));
     const auto b = Pics(L"b", 2);
@@ -628,15 +727,33 @@ TEST_F(MainWindow, AnUnreadableListIsNeverWritten) {
     ASSERT_EQ(os.dialogs.Messages.size(), 1u) << "the read failure only";
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
     EXPECT_TRUE(Paths().empty());
-    NativeOf(main.lstFile).Drop({Pic(L"new.bmp")});
+    // What was dropped onto it cannot be kept there: the user hears so before it goes.
+    NativeOf(main.lstFile).Drop({Pic(L"new.bmp"), Pic(L"new2.bmp")});
+    os.dialogs.WhileShown = [&] { EXPECT_EQ(Paths().size(), 2u) << "told before they go"; };
     Choose(main.cmbList, 1);
+    os.dialogs.WhileShown = nullptr;
     EXPECT_EQ(Paths(), b);
-    EXPECT_EQ(os.dialogs.Messages.size(), 1u) << "no write was tried";
+    ASSERT_EQ(os.dialogs.Messages.size(), 2u) << "no write was tried, nothing else was said";
+    EXPECT_EQ(os.dialogs.Messages[1].Kind, MessageKind::Information);
+    EXPECT_NE(os.dialogs.Messages[1].Text.find(L"「a.lst」"), std::wstring::npos);
+    EXPECT_NE(os.dialogs.Messages[1].Text.find(L"2 個"), std::wstring::npos);
 
     // Once another list was read, that one is written again.
     Click(main.cmdEnd);
-    EXPECT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages.size(), 2u);
     EXPECT_EQ(ListFile(L"b.lst"), Rig::ListBytes(b));
+
+    // Nothing dropped, nothing to say: at a switch, choosing it again, or at the close.
+    Rig r;
+    r.List(L"a.lst", r.Pics(L"a", 2));
+    r.List(L"b.lst", r.Pics(L"b", 1));
+    r.os.files.FailWritesTo(Dir + L"a.lst");
+    frmMain& quiet = r.Open();
+    r.Choose(quiet.cmbList, 0);
+    r.Choose(quiet.cmbList, 1);
+    r.Choose(quiet.cmbList, 0);
+    r.Click(quiet.cmdEnd);
+    EXPECT_EQ(r.os.dialogs.Messages.size(), 3u) << "only the three read failures";
 }
 
 TEST_F(MainWindow, PreviewShowsPositionAndSize) {
@@ -742,21 +859,56 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
 }
 
 TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
-    for (const bool viewer : {true, false}) {
+    // The system tells the windows in an order of its own: the list manager first, too.
+    enum class Modal { Viewer, About, ListManager, ListManagerFirst };
+    for (const Modal modal :
+         {Modal::Viewer, Modal::About, Modal::ListManager, Modal::ListManagerFirst}) {
+        const int m = static_cast<int>(modal);
         Rig r;
         const auto pics = r.Pics(L"p", 2);
+        const auto other = r.Pics(L"q", 3);
         r.List(L"a.lst", pics);
+        r.List(L"b.lst", other);
+        // One that cannot be read is never written, whichever window goes first.
+        r.List(L"c.lst", other);
+        r.os.files.FailReadsOf(Dir + L"c.lst");
         frmMain& main = r.Open();
         r.Choose(main.lstFile, 1);
-        r.os.uiBackend.Post([&r] { r.os.uiBackend.EndSession(); });
-        if (viewer)
+        r.os.uiBackend.Post([&r, &main, modal] {
+            // The list manager shows the other list when the session ends: the main window's
+            // entries must not go into it.
+            if (modal == Modal::ListManager || modal == Modal::ListManagerFirst)
+                ListsOf(*r.os.uiBackend.Forms().back())[0]->ClickEntry(2);
+            if (modal == Modal::ListManagerFirst) {
+                r.os.uiBackend.Forms().back()->EndSession();
+                NativeOf(main.Form).EndSession();
+            } else {
+                r.os.uiBackend.EndSession();
+            }
+        });
+        switch (modal) {
+        case Modal::Viewer:
             NativeOf(main.imgImage).DoubleClick();
-        else
+            break;
+        case Modal::About:
             r.Click(main.cmdVersion);
-        EXPECT_EQ(r.ui.LoadedForms(), 0u) << viewer;
-        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"FileNo"), L"1") << viewer;
-        EXPECT_EQ(r.app.State.CurrentFile, pics[1]) << viewer;
-        EXPECT_FALSE(r.app.State.MainOpen) << viewer;
+            break;
+        case Modal::ListManager:
+        case Modal::ListManagerFirst:
+            r.Click(main.cmdFile);
+            break;
+        }
+        EXPECT_EQ(r.ui.LoadedForms(), 0u) << m;
+        // Closing first, the list manager handed its list to the main window, which closed
+        // showing it.
+        const bool handedBack = modal == Modal::ListManagerFirst;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"Main", L"FileNo"), handedBack ? L"-1" : L"1")
+            << m;
+        EXPECT_EQ(r.app.State.CurrentFile, handedBack ? L"" : pics[1]) << m;
+        EXPECT_FALSE(r.app.State.MainOpen) << m;
+        EXPECT_EQ(r.ListFile(L"a.lst"), Rig::ListBytes(pics)) << m;
+        EXPECT_EQ(r.ListFile(L"b.lst"), Rig::ListBytes(other)) << m;
+        EXPECT_EQ(r.ListFile(L"c.lst"), Rig::ListBytes(other)) << m;
     }
 }
 

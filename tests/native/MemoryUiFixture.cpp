@@ -28,6 +28,8 @@ public:
     void ResizeByUser(ui::Form& form, int width, int height) override {
         NativeOf(form).ResizeByUser(width, height);
     }
+    void Maximize(ui::Form& form) override { NativeOf(form).Maximize(); }
+    void Restore(ui::Form& form) override { NativeOf(form).Restore(); }
     void PressCloseBox(ui::Form& form) override { NativeOf(form).Close(); }
     void TrayMouse(ui::TrayIcon& tray, ui::TrayMouse event) override {
         NativeOf(tray).Mouse(event);

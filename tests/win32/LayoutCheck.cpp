@@ -5,17 +5,6 @@
 #include <windows.h>
 
 namespace varonel::testing {
-namespace {
-
-std::string Describe(const char* name, const RECT& got, const RECT& want) {
-    const auto rect = [](const RECT& r) {
-        return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-               std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
-    };
-    return std::string(name) + ": " + rect(got) + ", designed " + rect(want);
-}
-
-} // namespace
 
 std::vector<std::string> LayoutMismatches(ui::Form& form,
                                           const std::vector<DesignedPlace>& design) {
@@ -26,14 +15,8 @@ std::vector<std::string> LayoutMismatches(ui::Form& form,
         RECT got{};
         ::GetWindowRect(win32::HandleOf(place.control), &got);
         ::MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&got), 2);
-        // Each edge on its own, as the toolkit converts them.
-        RECT want{ui::TwipsToPixels(place.left, dpi), ui::TwipsToPixels(place.top, dpi),
-                  ui::TwipsToPixels(place.left + place.width, dpi),
-                  ui::TwipsToPixels(place.top + place.height, dpi)};
-        if (place.fit != Fit::Whole)
-            want.bottom = want.top + (got.bottom - got.top);
-        if (place.fit == Fit::NoSize)
-            want.right = want.left + (got.right - got.left);
+        const RECT want =
+            DesignedRect(place.left, place.top, place.width, place.height, dpi, place.fit, got);
         if (!::EqualRect(&got, &want))
             mismatches.push_back(Describe(place.name, got, want));
     }

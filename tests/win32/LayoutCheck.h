@@ -3,17 +3,12 @@
 // form's client area, in pixels at the form's own DPI, converted from the design's twips.
 
 #include "platform/ui/Toolkit.h"
+#include "win32/LayoutCompare.h"
 
 #include <string>
 #include <vector>
 
 namespace varonel::testing {
-
-enum class Fit {
-    Whole,   // left, top, width and height as designed
-    NoSize,  // left and top: the control sizes itself to its text
-    NoHeight // left, top and width: the system sets a drop-down list's height by its font
-};
 
 struct DesignedPlace {
     const char* name;

@@ -137,6 +137,10 @@ public:
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    // What the caption's buttons send.
+    void Maximize(ui::Form& form) override { Send(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }
+    void Restore(ui::Form& form) override { Send(form, WM_SYSCOMMAND, SC_RESTORE, 0); }
+
     void PressCloseBox(ui::Form& form) override { Send(form, WM_CLOSE, 0, 0); }
 
     // The shell's callback with the mouse message that stands for the event.

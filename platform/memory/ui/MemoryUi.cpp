@@ -1,6 +1,7 @@
 #include "platform/memory/ui/MemoryUi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace varonel {
@@ -47,8 +48,9 @@ void MemoryForm::EndSession() {
 void MemoryForm::ResizeByUser(int width, int height) {
     if (!exists_ || !enabled_)
         return;
-    bounds_.Width = width;
-    bounds_.Height = height;
+    const ui::PixelSize smallest = Smallest();
+    bounds_.Width = std::max(width, smallest.Width);
+    bounds_.Height = std::max(height, smallest.Height);
     events_.Resized();
 }
 
@@ -59,10 +61,29 @@ void MemoryForm::Minimize() {
     events_.Resized();
 }
 
-void MemoryForm::Restore() {
-    if (!exists_ || !minimized_)
+void MemoryForm::Maximize() {
+    if (!exists_ || maximized_ || style_ != ui::FormStyle::Sizable)
         return;
+    normal_ = bounds_;
+    const ui::PixelSize screen = backend_.Screen;
+    const int border = Frame().Width / 2;
+    bounds_ = {-border, -border, screen.Width + 2 * border, screen.Height + 2 * border};
     minimized_ = false;
+    maximized_ = true;
+    events_.Resized();
+}
+
+void MemoryForm::Restore() {
+    if (!exists_)
+        return;
+    if (minimized_) {
+        minimized_ = false;
+    } else if (maximized_) {
+        maximized_ = false;
+        bounds_ = normal_;
+    } else {
+        return;
+    }
     events_.Resized();
 }
 
@@ -93,10 +114,14 @@ void MemoryForm::SetOwner(ui::FormPeer* owner) {
 void MemoryForm::SetBounds(const ui::PixelRect& bounds) {
     if (!exists_)
         return;
-    // As the system does: no window is smaller than its border and caption.
+    const ui::PixelSize smallest = Smallest();
+    bounds_ = {bounds.Left, bounds.Top, std::max(bounds.Width, smallest.Width),
+               std::max(bounds.Height, smallest.Height)};
+}
+
+ui::PixelSize MemoryForm::Smallest() const {
     const ui::PixelSize frame = Frame();
-    bounds_ = {bounds.Left, bounds.Top, std::max(bounds.Width, frame.Width),
-               std::max(bounds.Height, frame.Height)};
+    return {std::max(frame.Width, minimum_.Width), std::max(frame.Height, minimum_.Height)};
 }
 
 ui::PixelSize MemoryForm::Frame() const {
@@ -522,6 +547,29 @@ int MemoryBackend::Collate(std::wstring_view a, std::wstring_view b) {
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool MemoryBackend::AppendSortKey(std::wstring_view text, std::string& keys) {
+    const auto put = [&keys](std::uint32_t byte) { keys.push_back(static_cast<char>(byte)); };
+    for (const wchar_t c : text) {
+        const auto code = static_cast<std::uint32_t>(Folded(c));
+        if (code < 0x80) {
+            put(code);
+        } else if (code < 0x800) {
+            put(0xC0 | (code >> 6));
+            put(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            put(0xE0 | (code >> 12));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
+        } else {
+            put(0xF0 | (code >> 18));
+            put(0x80 | ((code >> 12) & 0x3F));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
+        }
+    }
+    return true;
 }
 
 std::shared_ptr<const Image> MemoryBackend::ProgramIcon(int pixels) {

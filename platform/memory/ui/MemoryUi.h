@@ -38,10 +38,16 @@ public:
     void Close();
     // Windows ends the session: the query is answered yes, then the session ends.
     void EndSession();
-    // The user drags the border to this outer size, in pixels.
+    // The user drags the border to this outer size, in pixels; as the system does, the drag
+    // stops at the smallest size the window allows.
     void ResizeByUser(int width, int height);
     void Minimize();
+    // The maximise button of a sizable window: the window covers the screen, its border
+    // beyond the screen's edges.
+    void Maximize();
+    // Back from minimised, or else from maximised to the size it had before.
     void Restore();
+    ui::PixelSize MinimumSize() const { return minimum_; }
     // The window moves to a display of `dpi`; it is scaled as the system suggests.
     void ChangeDpi(int dpi);
     // The system reports a change of the display to this window.
@@ -59,6 +65,8 @@ public:
     ui::PixelSize Screen() const override;
     int Dpi() const override { return dpi_; }
     bool Minimized() const override { return minimized_; }
+    bool Maximized() const override { return maximized_; }
+    void SetMinimumSize(const ui::PixelSize& size) override { minimum_ = size; }
     void AcceptDrops() override { drops_ = exists_; }
     void Refresh() override { ++refreshes_; }
     void Release() override;
@@ -67,6 +75,8 @@ private:
     friend class MemoryControl;
     // The border and caption: what the outer size has beyond the client area.
     ui::PixelSize Frame() const;
+    // No window is smaller than its border and caption, nor than its smallest size.
+    ui::PixelSize Smallest() const;
     void MoveFocus(MemoryControl* to);
 
     MemoryBackend& backend_;
@@ -74,6 +84,8 @@ private:
     ui::FormStyle style_;
     std::wstring caption_;
     ui::PixelRect bounds_{0, 0, 320, 240};
+    ui::PixelRect normal_; // while maximised: the bounds to restore
+    ui::PixelSize minimum_;
     const MemoryForm* owner_ = nullptr;
     MemoryControl* focused_ = nullptr;
     std::vector<MemoryControl*> controls_;
@@ -82,6 +94,7 @@ private:
     bool visible_ = false;
     bool enabled_ = true;
     bool minimized_ = false;
+    bool maximized_ = false;
     bool drops_ = false;
     bool exists_ = true;
 };
@@ -333,6 +346,8 @@ public:
     // letters A to Z and their full-width forms taken as lower case. It agrees with Windows on
     // letters, digits and Japanese text of one script, not on punctuation against letters.
     int Collate(std::wstring_view a, std::wstring_view b) override;
+    // The folded text in UTF-8, whose byte order is that of its characters.
+    bool AppendSortKey(std::wstring_view text, std::string& keys) override;
     // A square filled with one colour.
     std::shared_ptr<const Image> ProgramIcon(int pixels) override;
 

@@ -5,6 +5,7 @@
 #include "platform/win32/ui/Win32Controls.h"
 #include "platform/win32/ui/Win32Drop.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace varonel::win32 {
@@ -170,6 +171,10 @@ bool Win32Form::Minimized() const {
     return window_ && ::IsIconic(window_.Get());
 }
 
+bool Win32Form::Maximized() const {
+    return window_ && ::IsZoomed(window_.Get());
+}
+
 void Win32Form::AcceptDrops() {
     if (!window_ || drop_)
         return;
@@ -273,7 +278,20 @@ LRESULT Win32Form::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         if (!quiet_)
             events_.Resized();
+        // The controls that Resize moved can leave pieces of their old pictures behind, and
+        // miss the strip a drag step uncovered: the whole window is painted anew.
+        if (window_)
+            ::RedrawWindow(window_.Get(), nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return 0;
+    case WM_GETMINMAXINFO: {
+        // Asked for every change of size, the user's drag of the border and SetWindowPos alike,
+        // so the window is never made smaller, not even for one step of a drag.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize.x = std::max<LONG>(limits->ptMinTrackSize.x, minimum_.Width);
+        limits->ptMinTrackSize.y = std::max<LONG>(limits->ptMinTrackSize.y, minimum_.Height);
+        return 0;
+    }
     case WM_DPICHANGED:
         TakeDpi(*reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -626,6 +644,28 @@ int Win32Backend::Collate(std::wstring_view a, std::wstring_view b) {
     if (result != 0)
         return result - CSTR_EQUAL;
     return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1); // not expected: an unknown locale
+}
+
+// The system's sort key for the same locale and flags as Collate: comparing two of them byte by
+// byte gives what comparing their texts does.
+bool Win32Backend::AppendSortKey(std::wstring_view text, std::string& keys) {
+    constexpr DWORD Flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+    // An empty length is refused; the empty text is given with its terminating null instead.
+    const wchar_t* source = text.empty() ? L"" : text.data();
+    const int length = text.empty() ? -1 : static_cast<int>(text.size());
+    const int bytes = ::LCMapStringW(LOCALE_USER_DEFAULT, Flags, source, length, nullptr, 0);
+    if (bytes <= 0)
+        return false;
+    const std::size_t start = keys.size();
+    keys.resize(start + static_cast<std::size_t>(bytes));
+    // With LCMAP_SORTKEY the destination is bytes, though typed as characters.
+    if (::LCMapStringW(LOCALE_USER_DEFAULT, Flags, source, length,
+                       reinterpret_cast<LPWSTR>(keys.data() + start), bytes) != bytes) {
+        keys.resize(start);
+        return false;
+    }
+    keys.pop_back(); // the terminating zero
+    return true;
 }
 
 std::shared_ptr<const Image> Win32Backend::ProgramIcon(int pixels) {

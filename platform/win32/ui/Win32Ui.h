@@ -51,6 +51,8 @@ public:
     ui::PixelSize Screen() const override;
     int Dpi() const override { return CurrentDpi(); }
     bool Minimized() const override;
+    bool Maximized() const override;
+    void SetMinimumSize(const ui::PixelSize& size) override { minimum_ = size; }
     void AcceptDrops() override;
     void Refresh() override;
     void Release() override;
@@ -73,6 +75,7 @@ private:
     std::map<int, Win32Control*> controls_;
     std::map<UINT_PTR, Win32Timer*> timers_;
     Win32TrayIcon* tray_ = nullptr;
+    ui::PixelSize minimum_; // the smallest tracking size, 0 for the system's
     int nextControlId_ = 100;
     UINT_PTR nextTimerId_ = 1;
     bool quiet_ = false; // set while code moves or shows the window: no WM_SIZE is the user's
@@ -182,6 +185,7 @@ public:
     void Quit() override { ::PostQuitMessage(0); }
     void SetWaitPointer(bool waiting) override;
     int Collate(std::wstring_view a, std::wstring_view b) override;
+    bool AppendSortKey(std::wstring_view text, std::string& keys) override;
     std::shared_ptr<const Image> ProgramIcon(int pixels) override;
 
 private:

@@ -1,0 +1,424 @@
+#include "windows/frmFile.h"
+
+#include "core/ListFile.h"
+#include "core/Settings.h"
+#include "lists/DroppedFiles.h"
+#include "lists/ListEditing.h"
+#include "lists/NewListName.h"
+#include "windows/frmImage.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace varonel {
+namespace {
+
+// The designed outer size is also the smallest the window takes.
+constexpr int SmallestWidth = 6840;
+constexpr int SmallestHeight = 7485;
+
+constexpr const wchar_t* SortLabels[] = {L"ファイル名で昇順", L"ファイル名で降順",
+                                         L"ファイルパスで昇順", L"ファイルパスで降順"};
+
+// A stored size below zero passes the key's test; the window then takes its smallest size.
+int StoredSize(int stored, int smallest) {
+    return stored < 0 ? smallest : stored;
+}
+
+} // namespace
+
+int FirstSelectedIndex(const ui::ListBox& list) {
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.Selected(i))
+            return i;
+    return 0;
+}
+
+frmFile::frmFile(App& app, ui::ComboBox& mainList)
+    : Form(app.Ui, ui::FormStyle::Sizable), fraFile(Form), cmbList(fraFile),
+      lstFile(fraFile, ui::ListStyle::Extended), lstPath(fraFile, ui::ListStyle::Extended),
+      lstWork(fraFile, ui::ListStyle::Sorted), optPrint0(fraFile, ui::OptionLook::PushButton),
+      optPrint1(fraFile, ui::OptionLook::PushButton), fraImage(Form), imgImage(fraImage),
+      lblNo(fraImage), lblXYSize(fraImage), fraSort(Form), lstSort(fraSort), cmdSort(fraSort),
+      fraCmd1(Form), cmdUp(fraCmd1), cmdDown(fraCmd1), cmdDelete(fraCmd1), cmdSDelete(fraCmd1),
+      cmdListAdd(fraCmd1), cmdListDel(fraCmd1), cmdEnd(fraCmd1), picImage(Form), app_(app),
+      mainList_(mainList), panel_(app, cmbList, lstFile, lstPath),
+      preview_(app, {imgImage, lblNo, lblXYSize, picImage, lstFile, lstPath}) {
+    Layout();
+    AcceptDropsEverywhere();
+    Form.OnLoad = [this] { Form_Load(); };
+    Form.OnResize = [this] { Form_Resize(); };
+    Form.OnQueryUnload = [this](ui::UnloadReason) { Form_QueryUnload(); };
+    optPrint0.OnClick = [this] { optPrint_Click(0); };
+    optPrint1.OnClick = [this] { optPrint_Click(1); };
+    cmbList.OnClick = [this] { cmbList_Click(); };
+    lstFile.OnClick = [this] { List_Click(lstFile, lstPath); };
+    lstPath.OnClick = [this] { List_Click(lstPath, lstFile); };
+    imgImage.OnDblClick = [this] { imgImage_DblClick(); };
+    cmdSort.OnClick = [this] { cmdSort_Click(); };
+    cmdUp.OnClick = [this] { cmdUp_Click(); };
+    cmdDown.OnClick = [this] { cmdDown_Click(); };
+    cmdDelete.OnClick = [this] { cmdDelete_Click(); };
+    cmdSDelete.OnClick = [this] { cmdSDelete_Click(); };
+    cmdListAdd.OnClick = [this] { cmdListAdd_Click(); };
+    cmdListDel.OnClick = [this] { cmdListDel_Click(); };
+    cmdEnd.OnClick = [this] { Form.Unload(); };
+}
+
+void frmFile::Layout() {
+    Form.SetCaption(L"リスト管理画面");
+    Form.SetMinimumSize(SmallestWidth, SmallestHeight);
+    Form.SetSize(SmallestWidth, SmallestHeight);
+
+    fraFile.Move(90, 0, 3180, 6990);
+    cmbList.Move(90, 180, 3000, 300);
+    lstFile.Move(90, 510, 3000, 4740);
+    lstPath.Move(90, 510, 3000, 5820);
+    lstPath.SetVisible(false);
+    lstWork.Move(90, 510, 3000, 4560);
+    lstWork.SetVisible(false);
+    optPrint0.Move(90, 6525, 1500, 375);
+    optPrint0.SetCaption(L"ファイル");
+    optPrint1.Move(1590, 6525, 1500, 375);
+    optPrint1.SetCaption(L"パス");
+
+    // The preview as in the main window: the same frame height, the same places inside it.
+    fraImage.Move(3360, 0, 3270, 3750);
+    imgImage.Move(90, 180, 3060, 3060);
+    lblNo.SetAutoSize(true);
+    lblNo.Move(150, 3270, 0, 0);
+    lblNo.SetCaption(L"0/0");
+    lblXYSize.SetAutoSize(true);
+    lblXYSize.Move(150, 3510, 0, 0);
+    lblXYSize.SetCaption(L"X=0 Y=0");
+
+    fraSort.Move(3360, 3720, 3270, 1515);
+    lstSort.Move(90, 180, 3090, 780);
+    cmdSort.Move(1680, 1050, 1500, 375);
+    cmdSort.SetCaption(L"並び替え");
+
+    fraCmd1.Move(3360, 5220, 3270, 1770);
+    const struct {
+        ui::Button& button;
+        int left, top;
+        const wchar_t* caption;
+    } buttons[] = {
+        {cmdUp, 90, 180, L"上位へ移動"},        {cmdDown, 90, 555, L"下位へ移動"},
+        {cmdDelete, 90, 930, L"選択削除"},      {cmdSDelete, 90, 1305, L"重複削除"},
+        {cmdListAdd, 1680, 180, L"リスト追加"}, {cmdListDel, 1680, 555, L"リスト削除"},
+        {cmdEnd, 1680, 1305, L"閉じる"},
+    };
+    for (const auto& b : buttons) {
+        b.button.Move(b.left, b.top, 1500, 375);
+        b.button.SetCaption(b.caption);
+    }
+    picImage.Move(3360, 60, 0, 0);
+    picImage.SetVisible(false);
+}
+
+void frmFile::AcceptDropsEverywhere() {
+    const auto drop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
+    Form.AcceptDrops();
+    Form.OnDrop = drop;
+    ui::Control* targets[] = {&fraImage,  &fraSort,    &fraCmd1,    &fraFile,    &imgImage,
+                              &lblNo,     &lblXYSize,  &cmdSort,    &cmdUp,      &cmdDown,
+                              &cmdDelete, &cmdSDelete, &cmdListAdd, &cmdListDel, &cmdEnd,
+                              &optPrint0, &optPrint1,  &cmbList,    &lstFile,    &lstPath};
+    for (ui::Control* target : targets) {
+        target->AcceptDrops();
+        target->OnDrop = drop;
+    }
+    // Takes drops and does nothing with them.
+    lstSort.AcceptDrops();
+}
+
+void frmFile::Form_Load() {
+    const auto width = ReadNumber(app_.Settings(), keys::ListFormWidth);
+    const auto height = ReadNumber(app_.Settings(), keys::ListFormHeight);
+    if (width || height)
+        Form.SetSize(width ? StoredSize(*width, SmallestWidth) : Form.Width(),
+                     height ? StoredSize(*height, SmallestHeight) : Form.Height());
+
+    for (const auto label : SortLabels)
+        lstSort.AddItem(label);
+    lstSort.SetListIndex(0);
+    optPrint0.SetValue(true); // the file-name view
+    DisableEntryCommands();
+
+    for (int i = 0; i < mainList_.ListCount(); ++i)
+        cmbList.AddItem(mainList_.List(i));
+    // ListName already names this entry: the list is read from its file, nothing is written.
+    cmbList.SetListIndex(mainList_.ListIndex());
+    mblnClickEnabled = true;
+    Form.CenterOnScreen();
+}
+
+void frmFile::Form_Resize() {
+    if (Form.Minimized())
+        return;
+    if (Form.Width() < SmallestWidth)
+        Form.SetSize(SmallestWidth, Form.Height());
+    if (Form.Height() < SmallestHeight)
+        Form.SetSize(Form.Width(), SmallestHeight);
+
+    // The left frame takes all the width that the fixed right column leaves.
+    const int width = Form.ClientWidth();
+    const int height = Form.ClientHeight();
+    fraFile.Move(fraFile.Left(), fraFile.Top(), width - fraImage.Width() - 270, height - 90);
+    const int listWidth = fraFile.Width() - 180;
+    const int listHeight = fraFile.Height() - optPrint0.Height() - 690;
+    lstFile.Move(lstFile.Left(), lstFile.Top(), listWidth, listHeight);
+    lstPath.Move(lstPath.Left(), lstPath.Top(), listWidth, listHeight);
+    cmbList.SetWidth(listWidth);
+    const int buttonsTop = fraFile.Height() - optPrint1.Height() - 90;
+    optPrint0.Move(fraFile.Width() - optPrint0.Width() - optPrint1.Width() - 90, buttonsTop,
+                   optPrint0.Width(), optPrint0.Height());
+    optPrint1.Move(fraFile.Width() - optPrint1.Width() - 90, buttonsTop, optPrint1.Width(),
+                   optPrint1.Height());
+    const int column = fraFile.Width() + 180;
+    fraImage.SetLeft(column);
+    fraSort.SetLeft(column);
+    fraCmd1.SetLeft(column);
+}
+
+void frmFile::Form_QueryUnload() {
+    panel_.SaveList();
+    // The session may be ending with the main window gone first: it takes nothing then.
+    if (mainList_.Owner().TakesEvents()) {
+        mainList_.Clear();
+        for (int i = 0; i < cmbList.ListCount(); ++i)
+            mainList_.AddItem(cmbList.List(i));
+        mainList_.SetListIndex(cmbList.ListIndex());
+    }
+    WriteNumber(app_.Settings(), keys::ListFormWidth, Form.Width());
+    WriteNumber(app_.Settings(), keys::ListFormHeight, Form.Height());
+}
+
+// The selection goes over to the list that becomes visible.
+void frmFile::optPrint_Click(int index) {
+    mblnClickEnabled = false;
+    ui::ListBox& shown = index == 1 ? lstPath : lstFile;
+    ui::ListBox& hidden = index == 1 ? lstFile : lstPath;
+    hidden.SetVisible(false);
+    shown.SetVisible(true);
+    {
+        const auto update = shown.BeginUpdate();
+        for (int i = 0; i < shown.ListCount(); ++i)
+            if (shown.Selected(i) != hidden.Selected(i))
+                shown.SetSelected(i, hidden.Selected(i));
+    }
+    mblnClickEnabled = true;
+}
+
+void frmFile::cmbList_Click() {
+    switch (panel_.SwitchList()) {
+    case PicturePanel::Switched::Entries:
+    case PicturePanel::Switched::Empty:
+        preview_.ClearPicture(); // and no entry is made current
+        break;
+    case PicturePanel::Switched::NotFound:
+    case PicturePanel::Switched::Kept:
+        break;
+    }
+}
+
+void frmFile::List_Click(ui::ListBox& clicked, ui::ListBox& other) {
+    if (!mblnClickEnabled)
+        return;
+    const bool one = clicked.SelCount() == 1;
+    cmdUp.SetEnabled(one);
+    cmdDown.SetEnabled(one);
+    cmdDelete.SetEnabled(true);
+    mblnClickEnabled = false;
+    other.SetListIndex(clicked.ListIndex());
+    mblnClickEnabled = true;
+    preview_.ShowPreview();
+}
+
+void frmFile::imgImage_DblClick() {
+    OpenViewer(app_, imgImage, picImage, lstFile.Text());
+}
+
+// The keys are ordered as the sorted lstWork would hold them (the platform's collation, equal
+// keys in the list's order); the descending orders read that order backwards, ties included.
+// Names and paths come back as cutting the keys apart would give them.
+void frmFile::cmdSort_Click() {
+    const ui::WaitPointer wait(app_.Ui);
+    const int order = std::max(lstSort.ListIndex(), 0);
+    const bool byName = order <= 1;
+    const bool descending = order == 1 || order == 3;
+    const auto count = static_cast<std::size_t>(lstFile.ListCount());
+    // A file-name key is made when it is needed and let go once its sort key is taken.
+    std::vector<std::size_t> sorted =
+        app_.Ui.SortedOrder(count, [&](std::size_t k, std::wstring& key) -> std::wstring_view {
+            const auto i = static_cast<int>(k);
+            if (!byName)
+                return lstPath.List(i);
+            MakeFileNameKey(key, lstFile.List(i), lstPath.List(i));
+            return key;
+        });
+    if (descending)
+        std::reverse(sorted.begin(), sorted.end());
+
+    std::vector<std::wstring> names;
+    std::vector<std::wstring> paths;
+    names.reserve(count);
+    paths.reserve(count);
+    for (const std::size_t k : sorted) {
+        const auto i = static_cast<int>(k);
+        if (byName) {
+            names.push_back(NameFromKey(lstFile.List(i)));
+            paths.push_back(PathFromKey(lstFile.List(i), lstPath.List(i)));
+        } else {
+            names.push_back(FileNamePart(lstPath.List(i)));
+            paths.push_back(lstPath.List(i));
+        }
+    }
+    lstFile.Clear();
+    lstPath.Clear();
+    lstFile.AddItems(std::move(names));
+    lstPath.AddItems(std::move(paths));
+    DisableEntryCommands();
+}
+
+void frmFile::cmdUp_Click() {
+    const int i = FirstSelectedIndex(VisibleList());
+    if (i == 0)
+        return; // the first entry is selected, or none is
+    Exchange(i - 1, i, i - 1);
+}
+
+void frmFile::cmdDown_Click() {
+    ui::ListBox& visible = VisibleList();
+    const int i = FirstSelectedIndex(visible);
+    if (visible.SelCount() == 0 || i == lstFile.ListCount() - 1)
+        return;
+    Exchange(i, i, i + 1);
+}
+
+// No Click runs meanwhile: the preview, lblNo and the buttons stay as they were.
+void frmFile::Exchange(int i, int from, int to) {
+    for (ui::ListBox* list : {&lstFile, &lstPath}) {
+        std::wstring upper = list->List(i);
+        list->SetList(i, list->List(i + 1));
+        list->SetList(i + 1, std::move(upper));
+    }
+    mblnClickEnabled = false;
+    for (ui::ListBox* list : {&lstFile, &lstPath}) {
+        list->SetSelected(from, false);
+        list->SetSelected(to, true);
+    }
+    mblnClickEnabled = true;
+}
+
+void frmFile::cmdDelete_Click() {
+    const ui::WaitPointer wait(app_.Ui);
+    ui::ListBox& visible = VisibleList();
+    // lstWork stands over the lists while they change.
+    lstWork.SetVisible(true);
+    visible.SetVisible(false);
+    std::vector<bool> selected(static_cast<std::size_t>(visible.ListCount()));
+    for (int i = 0; i < visible.ListCount(); ++i)
+        selected[static_cast<std::size_t>(i)] = visible.Selected(i);
+    lstFile.RemoveItems(selected);
+    lstPath.RemoveItems(selected);
+    visible.SetVisible(true);
+    lstWork.SetVisible(false);
+    DisableEntryCommands();
+    preview_.ClearPicture();
+}
+
+// Each later copy of a path goes, the first stays where it was. One pass with a set of the
+// paths seen gives what comparing every pair would, without the pairs.
+void frmFile::cmdSDelete_Click() {
+    if (lstPath.ListCount() < 2)
+        return;
+    if (app_.Os.dialogs.Message(L"リスト内に重複して登録されているファイルを検索し削除します。\r\n"
+                                L"（ファイルのフルパスで検索します。）\r\n"
+                                L"重複削除処理を行ってもよろしいですか？",
+                                MessageKind::Question) != Answer::Yes)
+        return;
+    const ui::WaitPointer wait(app_.Ui);
+    std::vector<std::wstring_view> paths;
+    paths.reserve(static_cast<std::size_t>(lstPath.ListCount()));
+    for (int i = 0; i < lstPath.ListCount(); ++i)
+        paths.push_back(lstPath.List(i));
+    const std::vector<bool> later = LaterCopies(paths);
+    paths.clear(); // they point into lstPath, which changes now
+    lstFile.RemoveItems(later);
+    const int removed = lstPath.RemoveItems(later);
+    if (removed > 0) {
+        app_.Os.dialogs.Message(FullWidthDigits(removed) + L"件のファイルを削除しました。",
+                                MessageKind::Information);
+        preview_.ClearPicture();
+    } else {
+        app_.Os.dialogs.Message(L"重複ファイルはありませんでした。", MessageKind::Information);
+    }
+}
+
+void frmFile::cmdListAdd_Click() {
+    const auto typed = app_.Os.dialogs.Input(L"リストファイル名を入力して下さい。");
+    if (!typed || typed->empty())
+        return;
+    const std::wstring name = ListFileName(*typed);
+    if (const auto fault =
+            CheckListName(*typed, app_.State.AppPath, app_.Os.files.IsRepresentable(name))) {
+        app_.Os.dialogs.Message(ListNameFaultText(*fault), MessageKind::Information);
+        return;
+    }
+    const std::wstring folded = FoldedListName(name);
+    for (int i = 0; i < cmbList.ListCount(); ++i) {
+        if (FoldedListName(cmbList.List(i)) == folded) {
+            app_.Os.dialogs.Message(L"リストファイル「" + name + L"」は既に存在しています。",
+                                    MessageKind::Information);
+            return;
+        }
+    }
+    if (app_.Os.dialogs.Message(L"リストファイル「" + name +
+                                    L"」を作成します。\r\nよろしいですか？",
+                                MessageKind::Question) != Answer::Yes)
+        return;
+    // The switch writes the list shown so far; the new list's file comes with its first write.
+    cmbList.AddItem(name);
+    cmbList.SetListIndex(cmbList.ListCount() - 1);
+    if (app_.State.ListName == name)
+        preview_.ClearPicture();
+}
+
+void frmFile::cmdListDel_Click() {
+    if (cmbList.ListCount() == 1) {
+        app_.Os.dialogs.Message(L"リストファイルを全て削除する事はできません。",
+                                MessageKind::Information);
+        return;
+    }
+    const std::wstring name = cmbList.Text();
+    if (app_.Os.dialogs.Message(L"リストファイル「" + name +
+                                    L"」を削除します。\r\nよろしいですか？",
+                                MessageKind::Question) != Answer::Yes)
+        return;
+    app_.Os.files.Delete(app_.State.AppPath + name); // a list never written has no file
+    cmbList.RemoveItem(cmbList.ListIndex());
+    // Before the choice: the switch then writes the deleted list's entries nowhere.
+    app_.State.ListName = cmbList.List(0);
+    cmbList.SetListIndex(0);
+}
+
+void frmFile::AddDroppedFiles(const std::vector<std::wstring>& paths) {
+    if (paths.size() > 32767)
+        return; // no list of files that a list can count
+    DropResult result;
+    {
+        const ui::WaitPointer wait(app_.Ui);
+        result = CollectDroppedFiles(app_, panel_, lstWork, paths);
+        lstWork.Clear();
+    }
+    ReportUnstorable(app_, result.Unstorable);
+}
+
+void frmFile::DisableEntryCommands() {
+    cmdUp.SetEnabled(false);
+    cmdDown.SetEnabled(false);
+    cmdDelete.SetEnabled(false);
+}
+
+} // namespace varonel
