@@ -649,11 +649,13 @@ TEST_F(ListManager, DroppedPicturesJoinSortedWithNothingMadeCurrent) {
     Pick(f.lstFile, 1);
     const std::wstring c = Pic(L"C:\\Q\\c.jpg", 7), a = Pic(L"C:\\Q\\a.BMP", 5);
     const std::wstring gif = Pic(L"C:\\Q\\b.gif");
+    const std::wstring text = Pic(L"C:\\Q\\b.png.txt");
     const int waits = os.uiBackend.WaitPointerTimes();
-    NativeOf(f.lstFile).Drop({c, a, gif});
-    EXPECT_EQ(Shown(), (Paths{pics[0], pics[1], a, c}));
+    NativeOf(f.lstFile).Drop({c, a, gif, text});
+    EXPECT_EQ(Shown(), (Paths{pics[0], pics[1], a, gif, c}));
     EXPECT_EQ(f.lstFile.ListIndex(), 1) << "the current entry and selection stay";
-    EXPECT_EQ(NativeOf(f.lstFile).Selection(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(NativeOf(f.lstFile).Selection(),
+              (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(PreviewWidth(), 11);
     EXPECT_EQ(NativeOf(f.lblNo).Text(), L"2/2");
     EXPECT_EQ(os.uiBackend.WaitPointerTimes(), waits + 1);
@@ -673,7 +675,7 @@ TEST_F(ListManager, DroppedPicturesJoinSortedWithNothingMadeCurrent) {
     const Paths all = Shown();
     NativeOf(f.lstSort).Drop({a});
     EXPECT_TRUE(NativeOf(f.lstSort).AcceptsDrops());
-    NativeOf(f.Form).Drop({gif});
+    NativeOf(f.Form).Drop({text});
     EXPECT_EQ(Shown(), all) << "nothing from the sort orders, nothing but pictures";
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"a.lst"), ListBytes(all)) << "written at the close";
