@@ -20,6 +20,12 @@ bool StandsAlone(std::uint8_t marker) {
     return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
 }
 
+// Start-of-frame markers: 0xC0 to 0xCF but for the Huffman and arithmetic coding tables (0xC4,
+// 0xCC) and the reserved 0xC8.
+bool StartsFrame(std::uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
 // From the start of entropy-coded data to the 0xFF of the marker that ends it, or npos. Inside
 // the data a 0xFF is followed by a stuffed zero or a restart marker; anything else is a marker.
 std::size_t EndOfEntropyData(std::string_view b, std::size_t at) {
@@ -76,6 +82,39 @@ bool IsWhole(std::string_view b) {
             if (at == std::string_view::npos)
                 return false;
         }
+    }
+}
+
+std::optional<PictureSize> FrameSize(std::string_view b) {
+    if (!LooksLikeJpeg(b))
+        return std::nullopt;
+    std::size_t at = 2;
+    while (true) {
+        while (at < b.size() && At(b, at) != Prefix)
+            ++at;
+        while (at < b.size() && At(b, at) == Prefix)
+            ++at;
+        if (at >= b.size())
+            return std::nullopt;
+        const std::uint8_t marker = At(b, at++);
+        if (StandsAlone(marker) || marker == StartOfImage || marker == 0x00)
+            continue;
+        if (marker == EndOfImage || marker == StartOfScan || b.size() - at < 2)
+            return std::nullopt;
+        const std::size_t length = (std::size_t{At(b, at)} << 8) | At(b, at + 1);
+        if (length < 2 || length > b.size() - at)
+            return std::nullopt;
+        if (StartsFrame(marker)) {
+            // Length, sample precision, then the number of lines and of samples a line.
+            if (length < 8)
+                return std::nullopt;
+            const int height = (At(b, at + 3) << 8) | At(b, at + 4);
+            const int width = (At(b, at + 5) << 8) | At(b, at + 6);
+            if (width == 0 || height == 0)
+                return std::nullopt;
+            return PictureSize{width, height};
+        }
+        at += length;
     }
 }
 

@@ -3,7 +3,10 @@
 // what they make of a file that stops early (some fill the rest with grey and report success),
 // and a file that was cut off must give no picture on every platform.
 
+#include "platform/Image.h"
+
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace varonel::jpeg {
@@ -19,5 +22,9 @@ bool LooksLikeJpeg(std::string_view bytes);
 // end-of-image marker without the bytes running out first, in at most MaxScans scans.
 // Whatever follows the end-of-image marker is ignored, as decoders ignore it.
 bool IsWhole(std::string_view bytes);
+
+// The picture's size from its first frame header, read without decoding; nothing when the
+// headers end or break off before one, or it gives no width or no height.
+std::optional<PictureSize> FrameSize(std::string_view bytes);
 
 } // namespace varonel::jpeg

@@ -38,12 +38,8 @@ Steps StepsOf(Orientation orientation) {
 }
 
 void MirrorRows(Image& image) {
-    for (int y = 0; y < image.Height(); ++y) {
-        std::uint8_t* left = image.Row(y);
-        std::uint8_t* right = left + 3 * static_cast<std::size_t>(image.Width() - 1);
-        for (; left < right; left += 3, right -= 3)
-            std::swap_ranges(left, left + 3, right);
-    }
+    for (int y = 0; y < image.Height(); ++y)
+        MirrorRow(image.Row(y), image.Width());
 }
 
 void ExchangeRows(Image& image) {
@@ -83,6 +79,23 @@ void CopyAcrossDiagonal(const Image& stored, Steps steps, Image& upright) {
 
 bool SwapsSides(Orientation orientation) {
     return StepsOf(orientation).swap;
+}
+
+bool ExchangesRows(Orientation orientation) {
+    const Steps steps = StepsOf(orientation);
+    return !steps.swap && steps.mirrorY;
+}
+
+bool MirrorsRows(Orientation orientation) {
+    const Steps steps = StepsOf(orientation);
+    return !steps.swap && steps.mirrorX;
+}
+
+void MirrorRow(std::uint8_t* row, int width) {
+    std::uint8_t* left = row;
+    std::uint8_t* right = row + 3 * static_cast<std::size_t>(width - 1);
+    for (; left < right; left += 3, right -= 3)
+        std::swap_ranges(left, left + 3, right);
 }
 
 PictureSize UprightSize(PictureSize stored, Orientation orientation) {

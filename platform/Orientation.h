@@ -6,7 +6,6 @@
 // still works: map the part back with StoredRegion, decode that, and turn what was decoded.
 
 #include "platform/Image.h"
-#include "platform/Pictures.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +27,13 @@ enum class Orientation : std::uint8_t {
 
 // True for the orientations that exchange width and height (5 to 8).
 bool SwapsSides(Orientation orientation);
+// True for the orientations whose upright rows are the stored rows in the opposite order, each
+// row as it is or mirrored (3 and 4), and for those that mirror each row in place (2 and 3).
+bool ExchangesRows(Orientation orientation);
+bool MirrorsRows(Orientation orientation);
+
+// Mirrors one row of `width` pixels in place, left to right.
+void MirrorRow(std::uint8_t* row, int width);
 
 // The size of the upright picture from the stored one, and back.
 PictureSize UprightSize(PictureSize stored, Orientation orientation);

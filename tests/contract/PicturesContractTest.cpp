@@ -99,8 +99,9 @@ TEST_F(PicturesContract, JpegAndBmpFormsLoadWithTheirColours) {
         {L"progressive.jpg", TestPicture("progressive.jpg"), BlockColours, 10},
         {L"grey.jpg", TestPicture("grey.jpg"), GreyBlocks, 6},
         {L"cmyk.jpg", TestPicture("cmyk.jpg"), BlockColours, 10},
-        // Shown as stored: the wallpaper takes the pixels as the file holds them.
-        {L"exif-rotated.jpg", WithExifRotation(TestPicture("baseline.jpg")), BlockColours, 10},
+        // Stored turned, as a camera held sideways stores it, and turned upright as its Exif
+        // block says.
+        {L"exif-rotated.jpg", WithExifRotation(TestPicture("turned-6.jpg")), BlockColours, 10},
         {L"bmp24.bmp", bmp24, BlockColours, 0},
         {L"top-down.bmp", TopDown(bmp24), BlockColours, 0},
         {L"bmp32.bmp", As32Bit(bmp24), BlockColours, 0},
@@ -206,7 +207,7 @@ TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {
         fixture->PutBytes(p.name, p.bytes);
         const auto whole = os.pictures.Load(dir + p.name);
         ASSERT_TRUE(whole) << name;
-        const auto size = os.pictures.Measure(dir + p.name);
+        const auto size = Measure(dir + p.name);
         ASSERT_TRUE(size) << name;
         ASSERT_EQ(size->Width, whole->Width()) << name;
         ASSERT_EQ(size->Height, whole->Height()) << name;
@@ -218,7 +219,7 @@ TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {
                     regions.push_back({x, y, std::min(length, size->Width - x),
                                        std::min(length + 3, size->Height - y)});
         for (const PictureRect r : regions) {
-            const auto part = os.pictures.LoadRegion(dir + p.name, r);
+            const auto part = LoadRegion(dir + p.name, r);
             ASSERT_TRUE(part) << name << " " << r.X << "," << r.Y << " " << r.Width << "x"
                               << r.Height;
             EXPECT_EQ(PartDifference(*part, *whole, r), "")
@@ -267,7 +268,7 @@ TEST_F(PicturesContract, JpegFormsDecodeToExactlyTheReferencePixels) {
         for (const PictureRect r :
              {PictureRect{x, y, std::min(17, width - x), std::min(19, height - y)},
               PictureRect{width - 1, height - 1, 1, 1}}) {
-            const auto part = os.pictures.LoadRegion(dir + name, r);
+            const auto part = LoadRegion(dir + name, r);
             ASSERT_TRUE(part) << form << " " << r.X << "," << r.Y;
             EXPECT_EQ(PartDifference(*part, *reference, r), "") << form << " " << r.X << "," << r.Y;
         }
@@ -286,7 +287,7 @@ TEST_F(PicturesContract, PartOutsideThePictureOrOfAFileThatCannotBeLoadedGivesNo
     };
     for (const auto* name : {L"baseline.jpg", L"bmp24.bmp"})
         for (const PictureRect r : outside)
-            EXPECT_FALSE(os.pictures.LoadRegion(dir + name, r))
+            EXPECT_FALSE(LoadRegion(dir + name, r))
                 << ::testing::PrintToString(std::wstring(name)) << " " << r.X << "," << r.Y << " "
                 << r.Width << "x" << r.Height;
 
@@ -303,13 +304,13 @@ TEST_F(PicturesContract, PartOutsideThePictureOrOfAFileThatCannotBeLoadedGivesNo
     };
     for (const auto& c : cases) {
         fixture->PutBytes(c.name, c.bytes);
-        EXPECT_FALSE(os.pictures.LoadRegion(dir + c.name, {0, 0, 4, 4}))
+        EXPECT_FALSE(LoadRegion(dir + c.name, {0, 0, 4, 4}))
             << ::testing::PrintToString(std::wstring(c.name));
-        EXPECT_FALSE(os.pictures.LoadRegion(dir + c.name, {40, 28, 4, 4}))
+        EXPECT_FALSE(LoadRegion(dir + c.name, {40, 28, 4, 4}))
             << ::testing::PrintToString(std::wstring(c.name));
     }
-    EXPECT_FALSE(os.pictures.LoadRegion(dir + L"missing.jpg", {0, 0, 1, 1}));
-    EXPECT_FALSE(os.pictures.Measure(dir + L"missing.jpg"));
+    EXPECT_FALSE(LoadRegion(dir + L"missing.jpg", {0, 0, 1, 1}));
+    EXPECT_FALSE(Measure(dir + L"missing.jpg"));
 }
 
 } // namespace

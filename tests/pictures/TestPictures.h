@@ -41,6 +41,15 @@ protected:
         fixture->PutBytes(name, bytes);
         return os.pictures.Load(dir + name);
     }
+    // The size of the picture at `path`, and a part of it, each from an opening of its own.
+    std::optional<PictureSize> Measure(const std::wstring& path) {
+        const auto picture = os.pictures.Open(path);
+        return picture ? std::optional(picture->Size()) : std::nullopt;
+    }
+    std::optional<Image> LoadRegion(const std::wstring& path, PictureRect region) {
+        auto picture = os.pictures.Open(path);
+        return picture ? picture->Read(region) : std::nullopt;
+    }
 };
 
 // The bytes of one of them, from the folder named by VARONEL_TEST_PICTURES (ctest sets it).
@@ -70,9 +79,10 @@ inline constexpr std::array<Rgb, 11> BandColours{{{220, 40, 40},
                                                   {250, 150, 30},
                                                   {90, 40, 10}}};
 
-// Each channel within `tolerance` (JPEG is lossy, 16-bit BMPs keep 5 or 6 bits a channel).
+// Each channel within `tolerance` (JPEG is lossy, 16-bit BMPs keep 5 or 6 bits a channel);
+// `side` is the side of a block, smaller in a picture decoded reduced.
 ::testing::AssertionResult ShowsBlocks(const std::optional<Image>& image, const Blocks& colours,
-                                       int tolerance);
+                                       int tolerance, int side = 16);
 // Checks the middle row of every band, at both ends and in the middle of the row.
 ::testing::AssertionResult ShowsBands(const std::optional<Image>& image, int tolerance);
 
