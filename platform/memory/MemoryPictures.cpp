@@ -43,6 +43,7 @@ bool MemoryPictures::SaveBmp(const std::wstring& path, Picture& picture, Picture
     if (!Inside(region, picture.Size()))
         return false;
     ++Saves;
+    ++SavesInBands;
     std::string bytes(bmp::FileSize({region.Width, region.Height}), '\0');
     const bool written = bmp::WriteDecoded(
         picture, region,

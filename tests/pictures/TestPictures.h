@@ -11,9 +11,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace varonel {
+// How GoogleTest prints sizes in a failure.
+inline void PrintTo(const PictureSize& size, std::ostream* out) {
+    *out << size.Width << "x" << size.Height;
+}
+} // namespace varonel
 
 namespace varonel::testing {
 
