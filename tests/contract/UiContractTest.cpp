@@ -61,57 +61,57 @@ using ListKinds = ::testing::Types<ui::ListBox, ui::ComboBox>;
 TYPED_TEST_SUITE(ListEntries, ListKinds, ListKindName);
 
 TYPED_TEST(ListEntries, SettingTheListIndexFromCodeRunsClickInsideTheCallAndOnlyThere) {
-    auto& fixture = this->fixture;
-    auto& list = this->list;
+    auto& fx = this->fixture;
+    auto& items = this->list;
     for (const wchar_t* text : {L"a", L"b", L"c"})
-        list.AddItem(text);
+        items.AddItem(text);
     std::vector<int> seen; // the index each Click found, native and model alike
-    list.OnClick = [&] {
-        EXPECT_EQ(fixture->NativeCurrent(list), list.ListIndex());
-        seen.push_back(list.ListIndex());
+    items.OnClick = [&] {
+        EXPECT_EQ(fx->NativeCurrent(items), items.ListIndex());
+        seen.push_back(items.ListIndex());
     };
 
-    list.SetListIndex(2);
+    items.SetListIndex(2);
     EXPECT_EQ(seen, (std::vector<int>{2})) << "ran before SetListIndex returned";
-    EXPECT_EQ(list.Text(), L"c");
-    list.SetListIndex(2);
-    list.SetListIndex(-1);
+    EXPECT_EQ(items.Text(), L"c");
+    items.SetListIndex(2);
+    items.SetListIndex(-1);
     EXPECT_EQ(seen, (std::vector<int>{2, 2, -1})) << "the same index and none run it too";
-    EXPECT_EQ(list.Text(), L"");
+    EXPECT_EQ(items.Text(), L"");
 
-    fixture->LetTimeRun(50);
+    fx->LetTimeRun(50);
     EXPECT_EQ(seen.size(), 3u) << "nothing came back through the native list";
 
-    list.SetListIndex(3);
-    list.SetListIndex(-2);
+    items.SetListIndex(3);
+    items.SetListIndex(-2);
     EXPECT_EQ(seen.size(), 3u) << "an index outside the list is ignored";
-    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(items.ListIndex(), -1);
 }
 
 TYPED_TEST(ListEntries, AUserClickRunsClickOnceWithTheClickedEntryCurrent) {
-    auto& list = this->list;
+    auto& items = this->list;
     for (const wchar_t* text : {L"a", L"b", L"c"})
-        list.AddItem(text);
+        items.AddItem(text);
     std::vector<int> seen;
-    list.OnClick = [&] { seen.push_back(list.ListIndex()); };
+    items.OnClick = [&] { seen.push_back(items.ListIndex()); };
 
     this->UserMakesCurrent(1);
     EXPECT_EQ(seen, (std::vector<int>{1}));
-    EXPECT_EQ(list.Text(), L"b");
+    EXPECT_EQ(items.Text(), L"b");
     this->UserMakesCurrent(2);
     this->fixture->LetTimeRun(50);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-    EXPECT_EQ(this->fixture->NativeCurrent(list), 2);
+    EXPECT_EQ(this->fixture->NativeCurrent(items), 2);
 }
 
 TYPED_TEST(ListEntries, EntriesAndTheCurrentEntryFollowInsertsAndRemovalsAsTheNativeListDoes) {
-    auto& fixture = this->fixture;
-    auto& list = this->list;
+    auto& fx = this->fixture;
+    auto& items = this->list;
     for (const wchar_t* text : {L"a", L"b", L"c", L"d"})
-        list.AddItem(text);
-    list.SetListIndex(2);
+        items.AddItem(text);
+    items.SetListIndex(2);
     int clicks = 0;
-    list.OnClick = [&] { ++clicks; };
+    items.OnClick = [&] { ++clicks; };
 
     const struct {
         const char* step;
@@ -139,13 +139,13 @@ TYPED_TEST(ListEntries, EntriesAndTheCurrentEntryFollowInsertsAndRemovalsAsTheNa
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
-        s.change(list);
-        EXPECT_EQ(fixture->NativeEntries(list), s.entries);
-        EXPECT_EQ(fixture->NativeCurrent(list), s.current);
-        EXPECT_EQ(list.ListIndex(), s.current);
-        ASSERT_EQ(list.ListCount(), static_cast<int>(s.entries.size()));
-        for (int i = 0; i < list.ListCount(); ++i)
-            EXPECT_EQ(list.List(i), s.entries[static_cast<std::size_t>(i)]);
+        s.change(items);
+        EXPECT_EQ(fx->NativeEntries(items), s.entries);
+        EXPECT_EQ(fx->NativeCurrent(items), s.current);
+        EXPECT_EQ(items.ListIndex(), s.current);
+        ASSERT_EQ(items.ListCount(), static_cast<int>(s.entries.size()));
+        for (int i = 0; i < items.ListCount(); ++i)
+            EXPECT_EQ(items.List(i), s.entries[static_cast<std::size_t>(i)]);
     }
     EXPECT_EQ(clicks, 0) << "adding and removing entries runs no Click";
 }

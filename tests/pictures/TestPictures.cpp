@@ -112,7 +112,9 @@ std::optional<Image> ReadPnm(const std::string& bytes) {
     const int channels = magic == "P6" ? 3 : magic == "P5" ? 1 : 0;
     const auto start = static_cast<std::size_t>(in.tellg()) + 1; // one blank after the header
     if (!in || channels == 0 || largest != 255 || width <= 0 || height <= 0 ||
-        bytes.size() != start + static_cast<std::size_t>(channels) * width * height) {
+        bytes.size() != start + static_cast<std::size_t>(channels) *
+                                    static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height)) {
         ADD_FAILURE() << "not a PNM picture as djpeg writes them";
         return std::nullopt;
     }
@@ -212,12 +214,15 @@ std::string As32Bit(const std::string& bmp24) {
     std::string out = bmp24.substr(0, 54);
     Put32(out, 10, 54);
     Put16(out, 28, 32);
-    const std::size_t size = 4 * static_cast<std::size_t>(g.width) * g.height;
+    const std::size_t size =
+        4 * static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height);
     Put32(out, 34, static_cast<std::uint32_t>(size));
     Put32(out, 2, static_cast<std::uint32_t>(54 + size));
     for (int row = 0; row < g.height; ++row)
         for (int x = 0; x < g.width; ++x)
-            out += bmp24.substr(g.offset + g.stride * static_cast<std::size_t>(row) + 3 * x, 3) +
+            out += bmp24.substr(g.offset + g.stride * static_cast<std::size_t>(row) +
+                                    3 * static_cast<std::size_t>(x),
+                                3) +
                    '\x00';
     return out;
 }

@@ -13,6 +13,10 @@ namespace varonel::testing {
 
 // Stands for the source that keeps the memory of the media it hands out: the receiver gives
 // each medium back through Release, and the memory stays to be looked at afterwards.
+// COM objects end through Release, never by a delete through an interface pointer, so the
+// interfaces' non-virtual destructors are safe here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class MediumKeeper final : public IUnknown {
 public:
     ~MediumKeeper() {
@@ -26,8 +30,12 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return ++outstanding_; }
-    ULONG STDMETHODCALLTYPE Release() noexcept override { return --outstanding_; }
+    ULONG STDMETHODCALLTYPE AddRef() noexcept override {
+        return static_cast<ULONG>(++outstanding_);
+    }
+    ULONG STDMETHODCALLTYPE Release() noexcept override {
+        return static_cast<ULONG>(--outstanding_);
+    }
 
     void Keep(HGLOBAL memory) { kept_.push_back(memory); }
     // Media handed out and not yet given back: below zero when one was given back twice.
@@ -122,5 +130,6 @@ private:
     bool files_ = true;
     MediumKeeper* keeper_ = nullptr;
 };
+#pragma GCC diagnostic pop
 
 } // namespace varonel::testing

@@ -110,7 +110,7 @@ private:
     void Add(const std::wstring& name, DWORD attribute) {
         const std::wstring path = folder_ + name;
         const DWORD old = ::GetFileAttributesW(path.c_str());
-        ::SetFileAttributesW(path.c_str(), (old & ~FILE_ATTRIBUTE_NORMAL) | attribute);
+        ::SetFileAttributesW(path.c_str(), (old & ~DWORD{FILE_ATTRIBUTE_NORMAL}) | attribute);
     }
 
     win32::Win32Platform os_;

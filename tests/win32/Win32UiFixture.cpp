@@ -217,10 +217,11 @@ public:
         std::vector<std::wstring> entries;
         const auto count = static_cast<int>(::SendMessageW(window, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
-            const auto length =
-                static_cast<std::size_t>(::SendMessageW(window, LB_GETTEXTLEN, i, 0));
+            const auto length = static_cast<std::size_t>(
+                ::SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
             std::wstring text(length + 1, L'\0');
-            ::SendMessageW(window, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            ::SendMessageW(window, LB_GETTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(text.data()));
             text.resize(length);
             entries.push_back(std::move(text));
         }
@@ -239,7 +240,7 @@ public:
         const auto count = static_cast<int>(::SendMessageW(window, LB_GETCOUNT, 0, 0));
         std::vector<bool> selected;
         for (int i = 0; i < count; ++i)
-            selected.push_back(::SendMessageW(window, LB_GETSEL, i, 0) > 0);
+            selected.push_back(::SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0);
         return selected;
     }
 
@@ -248,10 +249,11 @@ public:
         std::vector<std::wstring> entries;
         const auto count = static_cast<int>(::SendMessageW(window, CB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
-            const auto length =
-                static_cast<std::size_t>(::SendMessageW(window, CB_GETLBTEXTLEN, i, 0));
+            const auto length = static_cast<std::size_t>(
+                ::SendMessageW(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
             std::wstring text(length + 1, L'\0');
-            ::SendMessageW(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            ::SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(text.data()));
             text.resize(length);
             entries.push_back(std::move(text));
         }

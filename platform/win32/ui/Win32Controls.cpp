@@ -266,7 +266,8 @@ void Win32List::ReportSelection() {
     const auto count = static_cast<int>(::SendMessageW(window, LB_GETCOUNT, 0, 0));
     std::vector<bool> selected(static_cast<std::size_t>(std::max(count, 0)), false);
     for (int i = 0; i < count; ++i)
-        selected[static_cast<std::size_t>(i)] = ::SendMessageW(window, LB_GETSEL, i, 0) > 0;
+        selected[static_cast<std::size_t>(i)] =
+            ::SendMessageW(window, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
     const auto caret = static_cast<int>(::SendMessageW(window, LB_GETCARETINDEX, 0, 0));
     Events().UserChangedSelection(caret == LB_ERR ? -1 : caret, selected);
 }

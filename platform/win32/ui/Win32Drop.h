@@ -16,6 +16,10 @@ namespace varonel::win32 {
 // The file paths in a data object, in its order; nothing when it carries no file list.
 std::optional<std::vector<std::wstring>> DroppedFiles(IDataObject* data);
 
+// COM objects end through Release, never by a delete through an interface pointer, so the
+// interfaces' non-virtual destructors are safe here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class DropTarget final : public IDropTarget {
 public:
     using Sink = std::function<void(const std::vector<std::wstring>&)>;
@@ -47,5 +51,6 @@ private:
     HWND window_ = nullptr;
     bool accepting_ = false;
 };
+#pragma GCC diagnostic pop
 
 } // namespace varonel::win32

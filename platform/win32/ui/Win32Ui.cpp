@@ -319,7 +319,8 @@ void Win32Menu::Append(const ui::MenuItemLook& look) {
     if (look.Separator)
         ::AppendMenuW(menu_.Get(), MF_SEPARATOR, id, nullptr);
     else
-        ::AppendMenuW(menu_.Get(), MF_STRING | (look.Checked ? MF_CHECKED : MF_UNCHECKED), id,
+        ::AppendMenuW(menu_.Get(),
+                      static_cast<UINT>(MF_STRING | (look.Checked ? MF_CHECKED : MF_UNCHECKED)), id,
                       look.Caption.c_str());
 }
 
