@@ -33,27 +33,37 @@ private:
 };
 
 // The file mapped read-only: the decoder reads it in place, as the Windows build does.
-class MappedFile final : public FileBytes {
+class MappedFile final : public PictureFile {
 public:
     bool Map(const std::string& path) {
-        const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        file_ = std::make_unique<Descriptor>(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat info {};
-        if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || info.st_size <= 0)
+        if (file_->Get() < 0 || ::fstat(file_->Get(), &info) != 0 || info.st_size <= 0)
             return false;
         size_ = static_cast<std::size_t>(info.st_size);
-        data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file.Get(), 0);
+        data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file_->Get(), 0);
         if (data_ == MAP_FAILED)
             return false;
         ::madvise(data_, size_, MADV_SEQUENTIAL);
         return true;
     }
-    ~MappedFile() override {
+    ~MappedFile() override { LetGoOfBytes(); }
+    std::string_view Bytes() const override {
+        return data_ == MAP_FAILED ? std::string_view{}
+                                   : std::string_view{static_cast<const char*>(data_), size_};
+    }
+    void LetGoOfBytes() override {
         if (data_ != MAP_FAILED)
             ::munmap(data_, size_);
+        data_ = MAP_FAILED;
     }
-    std::string_view Bytes() const override { return {static_cast<const char*>(data_), size_}; }
+    std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
+        const ssize_t got = ::pread(file_->Get(), to, size, static_cast<off_t>(offset));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
 
 private:
+    std::unique_ptr<Descriptor> file_;
     void* data_ = MAP_FAILED;
     std::size_t size_ = 0;
 };

@@ -148,7 +148,7 @@ bool CopyRows(std::string_view b, const Layout& layout, PictureRect r, RowSink& 
 
 class BmpDecoder final : public PictureDecoder {
 public:
-    BmpDecoder(std::unique_ptr<FileBytes> file, const Layout& layout)
+    BmpDecoder(std::unique_ptr<PictureFile> file, const Layout& layout)
         : file_(std::move(file)), layout_(layout) {}
 
     bool Decode(PictureRect region, RowSink& sink) override {
@@ -159,7 +159,7 @@ public:
     bool DecodeReduced(int, RowSink&) override { return false; }
 
 private:
-    std::unique_ptr<FileBytes> file_;
+    std::unique_ptr<PictureFile> file_;
     Layout layout_;
 };
 
@@ -186,7 +186,7 @@ std::optional<PictureSize> Measure(std::string_view b) {
     return PictureSize{layout->Width, layout->Height};
 }
 
-std::optional<Picture> Open(std::unique_ptr<FileBytes> file) {
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
     const auto layout = Read(file->Bytes());
     if (!layout)
         return std::nullopt;

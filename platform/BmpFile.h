@@ -53,6 +53,6 @@ std::optional<PictureSize> Measure(std::string_view bytes);
 
 // The file opened for decoding as Decode does, its rows read as they are asked for; nothing
 // where Measure gives nothing. BMP files hold no orientation: the picture is as stored.
-std::optional<Picture> Open(std::unique_ptr<FileBytes> file);
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file);
 
 } // namespace varonel::bmp

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
+#include <jerror.h> // the code of a read error
 #include <jpeglib.h>
 #include <utility>
 #include <vector>
@@ -18,11 +19,23 @@ namespace {
 // libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
 // the setjmp in Run. Everything that has to survive the jump lives in this object, outside
 // Run's frame, so no C++ object is skipped over and nothing is left half-changed on the stack.
+// Where libjpeg reads the file: piece by piece into a buffer of its own, so that no more of
+// the file than a piece is held while it decodes. `manager` comes first: libjpeg hands it back
+// to the callbacks, which find the rest from it.
+struct Source {
+    jpeg_source_mgr manager{};
+    const PictureFile* file = nullptr;
+    std::uint64_t size = 0;   // of the file, as it was checked
+    std::uint64_t offset = 0; // of the next piece
+    std::vector<std::uint8_t> buffer;
+};
+
 struct Decoder {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     std::jmp_buf failed{};
     bool created = false;
+    Source source;
     std::vector<std::uint8_t> rows; // decoder rows that do not go straight to their places
 
     Decoder() = default;
@@ -117,21 +130,71 @@ void Start(Decoder& d) {
     d.info.client_data = &d;
 }
 
-void Open(Decoder& d, std::string_view bytes) {
+Source& SourceOf(j_decompress_ptr info) {
+    return *reinterpret_cast<Source*>(info->src);
+}
+
+void Rewind(j_decompress_ptr) {}
+
+boolean FillBuffer(j_decompress_ptr info) {
+    Source& s = SourceOf(info);
+    std::size_t got =
+        s.offset < s.size ? s.file->Read(s.offset, s.buffer.data(), s.buffer.size()) : 0;
+    if (got == 0 && s.offset < s.size) {
+        // The file was checked whole, so it can only fail to be read.
+        info->err->msg_code = JERR_FILE_READ;
+        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    }
+    if (got == 0) {
+        // Past the end, where a stream that was checked whole has no business: an end marker
+        // ends the picture, as libjpeg's own memory source does.
+        s.buffer[0] = 0xFF;
+        s.buffer[1] = JPEG_EOI;
+        got = 2;
+    }
+    s.offset += got;
+    s.manager.next_input_byte = s.buffer.data();
+    s.manager.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void Skip(j_decompress_ptr info, long count) {
+    Source& s = SourceOf(info);
+    if (count <= 0)
+        return;
+    const auto skipped = static_cast<std::size_t>(count);
+    if (skipped <= s.manager.bytes_in_buffer) {
+        s.manager.next_input_byte += skipped;
+        s.manager.bytes_in_buffer -= skipped;
+        return;
+    }
+    s.offset += skipped - s.manager.bytes_in_buffer;
+    s.manager.bytes_in_buffer = 0;
+}
+
+void Open(Decoder& d, const PictureFile& file, std::uint64_t size) {
     jpeg_create_decompress(&d.info);
     d.created = true;
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
+    constexpr std::size_t Piece = std::size_t{64} << 10;
+    d.source.file = &file;
+    d.source.size = size;
+    d.source.buffer.resize(Piece);
+    d.source.manager.init_source = Rewind;
+    d.source.manager.fill_input_buffer = FillBuffer;
+    d.source.manager.skip_input_data = Skip;
+    d.source.manager.resync_to_restart = jpeg_resync_to_restart;
+    d.source.manager.term_source = Rewind;
+    d.info.src = &d.source.manager;
 }
 
 // `region` of the picture at 1 / `denominator` of its size `stored`, as the headers gave it
 // when the file was opened.
-bool Run(Decoder& d, std::string_view bytes, PictureSize stored, int denominator,
-         PictureRect region, RowSink& sink) {
+bool Run(Decoder& d, const PictureFile& file, std::uint64_t fileSize, PictureSize stored,
+         int denominator, PictureRect region, RowSink& sink) {
     Start(d);
     if (setjmp(d.failed))
         return false;
-    Open(d, bytes);
+    Open(d, file, fileSize);
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK ||
         d.info.image_width != static_cast<JDIMENSION>(stored.Width) ||
         d.info.image_height != static_cast<JDIMENSION>(stored.Height))
@@ -177,12 +240,12 @@ bool Run(Decoder& d, std::string_view bytes, PictureSize stored, int denominator
 
 class JpegDecoder final : public PictureDecoder {
 public:
-    JpegDecoder(std::unique_ptr<FileBytes> file, PictureSize size)
-        : file_(std::move(file)), size_(size) {}
+    JpegDecoder(std::unique_ptr<PictureFile> file, std::uint64_t fileSize, PictureSize size)
+        : file_(std::move(file)), fileSize_(fileSize), size_(size) {}
 
     bool Decode(PictureRect region, RowSink& sink) override {
         Decoder d;
-        return Run(d, file_->Bytes(), size_, 1, region, sink);
+        return Run(d, *file_, fileSize_, size_, 1, region, sink);
     }
     std::optional<PictureSize> ReducedSize(int denominator) const override {
         return ReducedBy(size_, denominator);
@@ -190,18 +253,19 @@ public:
     bool DecodeReduced(int denominator, RowSink& sink) override {
         const PictureSize reduced = ReducedBy(size_, denominator);
         Decoder d;
-        return Run(d, file_->Bytes(), size_, denominator, {0, 0, reduced.Width, reduced.Height},
+        return Run(d, *file_, fileSize_, size_, denominator, {0, 0, reduced.Width, reduced.Height},
                    sink);
     }
 
 private:
-    std::unique_ptr<FileBytes> file_;
+    std::unique_ptr<PictureFile> file_;
+    std::uint64_t fileSize_;
     PictureSize size_;
 };
 
 } // namespace
 
-std::optional<Picture> Open(std::unique_ptr<FileBytes> file) {
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
     const std::string_view bytes = file->Bytes();
     if (!jpeg::IsWhole(bytes))
         return std::nullopt;
@@ -210,7 +274,11 @@ std::optional<Picture> Open(std::unique_ptr<FileBytes> file) {
                                  static_cast<std::uint64_t>(size->Height)))
         return std::nullopt;
     const Orientation orientation = jpeg::ReadOrientation(bytes);
-    return Picture(*size, orientation, std::make_unique<JpegDecoder>(std::move(file), *size));
+    // From here on the decoder reads the file in pieces.
+    const std::uint64_t fileSize = bytes.size();
+    file->LetGoOfBytes();
+    return Picture(*size, orientation,
+                   std::make_unique<JpegDecoder>(std::move(file), fileSize, *size));
 }
 
 } // namespace varonel::libjpeg

@@ -19,6 +19,6 @@ namespace varonel::libjpeg {
 // the same as that part of the whole picture: rows above it are skipped, rows below it not
 // decoded, and columns beside it not transformed. Reduced sizes come from the decoder's own
 // scaling, which leaves out most of the transform's work.
-std::optional<Picture> Open(std::unique_ptr<FileBytes> file);
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file);
 
 } // namespace varonel::libjpeg

@@ -12,7 +12,7 @@ bool HasOwnDecoder(std::string_view bytes) {
     return jpeg::LooksLikeJpeg(bytes) || bmp::Measure(bytes).has_value();
 }
 
-std::optional<Picture> OpenWithOwnDecoder(std::unique_ptr<FileBytes> file) {
+std::optional<Picture> OpenWithOwnDecoder(std::unique_ptr<PictureFile> file) {
     if (jpeg::LooksLikeJpeg(file->Bytes()))
         return libjpeg::Open(std::move(file));
     return bmp::Open(std::move(file));

@@ -17,6 +17,6 @@ namespace varonel {
 bool HasOwnDecoder(std::string_view bytes);
 
 // Opens the file with its decoder; nothing where HasOwnDecoder is false or opening fails.
-std::optional<Picture> OpenWithOwnDecoder(std::unique_ptr<FileBytes> file);
+std::optional<Picture> OpenWithOwnDecoder(std::unique_ptr<PictureFile> file);
 
 } // namespace varonel

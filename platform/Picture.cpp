@@ -11,11 +11,11 @@ namespace {
 
 // About a mebibyte a band, in whole batches of the decoder's rows: few large writes, little
 // held, and the band stays in the processor's cache between decoding and writing it.
-constexpr std::size_t BandBytes = std::size_t{1} << 20;
+constexpr std::size_t AboutABand = std::size_t{1} << 20;
 constexpr int RowsPerBatch = 16;
 
 int BandRowsFor(std::size_t stride, int height) {
-    const auto fit = static_cast<int>(std::max<std::size_t>(1, BandBytes / stride));
+    const auto fit = static_cast<int>(std::max<std::size_t>(1, AboutABand / stride));
     const int rows = std::max(RowsPerBatch, fit / RowsPerBatch * RowsPerBatch);
     return std::min(rows, height);
 }
@@ -150,12 +150,17 @@ std::optional<Image> Picture::ReadCovering(PictureSize box) {
     return Read();
 }
 
+std::size_t Picture::BandBytes(PictureSize size) {
+    const std::size_t stride = Image::StrideOf(size.Width);
+    return stride * static_cast<std::size_t>(BandRowsFor(stride, size.Height));
+}
+
 bool Picture::ReadBands(PictureRect region, const BandSink& sink) {
     if (!Inside(region, Size()))
         return false;
     const PictureSize size{region.Width, region.Height};
     const int bandRows = BandRowsFor(Image::StrideOf(size.Width), size.Height);
-    auto buffer = Buffer(Image::StrideOf(size.Width) * static_cast<std::size_t>(bandRows));
+    auto buffer = Buffer(BandBytes(size));
     if (!buffer)
         return false;
     if (SwapsSides(orientation_)) {

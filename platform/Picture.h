@@ -53,6 +53,8 @@ public:
     // photo stored turned by a quarter is decoded whole first, as each of its upright rows
     // needs every stored row. False when Read would give nothing or the sink says stop.
     bool ReadBands(PictureRect region, const BandSink& sink);
+    // The bytes of the band ReadBands holds for a region of `size`.
+    static std::size_t BandBytes(PictureSize size);
 
 private:
     PictureSize stored_;

@@ -12,12 +12,20 @@
 
 namespace varonel {
 
-// The bytes of an opened file (read into memory, or mapped), kept for as long as its decoder
-// reads them.
-class FileBytes {
+// An opened picture file. Its bytes are seen whole (mapped, or held in memory) for checking its
+// structure before any decoder runs. A decoder that reads the file from its start reads it in
+// pieces instead, once the whole view has been let go, so that the file is not held beside
+// what is decoded of it.
+class PictureFile {
 public:
-    virtual ~FileBytes() = default;
+    virtual ~PictureFile() = default;
+    // The whole file; empty once let go.
     virtual std::string_view Bytes() const = 0;
+    // Gives back what Bytes holds where it can be read again instead.
+    virtual void LetGoOfBytes() {}
+    // Up to `size` bytes from `offset` on into `to`: how many were read, 0 at the end of the
+    // file or when it cannot be read.
+    virtual std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const = 0;
 };
 
 // Receives the decoded rows of a rectangle from its top down. The decoder asks where the next

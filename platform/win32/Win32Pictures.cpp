@@ -16,9 +16,9 @@
 namespace varonel::win32 {
 namespace {
 
-// The file's bytes, mapped read-only. Others may read it meanwhile but not change it, so the
-// bytes cannot shrink under the decoder.
-class MappedFile final : public FileBytes {
+// The file, mapped read-only until its bytes are let go, and read in pieces after. Others may
+// read it meanwhile but not change it, so the bytes cannot change under the decoder.
+class MappedFile final : public PictureFile {
 public:
     bool Map(const std::wstring& path) {
         file_.Reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -39,6 +39,20 @@ public:
         return true;
     }
     std::string_view Bytes() const override { return bytes_; }
+    void LetGoOfBytes() override {
+        view_.Reset();
+        mapping_.Reset();
+        bytes_ = {};
+    }
+    // At `offset` whatever the file position is; the handle is synchronous.
+    std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        const DWORD count = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        return ::ReadFile(file_.Get(), to, count, &got, &at) ? got : 0;
+    }
 
 private:
     FileHandle file_;
@@ -93,7 +107,8 @@ void CmykRow(const std::uint8_t* from, std::uint8_t* to, UINT pixels) {
 // pictures come as 24-bit BGR, the picture's own layout. Others go through 32-bit BGRA, the one
 // format Wine's converter makes from every source format (its 24-bit conversion fails for
 // palettes, 16-bit and grey); alpha is dropped.
-bool CopyPixels(IWICBitmapFrameDecode* frame, const WICRect& rect, RowSink& sink) {
+bool CopyPixels(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, const WICRect& rect,
+                RowSink& sink) {
     WICPixelFormatGUID format{};
     if (FAILED(frame->GetPixelFormat(&format)))
         return false;
@@ -101,8 +116,10 @@ bool CopyPixels(IWICBitmapFrameDecode* frame, const WICRect& rect, RowSink& sink
         return CopyInBands(frame, rect, 3, CopyThreeBytes, sink);
     if (IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK))
         return CopyInBands(frame, rect, 4, CmykRow, sink);
-    ComPtr<IWICBitmapSource> converted;
-    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame, converted.Put())))
+    ComPtr<IWICFormatConverter> converted;
+    if (FAILED(factory->CreateFormatConverter(converted.Put())) ||
+        FAILED(converted->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
+                                     nullptr, 0.0, WICBitmapPaletteTypeCustom)))
         return false;
     return CopyInBands(converted.Get(), rect, 4, DropFourthByte, sink);
 }
@@ -111,9 +128,11 @@ bool CopyPixels(IWICBitmapFrameDecode* frame, const WICRect& rect, RowSink& sink
 // the file is the first member, so it outlives every COM object reading from it.
 class WicDecoder final : public PictureDecoder {
 public:
-    explicit WicDecoder(std::unique_ptr<MappedFile> file) : file_(std::move(file)) {}
+    WicDecoder(std::unique_ptr<MappedFile> file, IWICImagingFactory* factory)
+        : file_(std::move(file)), factory_(ComPtr<IWICImagingFactory>::Share(factory)) {}
 
-    bool Open(IWICImagingFactory* factory) {
+    bool Open() {
+        IWICImagingFactory* factory = factory_.Get();
         const std::string_view bytes = file_->Bytes();
         if (!factory || FAILED(factory->CreateStream(stream_.Put())) ||
             FAILED(stream_->InitializeFromMemory(
@@ -139,13 +158,13 @@ public:
     bool Decode(PictureRect region, RowSink& sink) override {
         const WICRect whole{0, 0, size_.Width, size_.Height};
         if (region == PictureRect{0, 0, size_.Width, size_.Height})
-            return CopyPixels(frame_.Get(), whole, sink);
+            return CopyPixels(factory_.Get(), frame_.Get(), whole, sink);
         auto all = Image::Allocate(static_cast<std::uint64_t>(size_.Width),
                                    static_cast<std::uint64_t>(size_.Height));
         if (!all)
             return false;
         ImageRows rows(*all);
-        if (!CopyPixels(frame_.Get(), whole, rows))
+        if (!CopyPixels(factory_.Get(), frame_.Get(), whole, rows))
             return false;
         return HandRows(sink, 0, region.Height, [&](int y, std::uint8_t* to) {
             std::memcpy(to, all->Row(region.Y + y) + 3 * static_cast<std::size_t>(region.X),
@@ -157,6 +176,7 @@ public:
 
 private:
     std::unique_ptr<MappedFile> file_;
+    ComPtr<IWICImagingFactory> factory_;
     ComPtr<IWICStream> stream_;
     ComPtr<IWICBitmapDecoder> decoder_;
     ComPtr<IWICBitmapFrameDecode> frame_;
@@ -165,16 +185,20 @@ private:
 
 } // namespace
 
-Win32Pictures::Win32Pictures() {
-    // Without the factory no picture can be read: every load then gives nothing, as for a file
-    // that is no picture, and the program goes on.
-    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IWICImagingFactory,
-                                  reinterpret_cast<void**>(factory_.Put()))))
-        factory_.Reset();
-}
-
+Win32Pictures::Win32Pictures() = default;
 Win32Pictures::~Win32Pictures() = default;
+
+// Made the first time a picture needs it: the program's own formats never do, and loading the
+// system's codecs is a good part of what a run that changes the wallpaper costs. Without the
+// factory no other format can be read: each then gives nothing, as for a file that is no
+// picture, and the program goes on.
+IWICImagingFactory* Win32Pictures::Factory() {
+    if (!factory_ && FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr,
+                                               CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                               reinterpret_cast<void**>(factory_.Put()))))
+        factory_.Reset();
+    return factory_.Get();
+}
 
 // JPEG and the uncompressed BMP forms go to the program's own decoders, which the native build
 // has as well, so that both builds show them with the same pixels; every other format to the
@@ -185,8 +209,8 @@ std::optional<Picture> Win32Pictures::Open(const std::wstring& path) {
         return std::nullopt;
     if (HasOwnDecoder(file->Bytes()))
         return OpenWithOwnDecoder(std::move(file));
-    auto decoder = std::make_unique<WicDecoder>(std::move(file));
-    if (!decoder->Open(factory_.Get()))
+    auto decoder = std::make_unique<WicDecoder>(std::move(file), Factory());
+    if (!decoder->Open())
         return std::nullopt;
     const PictureSize size = decoder->Size();
     return Picture(size, Orientation::AsStored, std::move(decoder));

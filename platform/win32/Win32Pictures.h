@@ -18,6 +18,8 @@ public:
     bool SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) override;
 
 private:
+    IWICImagingFactory* Factory();
+
     ComPtr<IWICImagingFactory> factory_;
 };
 
