@@ -122,9 +122,9 @@ std::string Narrow(const std::wstring& text) {
 
 std::optional<Picture> FilePictures::Open(const std::wstring& path) {
     auto file = std::make_unique<MappedFile>();
-    if (!file->Map(Narrow(path)) || !HasOwnDecoder(file->Bytes()))
+    if (!file->Map(Narrow(path)))
         return std::nullopt;
-    auto picture = OpenWithOwnDecoder(std::move(file));
+    auto picture = OpenPictureFile(std::move(file));
     last_ = Record{};
     if (picture)
         last_.PictureBytes = Image::StrideOf(picture->Size().Width) *

@@ -32,9 +32,10 @@ Composed Save(const CompositionRequest& request, const CompositionServices& serv
 Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services) {
     Pictures& pictures = services.pictures;
     // One opening for the whole change: the size, and then the part shown, from one decoder.
-    // A picture that cannot be opened leaves the previous wallpaper file as it is.
+    // A picture that cannot be opened, or whose pixels cannot be decoded, leaves the previous
+    // wallpaper file as it is.
     std::optional<Picture> picture = pictures.Open(request.Picture);
-    if (!picture)
+    if (!picture || !picture->HasPixels())
         return Composed::NotSaved;
     const PictureSize size = picture->Size();
     const auto writeDecoded = [&](PictureRect part) {

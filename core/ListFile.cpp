@@ -1,5 +1,6 @@
 #include "core/ListFile.h"
 
+#include "base/DeviceNames.h"
 #include "base/Text.h"
 
 namespace varonel {
@@ -9,6 +10,9 @@ bool IsPictureEntry(Files& files, std::wstring_view path) {
         return false;
     const std::wstring extension = UpperAscii(path.substr(path.size() - 4));
     if (extension != L".BMP" && extension != L".JPG")
+        return false;
+    // Asked about a device, the system would report a file, and opening it opens the device.
+    if (IsDeviceName(path))
         return false;
     return files.IsNormalFile(std::wstring(path));
 }

@@ -12,8 +12,9 @@ namespace varonel {
 // No list, load or drop ever holds more entries.
 inline constexpr int MaxListEntries = 5000;
 
-// A path is a picture entry when it ends in ".BMP" or ".JPG" regardless of case and, taken
-// literally, names an existing normal file (not a folder, not hidden, not a system file).
+// A path is a picture entry when it ends in ".BMP" or ".JPG" regardless of case, its name is no
+// device's (IsDeviceName) and, taken literally, it names an existing normal file (not a folder,
+// not hidden, not a system file).
 bool IsPictureEntry(Files& files, std::wstring_view path);
 
 // The characters after the last backslash, or the whole path when it holds none.

@@ -2,6 +2,8 @@
 
 #include "base/Numbers.h"
 
+#include <limits>
+
 namespace varonel {
 namespace {
 
@@ -27,7 +29,10 @@ std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test
     const auto value = ParseNumber(text);
     if (!value || (test.Min && *value < *test.Min) || (test.Max && *value > *test.Max))
         return std::nullopt;
-    // The length limit keeps every accepted value within a few digits.
+    // The keys' tests keep every accepted value within a few digits; a test that allowed more
+    // still never gets a value other than the one written.
+    if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(*value);
 }
 

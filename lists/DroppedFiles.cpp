@@ -2,6 +2,8 @@
 
 #include "core/ListFile.h"
 
+#include <algorithm>
+
 namespace varonel {
 
 DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWork,
@@ -10,9 +12,10 @@ DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWo
     // List counts are 16-bit in the list format's world: a larger drop is no list of files.
     if (paths.size() > 32767)
         return result;
-    lstWork.Clear();
+    std::vector<std::wstring> accepted;
+    accepted.reserve(std::min(paths.size(), std::size_t{MaxListEntries}));
     for (const auto& path : paths) {
-        if (lstWork.ListCount() >= MaxListEntries)
+        if (accepted.size() >= std::size_t{MaxListEntries})
             break;
         if (!IsPictureEntry(app.Os.files, path))
             continue;
@@ -20,13 +23,22 @@ DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWo
             ++result.Unstorable;
             continue;
         }
-        lstWork.AddItem(path);
+        accepted.push_back(path);
+    }
+    lstWork.Clear();
+    {
+        const auto update = lstWork.BeginUpdate();
+        lstWork.AddItems(std::move(accepted)); // sorted in one go
     }
     if (lstWork.ListCount() == 0)
         return result;
     result.Collected = true;
-    for (int i = 0; i < lstWork.ListCount() && panel.Count() < MaxListEntries; ++i)
-        panel.Append(lstWork.List(i));
+    const int room = std::min(lstWork.ListCount(), MaxListEntries - panel.Count());
+    std::vector<std::wstring> taken;
+    taken.reserve(static_cast<std::size_t>(std::max(room, 0)));
+    for (int i = 0; i < room; ++i)
+        taken.push_back(lstWork.List(i));
+    panel.Append(taken);
     return result;
 }
 

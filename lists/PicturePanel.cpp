@@ -39,12 +39,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
                                 MessageKind::Error);
         return Switched::Empty;
     }
-    {
-        const auto fileUpdate = lstFile_.BeginUpdate(static_cast<int>(list.Entries.size()));
-        const auto pathUpdate = lstPath_.BeginUpdate(static_cast<int>(list.Entries.size()));
-        for (const auto& entry : list.Entries)
-            Append(entry);
-    }
+    Append(list.Entries);
     return list.Entries.empty() ? Switched::Empty : Switched::Entries;
 }
 
@@ -59,6 +54,14 @@ std::vector<std::wstring> PicturePanel::Paths() const {
 void PicturePanel::Append(const std::wstring& path) {
     lstPath_.AddItem(path);
     lstFile_.AddItem(FileNamePart(path));
+}
+
+void PicturePanel::Append(std::span<const std::wstring> paths) {
+    const int count = static_cast<int>(paths.size());
+    const auto fileUpdate = lstFile_.BeginUpdate(count);
+    const auto pathUpdate = lstPath_.BeginUpdate(count);
+    for (const auto& path : paths)
+        Append(path);
 }
 
 } // namespace varonel

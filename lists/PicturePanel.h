@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "platform/ui/Toolkit.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     std::vector<std::wstring> Paths() const;
     // Appends a path to lstPath and its file-name part to lstFile.
     void Append(const std::wstring& path);
+    // Appends many in one update of both lists: room is made once, and they are painted once
+    // at the end instead of after every entry.
+    void Append(std::span<const std::wstring> paths);
     int Count() const { return lstFile_.ListCount(); }
 
 private:

@@ -186,6 +186,62 @@ std::optional<PictureSize> Measure(std::string_view b) {
     return PictureSize{layout->Width, layout->Height};
 }
 
+std::optional<PictureSize> ClaimedSize(std::string_view b) {
+    constexpr std::size_t FileHeader = 14;
+    if (b.size() < FileHeader + 12 || b[0] != 'B' || b[1] != 'M')
+        return std::nullopt;
+    const std::uint32_t infoSize = Get32(b, 14);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint16_t bits = 0;
+    std::uint32_t compression = 0;
+    if (infoSize == 12) { // OS/2 1.x: unsigned 16-bit sizes, never compressed
+        width = Get16(b, 18);
+        height = Get16(b, 20);
+        bits = Get16(b, 24);
+    } else if (infoSize >= 16 && b.size() >= FileHeader + std::min<std::uint32_t>(infoSize, 40)) {
+        width = static_cast<std::int32_t>(Get32(b, 18));
+        height = static_cast<std::int32_t>(Get32(b, 22)); // negative: stored top-down
+        bits = Get16(b, 28);
+        compression = infoSize >= 20 ? Get32(b, 30) : 0;
+    } else {
+        return std::nullopt;
+    }
+    height = height < 0 ? -height : height;
+    if (width <= 0 ||
+        !Image::CanHold(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
+        return std::nullopt;
+    // Uncompressed rows (and bit fields, but not OS/2's 1-D Huffman, which shares the code) take
+    // a known room; compressed ones may legitimately end early and leave the rest blank.
+    constexpr std::uint32_t Uncompressed = 0;
+    constexpr std::uint32_t BitFields = 3;
+    const bool plain = compression == Uncompressed ||
+                       (compression == BitFields && infoSize != 64 && infoSize >= 40);
+    if (plain && bits > 0 && bits <= 32) {
+        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+        const std::uint64_t afterFileHeader = b.size() - FileHeader;
+        const std::uint64_t room =
+            afterFileHeader - std::min<std::uint64_t>(infoSize, afterFileHeader);
+        if (stride * static_cast<std::uint64_t>(height) > room)
+            return std::nullopt;
+    }
+    return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::optional<Image> DecodeRegion(std::string_view b, PictureRect r) {
+    const auto layout = Read(b);
+    if (!layout || !Inside(r, {layout->Width, layout->Height}))
+        return std::nullopt;
+    auto image =
+        Image::Allocate(static_cast<std::uint64_t>(r.Width), static_cast<std::uint64_t>(r.Height));
+    if (!image)
+        return std::nullopt;
+    image->ClearPadding();
+    ImageRows rows(*image);
+    CopyRows(b, *layout, r, rows);
+    return image;
+}
+
 std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
     const auto layout = Read(file->Bytes());
     if (!layout)

@@ -51,6 +51,16 @@ std::optional<Image> Decode(std::string_view bytes);
 // headers or the file is shorter than they say.
 std::optional<PictureSize> Measure(std::string_view bytes);
 
+// The size any BMP file claims, from its headers alone, in every form the system's codecs read:
+// the 12-byte OS/2 header, BITMAPINFOHEADER and its successors, every depth and compression.
+// Nothing when the headers cannot be read, when the size is beyond Image::CanHold, or when the
+// file is shorter than the uncompressed rows its headers promise. Reads no more than 54 bytes.
+std::optional<PictureSize> ClaimedSize(std::string_view bytes);
+
+// Only `region` of the picture; only its rows are read. Nothing whenever Decode would give
+// nothing, and for a region not wholly inside the picture.
+std::optional<Image> DecodeRegion(std::string_view bytes, PictureRect region);
+
 // The file opened for decoding as Decode does, its rows read as they are asked for; nothing
 // where Measure gives nothing. BMP files hold no orientation: the picture is as stored.
 std::optional<Picture> Open(std::unique_ptr<PictureFile> file);

@@ -16,9 +16,6 @@
 namespace varonel::libjpeg {
 namespace {
 
-// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
-// the setjmp in Run. Everything that has to survive the jump lives in this object, outside
-// Run's frame, so no C++ object is skipped over and nothing is left half-changed on the stack.
 // Where libjpeg reads the file: piece by piece into a buffer of its own, so that no more of
 // the file than a piece is held while it decodes. `manager` comes first: libjpeg hands it back
 // to the callbacks, which find the rest from it.
@@ -30,6 +27,9 @@ struct Source {
     std::vector<std::uint8_t> buffer;
 };
 
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
+// the setjmp in Run. Everything that has to survive the jump lives in this object, outside
+// Run's frame, so no C++ object is skipped over and nothing is left half-changed on the stack.
 struct Decoder {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
@@ -175,6 +175,8 @@ void Skip(j_decompress_ptr info, long count) {
 void Open(Decoder& d, const PictureFile& file, std::uint64_t size) {
     jpeg_create_decompress(&d.info);
     d.created = true;
+    // Beyond this the decoder fails instead of holding a progressive picture's coefficients.
+    d.info.mem->max_memory_to_use = static_cast<long>(jpeg::MaxHeldBytes);
     constexpr std::size_t Piece = std::size_t{64} << 10;
     d.source.file = &file;
     d.source.size = size;
@@ -267,8 +269,6 @@ private:
 
 std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
     const std::string_view bytes = file->Bytes();
-    if (!jpeg::IsWhole(bytes))
-        return std::nullopt;
     const auto size = jpeg::FrameSize(bytes);
     if (!size || !Image::CanHold(static_cast<std::uint64_t>(size->Width),
                                  static_cast<std::uint64_t>(size->Height)))

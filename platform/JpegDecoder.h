@@ -10,10 +10,11 @@
 
 namespace varonel::libjpeg {
 
-// Opens a JPEG file for decoding without decoding any of it: the stream is checked whole
-// (jpeg::IsWhole), the size comes from its frame header and the orientation from its Exif
-// block. Nothing for a stream that is cut off, has no frame, or is too large. A stream damaged
-// beyond what the decoder can step over gives nothing when its pixels are read.
+// Opens a JPEG file for decoding without decoding any of it: the size comes from its frame
+// header and the orientation from its Exif block. Nothing for a stream without a frame or too
+// large. The stream's structure is the caller's to check first (picture::MayDecode, as
+// OpenPictureFile does); one damaged beyond what the decoder can step over gives nothing when
+// its pixels are read, and the decoder holds no more than jpeg::MaxHeldBytes for them.
 //
 // Rows are decoded straight into the places the caller gives them; a part is pixel for pixel
 // the same as that part of the whole picture: rows above it are skipped, rows below it not

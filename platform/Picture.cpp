@@ -119,7 +119,7 @@ Picture::Picture(PictureSize stored, Orientation orientation,
     : stored_(stored), orientation_(orientation), decoder_(std::move(decoder)) {}
 
 std::optional<Image> Picture::Read(PictureRect region) {
-    if (!Inside(region, Size()))
+    if (!pixels_ || !Inside(region, Size()))
         return std::nullopt;
     const PictureRect stored = StoredRegion(region, Size(), orientation_);
     auto image = Blank({stored.Width, stored.Height});
@@ -132,6 +132,8 @@ std::optional<Image> Picture::Read(PictureRect region) {
 }
 
 std::optional<Image> Picture::ReadCovering(PictureSize box) {
+    if (!pixels_)
+        return std::nullopt;
     for (const int denominator : {8, 4, 2}) {
         const auto reduced = decoder_->ReducedSize(denominator);
         if (!reduced)
@@ -156,7 +158,7 @@ std::size_t Picture::BandBytes(PictureSize size) {
 }
 
 bool Picture::ReadBands(PictureRect region, const BandSink& sink) {
-    if (!Inside(region, Size()))
+    if (!pixels_ || !Inside(region, Size()))
         return false;
     const PictureSize size{region.Width, region.Height};
     const int bandRows = BandRowsFor(Image::StrideOf(size.Width), size.Height);

@@ -37,6 +37,11 @@ public:
     PictureSize Size() const { return UprightSize(stored_, orientation_); }
     Orientation Turn() const { return orientation_; }
 
+    // For a file whose headers are sound but whose pixels no decoder is to see (cut off, or
+    // holding what decoders refuse further on): it keeps its size, and every read gives nothing.
+    void RefusePixels() { pixels_ = false; }
+    bool HasPixels() const { return pixels_; }
+
     // The pixels of `region` of the upright picture, region-sized; only that part is decoded.
     // Nothing when `region` is empty or not wholly inside the picture, when the file turns out
     // damaged, or when memory runs out.
@@ -60,6 +65,7 @@ private:
     PictureSize stored_;
     Orientation orientation_;
     std::unique_ptr<PictureDecoder> decoder_;
+    bool pixels_ = true;
 };
 
 } // namespace varonel

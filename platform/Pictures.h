@@ -14,19 +14,30 @@ public:
     virtual ~Pictures() = default;
 
     // Opens a BMP or JPEG file, chosen by content whatever its name says; on Windows, any other
-    // format the system's codecs know opens as well. The size comes from the file's headers and
-    // nothing is decoded until the picture is read, through the one decoder opened here. A JPEG
-    // whose Exif block says the camera was turned is the upright photo everywhere: its size,
-    // its parts and its pixels. Alpha is dropped, not blended; CMYK is converted without a
-    // colour profile. Nothing when the file is missing, unreadable, cut off (a JPEG without its
-    // end marker counts as cut off), too large for a wallpaper, or no picture at all; a file
-    // damaged inside its pixels gives nothing when they are read.
+    // format the system's codecs know opens as well (OpenPictureFile). The size comes from the
+    // file's headers and nothing is decoded until the picture is read, through the one decoder
+    // opened here. A JPEG whose Exif block says the camera was turned is the upright photo
+    // everywhere: its size, its parts and its pixels. Alpha is dropped, not blended; CMYK is
+    // converted without a colour profile. Nothing when the file is missing, unreadable, too
+    // large for a wallpaper, no picture at all, or when its headers claim more than its data
+    // holds (picture::MayDecode), so a few bytes claiming a huge picture cost next to nothing.
+    // A file cut off (a JPEG without its end marker counts as cut off), or damaged further on,
+    // may still open with its size, and then gives nothing when its pixels are read.
     virtual std::optional<Picture> Open(const std::wstring& path) = 0;
 
-    // The whole upright picture, for whoever needs nothing but its pixels.
+    // One question each, every one opening the file afresh: the whole upright picture, its
+    // size, a part of it. Whoever needs more than one answer opens the picture once instead.
     std::optional<Image> Load(const std::wstring& path) {
         auto picture = Open(path);
         return picture ? picture->Read() : std::nullopt;
+    }
+    std::optional<PictureSize> Measure(const std::wstring& path) {
+        const auto picture = Open(path);
+        return picture ? std::optional(picture->Size()) : std::nullopt;
+    }
+    std::optional<Image> LoadRegion(const std::wstring& path, PictureRect region) {
+        auto picture = Open(path);
+        return picture ? picture->Read(region) : std::nullopt;
     }
 
     // Writes `image` as an uncompressed 24-bit BMP. The file is written beside its place and

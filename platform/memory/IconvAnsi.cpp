@@ -76,6 +76,11 @@ std::optional<std::string> Encode(std::wstring_view text) {
     std::string out;
     if (!FromWide().Run(in, left, out))
         return std::nullopt;
+    // iconv writes a few characters as a look-alike of the code page's (U+00A5 as a backslash),
+    // which reads back as another character; the system's conversion, asked for no best fit,
+    // refuses those, and so does this.
+    if (Decode(out) != text)
+        return std::nullopt;
     return out;
 }
 

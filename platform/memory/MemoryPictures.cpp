@@ -31,9 +31,9 @@ private:
 std::optional<Picture> MemoryPictures::Open(const std::wstring& path) {
     ++Opened;
     auto bytes = files_.ReadBytes(path);
-    if (!bytes || !HasOwnDecoder(*bytes))
+    if (!bytes)
         return std::nullopt;
-    return OpenWithOwnDecoder(std::make_unique<HeldBytes>(std::move(*bytes)));
+    return OpenPictureFile(std::make_unique<HeldBytes>(std::move(*bytes)));
 }
 
 bool MemoryPictures::SaveBmp(const std::wstring& path, const Image& image) {

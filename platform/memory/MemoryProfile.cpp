@@ -28,20 +28,18 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
     return true;
 }
 
-// The file as lines; the profile functions take LF as well as CR LF as a line end.
+// The file as lines; the profile functions end a line at CR LF, and at a lone LF or a lone CR
+// as well, so a CR inside a value starts a new key.
 std::vector<std::wstring> Lines(const std::string& bytes) {
     std::vector<std::wstring> lines;
-    std::wstring text = ansi::Decode(bytes);
+    const std::wstring text = ansi::Decode(bytes);
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find(L'\n', start);
+        std::size_t end = text.find_first_of(L"\r\n", start);
         if (end == std::wstring::npos)
             end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
     }
     return lines;
 }

@@ -21,14 +21,14 @@ public:
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(std::wstring caption) {
         caption_ = std::move(caption);
+        CaptionChanging();
         this->Common().SetText(caption_);
-        CaptionChanged();
     }
 
 protected:
     using ControlOf<Peer>::ControlOf;
-    // After the native control shows the new caption.
-    virtual void CaptionChanged() {}
+    // Caption() is the new caption, which the native control does not show yet.
+    virtual void CaptionChanging() {}
 
 private:
     std::wstring caption_;
@@ -56,7 +56,9 @@ public:
 
 private:
     void UserClicked() override;
-    void CaptionChanged() override { Fit(); }
+    // The new size first: text given to a label of the old size would be laid out and drawn
+    // in that size.
+    void CaptionChanging() override { Fit(); }
     void Relayout() override;
     void Fit();
 

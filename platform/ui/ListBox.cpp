@@ -13,12 +13,15 @@ int ListControl::AddItem(std::wstring text) {
     return AddItem(std::move(text), ListCount());
 }
 
+bool ListControl::SortsBefore(const std::wstring& a, const std::wstring& b) const {
+    return Owner().App().Collate(a, b) < 0;
+}
+
 // The place among equal entries is after them, so that filling in sorted order keeps it.
 int ListControl::SortedPlace(const std::wstring& text) const {
-    Application& app = Owner().App();
     const auto at = std::upper_bound(
         items_.begin(), items_.end(), text,
-        [&app](const std::wstring& a, const std::wstring& b) { return app.Collate(a, b) < 0; });
+        [this](const std::wstring& a, const std::wstring& b) { return SortsBefore(a, b); });
     return static_cast<int>(at - items_.begin());
 }
 
@@ -34,6 +37,45 @@ int ListControl::AddItem(std::wstring text, int index) {
     if (index_ >= index)
         ++index_;
     return index;
+}
+
+void ListControl::AddItems(std::vector<std::wstring> texts) {
+    Reserve(static_cast<int>(texts.size()));
+    if (style_ != ListStyle::Sorted) {
+        for (auto& text : texts)
+            AddItem(std::move(text), ListCount());
+        return;
+    }
+    const auto before = [this](const std::wstring& a, const std::wstring& b) {
+        return SortsBefore(a, b);
+    };
+    // Stable, and the entries already there first among equals: each text lands where AddItem
+    // would have put it.
+    std::stable_sort(texts.begin(), texts.end(), before);
+    std::vector<std::wstring> merged;
+    merged.reserve(items_.size() + texts.size());
+    std::vector<int> added; // where the new texts went, ascending
+    added.reserve(texts.size());
+    int current = -1;
+    auto old = items_.begin();
+    const auto keepOld = [&] { // the current entry stays current
+        if (old - items_.begin() == index_)
+            current = static_cast<int>(merged.size());
+        merged.push_back(std::move(*old++));
+    };
+    for (auto& text : texts) {
+        while (old != items_.end() && !before(text, *old))
+            keepOld();
+        added.push_back(static_cast<int>(merged.size()));
+        merged.push_back(std::move(text));
+    }
+    while (old != items_.end())
+        keepOld();
+    items_ = std::move(merged);
+    index_ = current;
+    // In ascending order each one goes in among the entries that precede it in the end.
+    for (const int index : added)
+        Native().Insert(index, items_[static_cast<std::size_t>(index)]);
 }
 
 void ListControl::RemoveItem(int index) {

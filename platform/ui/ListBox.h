@@ -25,6 +25,9 @@ public:
     // sorted list ignores the index and sorts the entry in. The current entry and the
     // selection stay with their entries.
     int AddItem(std::wstring text, int index);
+    // Adds every text as AddItem would, one after the other, in one pass: a sorted list sorts
+    // them and merges them in, instead of moving the entries behind each one as it goes in.
+    void AddItems(std::vector<std::wstring> texts);
     // Removing the current entry leaves no entry current. Runs no Click.
     void RemoveItem(int index);
     void Clear();
@@ -59,6 +62,7 @@ protected:
 private:
     bool Holds(int index) const { return index >= 0 && index < ListCount(); }
     bool Extended() const { return style_ == ListStyle::Extended; }
+    bool SortsBefore(const std::wstring& a, const std::wstring& b) const;
     int SortedPlace(const std::wstring& text) const;
     void UserMadeCurrent(int index) override;
     void UserChangedSelection(int current, const std::vector<bool>& selected) override;

@@ -128,7 +128,7 @@ bool CopyPixels(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, const
 // the file is the first member, so it outlives every COM object reading from it.
 class WicDecoder final : public PictureDecoder {
 public:
-    WicDecoder(std::unique_ptr<MappedFile> file, IWICImagingFactory* factory)
+    WicDecoder(std::unique_ptr<PictureFile> file, IWICImagingFactory* factory)
         : file_(std::move(file)), factory_(ComPtr<IWICImagingFactory>::Share(factory)) {}
 
     bool Open() {
@@ -175,7 +175,7 @@ public:
     bool DecodeReduced(int, RowSink&) override { return false; }
 
 private:
-    std::unique_ptr<MappedFile> file_;
+    std::unique_ptr<PictureFile> file_;
     ComPtr<IWICImagingFactory> factory_;
     ComPtr<IWICStream> stream_;
     ComPtr<IWICBitmapDecoder> decoder_;
@@ -200,20 +200,22 @@ IWICImagingFactory* Win32Pictures::Factory() {
     return factory_.Get();
 }
 
-// JPEG and the uncompressed BMP forms go to the program's own decoders, which the native build
-// has as well, so that both builds show them with the same pixels; every other format to the
-// system's codecs. The file is mapped once and read in place by whichever decodes it.
+// No decoder sees a file the program's own check refuses: the system's may decode the whole
+// frame as soon as it is created. JPEG and the uncompressed BMP forms go to the program's own
+// decoders, which the native build has as well, so that both builds show them with the same
+// pixels; every other format to the system's codecs. The file is mapped once and read by
+// whichever decodes it.
 std::optional<Picture> Win32Pictures::Open(const std::wstring& path) {
     auto file = std::make_unique<MappedFile>();
     if (!file->Map(path))
         return std::nullopt;
-    if (HasOwnDecoder(file->Bytes()))
-        return OpenWithOwnDecoder(std::move(file));
-    auto decoder = std::make_unique<WicDecoder>(std::move(file), Factory());
-    if (!decoder->Open())
-        return std::nullopt;
-    const PictureSize size = decoder->Size();
-    return Picture(size, Orientation::AsStored, std::move(decoder));
+    return OpenPictureFile(std::move(file), [this](std::unique_ptr<PictureFile> other) {
+        auto decoder = std::make_unique<WicDecoder>(std::move(other), Factory());
+        if (!decoder->Open())
+            return std::optional<Picture>();
+        const PictureSize size = decoder->Size();
+        return std::optional<Picture>(Picture(size, Orientation::AsStored, std::move(decoder)));
+    });
 }
 
 bool Win32Pictures::SaveBmp(const std::wstring& path, const Image& image) {

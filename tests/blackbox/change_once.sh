@@ -23,7 +23,6 @@ FileNo=${3:-0}
 EOF2
 }
 file_no() { iconv -f CP932 -t UTF-8 "$dir/Varonel.Ini" | tr -d '\r' | sed -n '/^\[StartUp\]/,/^\[/s/^FileNo=//p'; }
-reg_value() { wine reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { print $NF }'; }
 size_of() { identify -format '%wx%h' "$1" 2>/dev/null; }
 same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 change() { timeout=60 run_wine "$dir/Varonel.exe" S; }
@@ -37,17 +36,18 @@ for expected in "40x30 1" "50x30 2" "60x30 3" "40x30 1"; do
 done
 check "a BMP comes through pixel for pixel" same_pixels "$pics/p0.bmp" "$dir/Varonel.Bmp"
 check "the desktop shows it stretched (style 2, no tiling)" \
-    test "$(reg_value WallpaperStyle) $(reg_value TileWallpaper) $(reg_value WallpaperOriginX) $(reg_value WallpaperOriginY)" = "2 0 0 0"
-check "the wallpaper is Varonel.Bmp" test "$(reg_value Wallpaper)" = 'C:\ChangeOnce\Varonel.Bmp'
+    test "$(desktop_value WallpaperStyle) $(desktop_value TileWallpaper) $(desktop_value WallpaperOriginX) $(desktop_value WallpaperOriginY)" = "2 0 0 0"
+wallpaper=$(desktop_value Wallpaper)
+check "the wallpaper is Varonel.Bmp (got: $wallpaper)" test "$wallpaper" = 'C:\ChangeOnce\Varonel.Bmp'
 
 # Make-only: the file changes, the desktop settings stay; the after-command runs all the same.
 wine reg add 'HKCU\Control Panel\Desktop' /v WallpaperStyle /t REG_SZ /d 9 /f >/dev/null 2>&1
 ini 1 'cmd /c echo done> C:\ChangeOnce\after.txt' 1
 change
-for _ in $(seq 50); do [ -f "$dir/after.txt" ] && break; sleep 0.1; done
 check "make-only writes the file" test "$(size_of "$dir/Varonel.Bmp")" = 50x30
-check "make-only leaves the desktop settings alone" test "$(reg_value WallpaperStyle)" = 9
-check "the after-command was started" test -f "$dir/after.txt"
+check "make-only leaves the desktop settings alone" test "$(desktop_value WallpaperStyle)" = 9
+# The command runs on its own after the program has ended.
+check "the after-command was started" wait_for 30 test -f "$dir/after.txt"
 check "FileNo still advances" test "$(file_no)" = 2
 
 # A picture that cannot be decoded: the previous Varonel.Bmp stays byte for byte.
@@ -57,7 +57,7 @@ ini 0 "" 2
 change
 check "a damaged picture leaves the previous file" test "$(md5sum < "$dir/Varonel.Bmp")" = "$before"
 check "no half-written file is left beside it" test -z "$(ls "$dir" | grep -v -E '^(Varonel\.(exe|Ini|Bmp|lst)|写真|after\.txt)$')"
-check "the run still goes on to the desktop" test "$(reg_value WallpaperStyle)" = 2
+check "the run still goes on to the desktop" test "$(desktop_value WallpaperStyle)" = 2
 
 # Without a list nothing changes.
 printf '[StartUp]\r\nList=none.lst\r\n' > "$dir/Varonel.Ini"

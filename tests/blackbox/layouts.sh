@@ -13,7 +13,6 @@ convert -size 300x200 xc: -sparse-color bilinear \
     "BMP3:$pic"
 printf 'C:\\Layouts\\picture.bmp\r\n' > "$dir/Varonel.lst"
 wine reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d '58 110 165' /f >/dev/null 2>&1
-reg_value() { wine reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { print $NF }'; }
 
 # expected FILE WIDTH HEIGHT X,Y...: the background with a copy of the picture at each point.
 expected() {
@@ -52,11 +51,11 @@ layout 0 5 1024 768 724,284
 layout 0 6 1024 768 0,568
 layout 0 7 1024 768 362,568
 layout 0 8 1024 768 724,568
-check "type 0 is shown once, centred" test "$(reg_value WallpaperStyle)$(reg_value TileWallpaper)" = 00
+check "type 0 is shown once, centred" test "$(desktop_value WallpaperStyle)$(desktop_value TileWallpaper)" = 00
 layout 1 0 300 200 0,0
 layout 1 8 300 200 -176,-32 -176,168 124,-32 124,168
 layout 2 4 300 200 0,0
-check "type 2 is stretched" test "$(reg_value WallpaperStyle)$(reg_value TileWallpaper)" = 20
+check "type 2 is stretched" test "$(desktop_value WallpaperStyle)$(desktop_value TileWallpaper)" = 20
 layout 3 0 600 400 0,0 300,200
 layout 3 4 600 400 -238,-116 -238,284 62,84 362,-116 362,284
 layout 4 0 600 400 0,200 300,0
@@ -67,21 +66,26 @@ layout 8 0 600 400 0,0 300,0
 
 # On the desktop: type 1 at "右－下" tiles from the top-left, so one copy starts at (724, 568).
 layout 1 8 300 200 -176,-32 -176,168 124,-32 124,168
-check "the tiled types are tiled" test "$(reg_value WallpaperStyle)$(reg_value TileWallpaper)" = 01
-wine explorer /desktop=shell,1024x768 "$HELPERS/idle.exe" 20 &
+check "the tiled types are tiled" test "$(desktop_value WallpaperStyle)$(desktop_value TileWallpaper)" = 01
+# The desktop stays up until it is ended below.
+start_desktop "$HELPERS/idle.exe" 600
 desktop=$!
 shot="$dir/desktop.png"
-for _ in $(seq 20); do
-    sleep 1
-    import -display "$DISPLAY" -window root "$shot" 2>/dev/null || continue
-    [ "$(convert "$shot" -format '%[pixel:p{734,578}]' info:)" != "$(convert "$shot" -format '%[pixel:p{2,2}]' info:)" ] && break
-done
-convert "$shot" -crop 100x100+724+568 +repage "$dir/shot-copy.png"
 convert "$pic" -crop 100x100+0+0 +repage "$dir/picture-corner.png"
-diff=$(compare -metric AE "$dir/shot-copy.png" "$dir/picture-corner.png" null: 2>&1 || true)
+diff=""
+# The copy's corner where the desktop window shows (724, 568) of its own area.
+copy_shown() {
+    local x y
+    read -r x y _ < <(geometry "$(desktop_window)") || return 1
+    shoot "$shot" || return 1
+    convert "$shot" -crop "100x100+$((x + 724))+$((y + 568))" +repage "$dir/shot-copy.png"
+    diff=$(compare -metric AE "$dir/shot-copy.png" "$dir/picture-corner.png" null: 2>&1 || true)
+    test "$diff" = 0
+}
+wait_for 60 copy_shown || true
 check "the desktop shows a copy's corner at (724, 568) (pixels differing: $diff)" test "$diff" = 0
-mkdir -p "${VARONEL_SHOTS:-/tmp}"
-cp "$shot" "${VARONEL_SHOTS:-/tmp}/layout-type1-point8.png"
+mkdir -p "$SHOTS"
+cp "$shot" "$SHOTS/layout-type1-point8.png" 2>/dev/null || true
 wineserver -k 2>/dev/null || true
 wait "$desktop" 2>/dev/null || true
 finish

@@ -15,8 +15,7 @@ mkfifo "$fifo"
 wine "$HELPERS/hold_instance.exe" < "$fifo" > "$fifo.out" &
 holder=$!
 exec 7> "$fifo" # keeps the holder's standard input open
-for _ in $(seq 100); do grep -q holding "$fifo.out" 2>/dev/null && break; sleep 0.1; done
-check "the holder claimed the marker" grep -q holding "$fifo.out"
+check "the holder claimed the marker" wait_for 60 grep -q holding "$fifo.out"
 
 start=$(date +%s%N)
 code=0
@@ -42,13 +41,14 @@ rm -f "$dir/Varonel.Bmp"
 printf '[Main]\r\nStartUp=1\r\nList=none.lst\r\n[StartUp]\r\nList=Varonel.lst\r\nType=2\r\nFileNo=0\r\n' > "$dir/Varonel.Ini"
 wine "$dir/Varonel.exe" J &
 resident=$!
-sleep 2
+# It makes its windows once it holds the marker.
+has_windows() { [ -n "$(xdotool search --pid "$resident" 2>/dev/null)" ]; }
+wait_for 60 has_windows || true
 check "the resident copy runs" kill -0 "$resident"
 code=0
 timeout=20 run_wine "$dir/Varonel.exe" S || code=$?
 check "a logon run beside it ends by itself (exit code $code)" test "$code" = 0
 check "and changes nothing" test ! -f "$dir/Varonel.Bmp"
 wineboot -e >/dev/null 2>&1 || true
-for _ in $(seq 100); do kill -0 "$resident" 2>/dev/null || break; sleep 0.1; done
-check "the resident copy ends with the session" bash -c "! kill -0 $resident 2>/dev/null"
+check "the resident copy ends with the session" wait_for 60 ended "$resident"
 finish

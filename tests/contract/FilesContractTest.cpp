@@ -1,5 +1,6 @@
 // The file-system rules the program relies on, checked against the platform's files.
 #include "contract/PlatformFixture.h"
+#include "core/ListFile.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -41,6 +42,16 @@ TEST_F(FilesContract, NormalFileLookup) {
     EXPECT_FALSE(os.files.IsNormalFile(dir + L"folder.jpg"));
     EXPECT_FALSE(os.files.IsNormalFile(dir + L"missing.bmp"));
     EXPECT_FALSE(os.files.IsNormalFile(L""));
+}
+
+// Windows opens its devices under these names in any folder: NUL would read as an empty
+// picture, COM1 opens a serial port.
+TEST_F(FilesContract, DeviceNamesAreNoPictureEntries) {
+    fixture->PutBytes(L"NULL.jpg", "BM");
+    EXPECT_TRUE(IsPictureEntry(os.files, dir + L"NULL.jpg"));
+    for (const auto* name : {L"NUL.jpg", L"con.bmp", L"COM1.jpg", L"lpt1 .JPG", L"aux..bmp"})
+        EXPECT_FALSE(IsPictureEntry(os.files, dir + name))
+            << ::testing::PrintToString(std::wstring(name));
 }
 
 TEST_F(FilesContract, WildcardsHaveNoPatternMeaning) {
@@ -118,6 +129,23 @@ TEST_F(FilesContract, FailedReplaceKeepsTheOldContent) {
     EXPECT_EQ(os.files.ReplaceLines(dir + L"l.lst", {L"new.bmp"}).Status, WriteStatus::Failed);
     EXPECT_EQ(fixture->GetBytes(L"l.lst"), "old\r\n");
     EXPECT_EQ(fixture->EntryCount(), 1u) << "nothing is left beside the list";
+}
+
+// Characters the code page holds only as a look-alike: written, they would read back as
+// another character, so a path holding one would name another file ("¥" reads as "\").
+TEST_F(FilesContract, CharactersTheCodePageOnlyApproximatesAreUnrepresentable) {
+    for (const wchar_t c : {L'\u00A2', L'\u00A3', L'\u00A5', L'\u00AC', L'\u2014', L'\u2016',
+                            L'\u203E', L'\u2212', L'\u301C'}) {
+        const std::wstring text = std::wstring(L"C:\\") + c + L"\\a.jpg";
+        EXPECT_FALSE(os.files.IsRepresentable(text)) << std::hex << int{c};
+        EXPECT_EQ(os.files.ReplaceLines(dir + L"l.lst", {text}).Status,
+                  WriteStatus::Unrepresentable)
+            << std::hex << int{c};
+    }
+    // Their look-alikes themselves are the code page's own.
+    for (const wchar_t c :
+         {L'\uFFE0', L'\uFFE1', L'\\', L'\uFFE2', L'\u2015', L'\u2225', L'~', L'\uFF0D', L'\uFF5E'})
+        EXPECT_TRUE(os.files.IsRepresentable(std::wstring(1, c))) << std::hex << int{c};
 }
 
 TEST_F(FilesContract, BytesThatAreNoCharacterNeverMatchAName) {

@@ -6,6 +6,7 @@
 #include "platform/BmpFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -188,6 +189,68 @@ TEST_F(PicturesContract, CutOffDamagedAndForeignFilesGiveNothing) {
     EXPECT_FALSE(os.pictures.Load(dir + L"missing.jpg"));
 }
 
+// The least data a real encoder writes for a picture is still enough: flat colour, which costs
+// a progressive DC scan exactly one bit a block.
+TEST_F(PicturesContract, FlatPicturesWithTheLeastDataLoad) {
+    const struct {
+        const char* file;
+        int width;
+        int height;
+        Rgb colour;
+    } cases[] = {
+        {"flat420-progressive.jpg", 1001, 999, {90, 120, 150}},
+        {"flat422-progressive.jpg", 999, 1001, {90, 120, 150}},
+        {"flat-grey-progressive.jpg", 1001, 999, {128, 128, 128}},
+        {"flat420.jpg", 1001, 999, {90, 120, 150}},
+    };
+    for (const auto& c : cases) {
+        const std::wstring name(c.file, c.file + std::strlen(c.file));
+        const auto image = LoadBytes(name, TestPicture(c.file));
+        ASSERT_TRUE(image) << c.file;
+        ASSERT_EQ(image->Width(), c.width) << c.file;
+        ASSERT_EQ(image->Height(), c.height) << c.file;
+        for (const auto& [x, y] : {std::pair{0, 0}, {c.width - 1, c.height - 1}}) {
+            const Rgb got = image->Pixel(x, y);
+            EXPECT_LE(std::abs(got.R - c.colour.R) + std::abs(got.G - c.colour.G) +
+                          std::abs(got.B - c.colour.B),
+                      6)
+                << c.file << " at " << x << "," << y;
+        }
+    }
+    const auto handMade = LoadBytes(L"dc-only.jpg", DcOnlyProgressive(75, 53));
+    ASSERT_TRUE(handMade) << "a progressive file of DC scans alone";
+    EXPECT_EQ(handMade->Pixel(74, 52), (Rgb{128, 128, 128}));
+}
+
+// A few hundred bytes whose headers claim a huge picture: beyond the size any platform loads,
+// or within it but with far less data than so many blocks need. Each is refused before any
+// decoder is handed it, whichever way the picture is asked for.
+TEST_F(PicturesContract, SmallFileClaimingAHugePictureGivesNothingOnEveryPath) {
+    const std::string baseline = TestPicture("baseline.jpg");
+    const std::string progressive = TestPicture("progressive.jpg");
+    const struct {
+        const wchar_t* name;
+        std::string bytes;
+    } cases[] = {
+        {L"65500x65500.jpg", WithFrameSize(baseline, 65500, 65500)},
+        {L"40000x40000.jpg", WithFrameSize(baseline, 40000, 40000)},
+        {L"26000x26000.jpg", WithFrameSize(baseline, 26000, 26000)},
+        {L"8000x8000.jpg", WithFrameSize(baseline, 8000, 8000)},
+        {L"progressive-26000x26000.jpg", WithFrameSize(progressive, 26000, 26000)},
+        {L"progressive-65500x65500.jpg", WithFrameSize(progressive, 65500, 65500)},
+        {L"too-short-dc-only.jpg", Truncated(DcOnlyProgressive(8000, 8000), 50000) + "\xFF\xD9"},
+        {L"65535x10922-1bit-no-rows.bmp", BmpHeadersOnly(65535, 10922, 1)},
+        {L"40000x40000-24bit-no-rows.bmp", BmpHeadersOnly(40000, 40000, 24)},
+    };
+    for (const auto& c : cases) {
+        const std::string name = ::testing::PrintToString(std::wstring(c.name));
+        fixture->PutBytes(c.name, c.bytes);
+        EXPECT_FALSE(os.pictures.Measure(dir + c.name)) << name;
+        EXPECT_FALSE(os.pictures.Load(dir + c.name)) << name;
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + c.name, {0, 0, 1, 1})) << name;
+    }
+}
+
 // A part is the same pixels as that part of the whole picture, whatever block boundaries its
 // edges fall on or next to, and whatever the file's colour sampling and form.
 TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {
@@ -215,7 +278,7 @@ TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {
         fixture->PutBytes(p.name, p.bytes);
         const auto whole = os.pictures.Load(dir + p.name);
         ASSERT_TRUE(whole) << name;
-        const auto size = Measure(dir + p.name);
+        const auto size = os.pictures.Measure(dir + p.name);
         ASSERT_TRUE(size) << name;
         ASSERT_EQ(size->Width, whole->Width()) << name;
         ASSERT_EQ(size->Height, whole->Height()) << name;
@@ -227,7 +290,7 @@ TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {
                     regions.push_back({x, y, std::min(length, size->Width - x),
                                        std::min(length + 3, size->Height - y)});
         for (const PictureRect r : regions) {
-            const auto part = LoadRegion(dir + p.name, r);
+            const auto part = os.pictures.LoadRegion(dir + p.name, r);
             ASSERT_TRUE(part) << name << " " << r.X << "," << r.Y << " " << r.Width << "x"
                               << r.Height;
             EXPECT_EQ(PartDifference(*part, *whole, r), "")
@@ -276,7 +339,7 @@ TEST_F(PicturesContract, JpegFormsDecodeToExactlyTheReferencePixels) {
         for (const PictureRect r :
              {PictureRect{x, y, std::min(17, width - x), std::min(19, height - y)},
               PictureRect{width - 1, height - 1, 1, 1}}) {
-            const auto part = LoadRegion(dir + name, r);
+            const auto part = os.pictures.LoadRegion(dir + name, r);
             ASSERT_TRUE(part) << form << " " << r.X << "," << r.Y;
             EXPECT_EQ(PartDifference(*part, *reference, r), "") << form << " " << r.X << "," << r.Y;
         }
@@ -369,30 +432,42 @@ TEST_F(PicturesContract, PartOutsideThePictureOrOfAFileThatCannotBeLoadedGivesNo
     };
     for (const auto* name : {L"baseline.jpg", L"bmp24.bmp"})
         for (const PictureRect r : outside)
-            EXPECT_FALSE(LoadRegion(dir + name, r))
+            EXPECT_FALSE(os.pictures.LoadRegion(dir + name, r))
                 << ::testing::PrintToString(std::wstring(name)) << " " << r.X << "," << r.Y << " "
                 << r.Width << "x" << r.Height;
 
     // A small part far from where the file is damaged still gives nothing: at the top and at
     // the bottom, as BMP rows are stored bottom-up.
+    // Decoders refuse a second frame header once they reach it, after the first scan.
+    const std::size_t frame = MarkerOffset(baseline, 0xC0, 1);
+    ASSERT_NE(frame, std::string::npos);
+    const std::string frameHeader =
+        baseline.substr(frame, 2 + static_cast<std::size_t>(Get16Big(baseline, frame + 2)));
     const struct {
         const wchar_t* name;
         std::string bytes;
     } cases[] = {
         {L"cut-in-scan.jpg", Truncated(bands, bands.size() / 2)},
         {L"cut-before-end-marker.jpg", Truncated(baseline, baseline.size() - 2)},
+        {L"two-frames.jpg", Truncated(baseline, baseline.size() - 2) + frameHeader + "\xFF\xD9"},
+        // A Huffman table whose counts promise more codes than it holds.
+        {L"bad-table-after-scan.jpg", Truncated(baseline, baseline.size() - 2) +
+                                          std::string("\xFF\xC4\x00\x14\x00\x05", 6) +
+                                          std::string(15, '\0') + "\x01\xFF\xD9"},
         {L"cut-rows.bmp", Truncated(bmp24, bmp24.size() - 10)},
         {L"noise.jpg", std::string(3000, 'Z')},
     };
     for (const auto& c : cases) {
         fixture->PutBytes(c.name, c.bytes);
-        EXPECT_FALSE(LoadRegion(dir + c.name, {0, 0, 4, 4}))
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + c.name, {0, 0, 4, 4}))
             << ::testing::PrintToString(std::wstring(c.name));
-        EXPECT_FALSE(LoadRegion(dir + c.name, {40, 28, 4, 4}))
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + c.name, {40, 28, 4, 4}))
             << ::testing::PrintToString(std::wstring(c.name));
     }
-    EXPECT_FALSE(LoadRegion(dir + L"missing.jpg", {0, 0, 1, 1}));
-    EXPECT_FALSE(Measure(dir + L"missing.jpg"));
+    EXPECT_FALSE(os.pictures.Load(dir + L"two-frames.jpg"));
+    EXPECT_FALSE(os.pictures.Load(dir + L"bad-table-after-scan.jpg"));
+    EXPECT_FALSE(os.pictures.LoadRegion(dir + L"missing.jpg", {0, 0, 1, 1}));
+    EXPECT_FALSE(os.pictures.Measure(dir + L"missing.jpg"));
 }
 
 } // namespace

@@ -32,6 +32,24 @@ TEST_F(ProfileContract, NamesMatchRegardlessOfCase) {
     EXPECT_EQ(Read(L"MAIN", L"FILENO"), L"12");
 }
 
+// A lone CR ends a line as CR LF and a lone LF do: "StartUp=1<CR>Make=1" holds two keys.
+TEST_F(ProfileContract, EveryLineEndEndsAKey) {
+    for (const char* end : {"\r\n", "\r", "\n", "\r\r\n", "\n\r"}) {
+        const std::string e = end;
+        PutIni("[Main]" + e + "StartUp=1" + e + "Make=1" + e + "[Icon]" + e + "Time=5" + e);
+        const std::string shown = ::testing::PrintToString(e);
+        EXPECT_EQ(Read(L"Main", L"StartUp"), L"1") << shown;
+        EXPECT_EQ(Read(L"Main", L"Make"), L"1") << shown;
+        EXPECT_EQ(Read(L"Icon", L"Time"), L"5") << shown;
+    }
+    // A write keeps the other keys of such a file apart.
+    PutIni("[Main]\rStartUp=1\rMake=1");
+    ASSERT_EQ(os.profile.Write(L"Main", L"After", L"x", ini), WriteStatus::Written);
+    EXPECT_EQ(Read(L"Main", L"StartUp"), L"1");
+    EXPECT_EQ(Read(L"Main", L"Make"), L"1");
+    EXPECT_EQ(Read(L"Main", L"After"), L"x");
+}
+
 TEST_F(ProfileContract, BlanksAndOnePairOfEnclosingQuotesAreRemoved) {
     struct Case {
         const char* stored;

@@ -3,6 +3,8 @@
 // screen).
 #include "contract/UiFixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace varonel::testing {
@@ -256,6 +258,44 @@ TEST_F(UiControls, ASortedListKeepsItsEntriesInCollationOrderWithoutRegardToCase
     form.Unload();
 }
 
+// Entries that collate equal (they differ in case only) go after those already there and keep
+// the order they came in, in a sorted list as much as in the others.
+TEST_F(UiControls, AddingManyEntriesAtOnceGivesWhatAddingThemOneByOneGives) {
+    ui::Form form(app);
+    form.Load();
+    const std::vector<std::wstring> first = {L"C:\\写真\\b.jpg", L"C:\\写真\\d.jpg",
+                                             L"C:\\写真\\B.jpg"};
+    const std::vector<std::wstring> more = {
+        L"C:\\写真\\c.bmp", L"C:\\写真\\A.bmp", L"C:\\写真\\b.JPG", L"C:\\写真\\いぬ.jpg",
+        L"C:\\写真\\e.jpg", L"C:\\写真\\a.bmp", L"C:\\写真\\D.JPG"};
+    const struct {
+        ui::ListStyle style;
+        const char* kind;
+    } cases[] = {{ui::ListStyle::Sorted, "sorted"},
+                 {ui::ListStyle::Single, "single"},
+                 {ui::ListStyle::Extended, "extended"}};
+    for (const auto& [style, kind] : cases) {
+        ui::ListBox one(form, style);
+        ui::ListBox many(form, style);
+        for (ui::ListBox* list : {&one, &many}) {
+            for (const auto& text : first)
+                list->AddItem(text);
+            list->SetListIndex(1);
+        }
+        for (const auto& text : more)
+            one.AddItem(text);
+        many.AddItems(more);
+        ASSERT_EQ(many.ListCount(), one.ListCount()) << kind;
+        for (int i = 0; i < one.ListCount(); ++i)
+            EXPECT_EQ(many.List(i), one.List(i)) << kind << " entry " << i;
+        EXPECT_EQ(fixture->NativeEntries(many), fixture->NativeEntries(one)) << kind;
+        EXPECT_EQ(many.ListIndex(), one.ListIndex()) << kind;
+        EXPECT_EQ(fixture->NativeCurrent(many), fixture->NativeCurrent(one)) << kind;
+        EXPECT_EQ(fixture->NativeSelection(many), fixture->NativeSelection(one)) << kind;
+    }
+    form.Unload();
+}
+
 TEST_F(UiControls, AnExtendedListSelectsWithCtrlAndShiftAndRunsClickOncePerChange) {
     ui::Form form(app);
     ui::ListBox list(form, ui::ListStyle::Extended);
@@ -403,6 +443,74 @@ TEST_F(UiControls, AnAutoSizedLabelTakesTheSizeOfItsTextAndRunsClick) {
     fixture->Click(label);
     fixture->LetTimeRun(20);
     EXPECT_EQ(clicks, 1);
+    form.Unload();
+}
+
+// Two drawings of the same size with something on them, pixel for pixel; the failure names
+// the columns in which they differ.
+::testing::AssertionResult DrawnAlike(const UiFixture::Drawing& a, const UiFixture::Drawing& b) {
+    if (a.Width != b.Width || a.Height != b.Height)
+        return ::testing::AssertionFailure()
+               << a.Width << " x " << a.Height << " against " << b.Width << " x " << b.Height;
+    if (std::adjacent_find(a.Pixels.begin(), a.Pixels.end(), std::not_equal_to<>()) ==
+        a.Pixels.end())
+        return ::testing::AssertionFailure() << "nothing drawn";
+    int first = -1;
+    int last = -1;
+    for (std::size_t i = 0; i < a.Pixels.size(); ++i)
+        if (a.Pixels[i] != b.Pixels[i]) {
+            const int x = static_cast<int>(i) % a.Width;
+            first = first < 0 ? x : std::min(first, x);
+            last = std::max(last, x);
+        }
+    if (first < 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel columns " << first << " to " << last << " of " << a.Width << " differ";
+}
+
+// A longer caption must show whole at once: the label is one line that takes the new text's
+// size before the text is drawn in it, and is painted whole, so nothing of the old text and no
+// line wrapped out of sight stays on screen.
+TEST_F(UiControls, AnAutoSizedLabelShowsALongerCaptionWholeAsAFreshLabelDoes) {
+    ui::Form form(app);
+    form.SetSize(6000, 3000);
+    ui::Label plain(form);
+    ui::Label link(form);
+    ui::Label freshPlain(form);
+    ui::Label freshLink(form);
+    for (ui::Label* label : {&link, &freshLink}) {
+        label->SetForeColour({0, 0, 255});
+        label->SetUnderline(true);
+    }
+    const struct {
+        ui::Label& changed;
+        ui::Label& fresh;
+        const wchar_t* before;
+        const wchar_t* after;
+    } cases[] = {{plain, freshPlain, L"X=40 Y=30", L"X=1100 Y=300"},
+                 {link, freshLink, L"表示 1/9", L"表示 1024/5000"}};
+    int top = 150;
+    for (const auto& c : cases) {
+        c.changed.SetAutoSize(true);
+        c.changed.Move(150, top, 0, 0);
+        c.changed.SetCaption(c.before);
+        c.fresh.Move(3000, top, 0, 0);
+        top += 600;
+    }
+    form.Show();
+    fixture->LetTimeRun(50); // the short captions are on screen
+    for (const auto& c : cases) {
+        c.changed.SetCaption(c.after);
+        c.fresh.SetCaption(c.after);
+        c.fresh.SetAutoSize(true);
+    }
+    fixture->LetTimeRun(50);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fixture->NativeText(c.changed), c.after);
+        EXPECT_EQ(fixture->NativeBounds(c.changed).Width, fixture->NativeBounds(c.fresh).Width);
+        EXPECT_TRUE(DrawnAlike(fixture->Drawn(c.changed), fixture->Drawn(c.fresh))) << c.after;
+    }
     form.Unload();
 }
 

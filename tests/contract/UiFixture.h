@@ -5,6 +5,7 @@
 
 #include "platform/ui/Toolkit.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +74,16 @@ public:
     virtual bool NativeEnabled(ui::Form& form) = 0;
     virtual std::wstring NativeText(ui::Control& control) = 0;
     virtual bool NativeChecked(ui::Control& control) = 0;
+    // What a label shows on screen once everything waiting to be painted is painted: one value
+    // per pixel of its area, row by row. Real windows: the colours on the screen. The memory
+    // backend, which has no pixels: the character drawn at each one (0 for none).
+    struct Drawing {
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint32_t> Pixels;
+        friend bool operator==(const Drawing&, const Drawing&) = default;
+    };
+    virtual Drawing Drawn(ui::Label& label) = 0;
     // The pointer that the mouse shows over the control.
     enum class Pointer { Arrow, Wait, UpArrow, Other };
     virtual Pointer PointerOver(ui::Control& control) = 0;

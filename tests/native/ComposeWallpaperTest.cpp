@@ -1,6 +1,7 @@
 #include "core/Wallpaper.h"
 #include "native/AppFixture.h"
 #include "native/ComposeFixture.h"
+#include "pictures/TestPictures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -192,6 +193,12 @@ TEST(ComposeWallpaper, PictureThatCannotBeLoadedLeavesTheEarlierFile) {
         {"zero bytes", std::string()},
         {"damaged", std::string("BM\x01\x02garbage that is no bitmap at all", 36)},
         {"truncated", whole.substr(0, whole.size() / 2)},
+        // A few hundred bytes claiming a picture beyond any wallpaper, or one within the limit
+        // whose data cannot fill it.
+        {"65500 x 65500", WithFrameSize(TestPicture("baseline.jpg"), 65500, 65500)},
+        {"26000 x 26000", WithFrameSize(TestPicture("baseline.jpg"), 26000, 26000)},
+        {"8000 x 8000", WithFrameSize(TestPicture("baseline.jpg"), 8000, 8000)},
+        {"progressive", WithFrameSize(TestPicture("progressive.jpg"), 26000, 26000)},
     };
     for (const auto& c : cases) {
         for (int type = 0; type < 9; ++type) {

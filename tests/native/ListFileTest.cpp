@@ -1,5 +1,6 @@
 #include "core/ListFile.h"
 
+#include "base/DeviceNames.h"
 #include "platform/memory/MemoryPlatform.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,41 @@ TEST_F(ListFiles, PictureEntryNeedsBmpOrJpgExtensionAndAnExistingNormalFile) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPictureEntry(os.files, c.path), c.accepted) << ::testing::PrintToString(c.path);
+}
+
+TEST_F(ListFiles, DeviceNamesAreNoPictureEntriesEvenWhereSuchAFileExists) {
+    const struct {
+        std::wstring path;
+        bool accepted;
+    } cases[] = {
+        {P(L"NUL.bmp"), false},     {P(L"CON.jpg"), false},    {L"C:\\COM1.jpg", false},
+        {P(L"com9.JPG"), false},    {P(L"lpt1 .jpg"), false},  {P(L"Aux..bmp"), false},
+        {P(L"prn.tar.jpg"), false}, {P(L"LPT0.bmp"), false},   {P(L"CONSOLE.jpg"), true},
+        {P(L"COM10.jpg"), true},    {P(L"NULL.bmp"), true},    {P(L"xCON.jpg"), true},
+        {P(L" NUL.jpg"), true},     {L"C:\\CON\\a.jpg", true},
+    };
+    for (const auto& c : cases) {
+        os.files.Put(c.path, "BM");
+        EXPECT_EQ(IsPictureEntry(os.files, c.path), c.accepted) << ::testing::PrintToString(c.path);
+    }
+}
+
+TEST(DeviceNames, TheLastComponentUpToItsFirstDotWithoutTrailingBlanks) {
+    for (const auto* device : {L"CON",          L"prn",
+                               L"Aux",          L"nUl",
+                               L"COM1",         L"com9",
+                               L"LPT5",         L"COM\u00B9",
+                               L"LPT\u00B3",    L"NUL.",
+                               L"NUL.jpg",      L"NUL   .jpg",
+                               L"NUL . jpg",    L"CON ",
+                               L"COM1:",        L"NUL:.jpg",
+                               L"C:NUL.jpg",    L"C:\\x\\NUL.jpg",
+                               L"C:/x/NUL.jpg", L"\\\\server\\share\\aux.bmp"})
+        EXPECT_TRUE(IsDeviceName(device)) << ::testing::PrintToString(std::wstring(device));
+    for (const auto* name :
+         {L"", L"NU", L"NULL", L"COM", L"COMA", L"COM10", L"LPT\u00B4", L"CONIN$", L".NUL",
+          L"a.NUL", L"NUL\\a.jpg", L"C:\\NUL\\", L"NUL_.jpg", L"N UL.jpg", L"\u0143UL.jpg"})
+        EXPECT_FALSE(IsDeviceName(name)) << ::testing::PrintToString(std::wstring(name));
 }
 
 TEST_F(ListFiles, FileNamePartSplitsAtTheLastBackslashCharacter) {

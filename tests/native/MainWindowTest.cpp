@@ -468,6 +468,30 @@ TEST_F(MainWindow, DropsStopAtTheListLimit) {
     EXPECT_EQ(main.lstFile.ListIndex(), 4999);
 }
 
+// Painting a list after every entry made a large drop take many seconds on Windows: the
+// panel and the scratch list are filled inside one update each, with room made once.
+TEST_F(MainWindow, ADropFillsEachListInOneUpdate) {
+    List(L"a.lst", Pics(L"p", 2));
+    frmMain& main = Open();
+    auto dropped = Pics(L"d", 40);
+    std::reverse(dropped.begin(), dropped.end());
+    ui::ListBox* lists[] = {&main.lstFile, &main.lstPath, &main.lstWork};
+    std::vector<int> paints;
+    std::vector<int> reserved;
+    for (ui::ListBox* list : lists) {
+        paints.push_back(NativeOf(*list).Paints());
+        reserved.push_back(NativeOf(*list).Reserved());
+    }
+    NativeOf(main.lstFile).Drop(dropped);
+    ASSERT_EQ(Paths().size(), 42u);
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        const MemoryControl& native = NativeOf(*lists[i]);
+        EXPECT_LE(native.Paints() - paints[i], 2) << "emptied, then filled: list " << i;
+        EXPECT_GE(native.Reserved() - reserved[i], 40) << "list " << i;
+        EXPECT_TRUE(native.Redrawing()) << "list " << i;
+    }
+}
+
 TEST_F(MainWindow, ADropOfMoreFilesThanAListCanCountTakesNothing) {
     const std::wstring pic = Pic(L"a.bmp");
     const struct {

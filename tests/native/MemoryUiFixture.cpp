@@ -74,6 +74,12 @@ public:
         return native.Text();
     }
     bool NativeChecked(ui::Control& control) override { return NativeOf(control).Checked(); }
+    Drawing Drawn(ui::Label& label) override {
+        const MemoryControl& native = NativeOf(label);
+        const std::vector<wchar_t> painted = native.Painted();
+        return {native.Bounds().Width, native.Bounds().Height,
+                std::vector<std::uint32_t>(painted.begin(), painted.end())};
+    }
     Pointer PointerOver(ui::Control& control) override {
         if (backend_.WaitPointerShown())
             return Pointer::Wait;

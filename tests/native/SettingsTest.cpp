@@ -17,6 +17,14 @@ std::string Describe(const NumberCase& c) {
     return Ascii(c.key.Key) + "=" + (c.stored ? c.stored : "(missing)");
 }
 
+TEST(AcceptedNumber, AValueBeyondTheIntRangeIsNeverAccepted) {
+    const NumberTest unbounded{LengthRule::AtMost, 40, std::nullopt, std::nullopt};
+    EXPECT_EQ(AcceptedNumber(L"2147483647", unbounded), 2147483647);
+    EXPECT_EQ(AcceptedNumber(L"-2147483648", unbounded), -2147483647 - 1);
+    EXPECT_EQ(AcceptedNumber(L"2147483648", unbounded), std::nullopt);
+    EXPECT_EQ(AcceptedNumber(L"99999999999999999999", unbounded), std::nullopt);
+}
+
 TEST(SettingsKeys, EveryNumberKeyAppliesItsTestAndDefault) {
     using namespace keys;
     const NumberCase cases[] = {

@@ -187,17 +187,71 @@ std::string WithSegments(const std::string& jpeg, const std::string& segments) {
     return jpeg.substr(0, 2) + segments + jpeg.substr(2);
 }
 
-std::string WithZeroHeight(std::string jpeg) {
+namespace {
+
+// The offset of the first baseline or progressive frame header, or npos after a test failure.
+std::size_t FrameHeader(const std::string& jpeg) {
     std::size_t frame = MarkerOffset(jpeg, 0xC0, 1);
     if (frame == std::string::npos)
         frame = MarkerOffset(jpeg, 0xC2, 1);
-    if (frame == std::string::npos) {
+    if (frame == std::string::npos)
         ADD_FAILURE() << "no frame header";
-        return jpeg;
-    }
-    jpeg[frame + 5] = 0; // marker, length (2), precision, then the height
-    jpeg[frame + 6] = 0;
+    return frame;
+}
+
+void PutBig16(std::string& b, std::size_t at, int v) {
+    b[at] = static_cast<char>(v >> 8);
+    b[at + 1] = static_cast<char>(v);
+}
+
+} // namespace
+
+std::string WithZeroHeight(std::string jpeg) {
+    if (const std::size_t frame = FrameHeader(jpeg); frame != std::string::npos)
+        PutBig16(jpeg, frame + 5, 0); // marker, length (2), precision, then the height
     return jpeg;
+}
+
+std::string WithFrameSize(std::string jpeg, int width, int height) {
+    if (const std::size_t frame = FrameHeader(jpeg); frame != std::string::npos) {
+        PutBig16(jpeg, frame + 5, height);
+        PutBig16(jpeg, frame + 7, width);
+    }
+    return jpeg;
+}
+
+std::string DcOnlyProgressive(int width, int height) {
+    const auto segment = [](unsigned char marker, const std::string& payload) {
+        std::string s{'\xFF', static_cast<char>(marker), 0, 0};
+        PutBig16(s, 2, static_cast<int>(payload.size() + 2));
+        return s + payload;
+    };
+    std::string frame("\x08\0\0\0\0\x01\x01\x11\x00", 9); // 8 bits, size, one component
+    PutBig16(frame, 1, height);
+    PutBig16(frame, 3, width);
+    // DC table 0 holds one code, of one bit: "0" for a difference of nought.
+    std::string table(18, '\0');
+    table[1] = 1;
+    const std::size_t blocks =
+        static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>((height + 7) / 8);
+    return "\xFF\xD8" + segment(0xDB, '\0' + std::string(64, '\x01')) + segment(0xC2, frame) +
+           segment(0xC4, table) +
+           segment(0xDA, std::string("\x01\x01\x00\x00\x00\x00", 6)) + // DC, first pass
+           std::string((blocks + 7) / 8, '\0') + "\xFF\xD9";
+}
+
+std::string BmpHeadersOnly(int width, int height, int bits) {
+    std::string out(54, '\0');
+    out[0] = 'B';
+    out[1] = 'M';
+    Put32(out, 2, 54);
+    Put32(out, 10, 54);
+    Put32(out, 14, 40);
+    Put32(out, 18, static_cast<std::uint32_t>(width));
+    Put32(out, 22, static_cast<std::uint32_t>(height));
+    Put16(out, 26, 1);
+    Put16(out, 28, static_cast<std::uint16_t>(bits));
+    return out;
 }
 
 std::string TopDown(const std::string& bmp24) {

@@ -25,12 +25,18 @@ inline void PrintTo(const PictureSize& size, std::ostream* out) {
 
 namespace varonel::testing {
 
-// Little-endian fields of a file's bytes, for reading BMP headers.
+// Fields of a file's bytes: little-endian ones for reading BMP headers.
 inline std::uint32_t Get32(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
         v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
     return v;
+}
+
+// Big-endian, for JPEG segment lengths.
+inline std::size_t Get16Big(const std::string& b, std::size_t at) {
+    return (std::size_t{static_cast<std::uint8_t>(b[at])} << 8) |
+           static_cast<std::uint8_t>(b[at + 1]);
 }
 
 inline std::uint16_t Get16(const std::string& b, std::size_t at) {
@@ -48,15 +54,6 @@ protected:
     std::optional<Image> LoadBytes(const std::wstring& name, const std::string& bytes) {
         fixture->PutBytes(name, bytes);
         return os.pictures.Load(dir + name);
-    }
-    // The size of the picture at `path`, and a part of it, each from an opening of its own.
-    std::optional<PictureSize> Measure(const std::wstring& path) {
-        const auto picture = os.pictures.Open(path);
-        return picture ? std::optional(picture->Size()) : std::nullopt;
-    }
-    std::optional<Image> LoadRegion(const std::wstring& path, PictureRect region) {
-        auto picture = os.pictures.Open(path);
-        return picture ? picture->Read(region) : std::nullopt;
     }
 };
 
@@ -126,6 +123,14 @@ std::string ExifSegment(std::string_view tiff);
 std::string WithSegments(const std::string& jpeg, const std::string& segments);
 // A JPEG whose frame header claims a height of 0 lines.
 std::string WithZeroHeight(std::string jpeg);
+// A JPEG whose frame header claims another size, its data left as it is: a few hundred bytes
+// that say they are a huge picture.
+std::string WithFrameSize(std::string jpeg, int width, int height);
+// A grey progressive JPEG made by hand, of mid grey: one DC scan whose every block costs exactly
+// one bit, the least any Huffman-coded block can cost, and no AC scan at all.
+std::string DcOnlyProgressive(int width, int height);
+// The headers of an uncompressed BMP with `bits` bits a pixel, without its rows.
+std::string BmpHeadersOnly(int width, int height, int bits);
 // The offset of the n-th (from 1) marker `code` in a JPEG, or npos.
 std::size_t MarkerOffset(const std::string& jpeg, std::uint8_t code, int n);
 // From ImageMagick's bottom-up 24-bit BMP: the same rows stored top-down, and stored in 32 bits

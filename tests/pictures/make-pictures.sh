@@ -68,6 +68,16 @@ convert -seed 6 "${noise[@]}" -sampling-factor 2x1 noise422.jpg
 convert -seed 7 "${noise[@]}" -sampling-factor 2x2 -interlace JPEG noise420-progressive.jpg
 convert -seed 8 "${noise[@]}" -colorspace CMYK noise-cmyk.jpg
 
+# Flat colour at odd sizes: the least data a JPEG can hold. Each DC scan of the progressive ones
+# spends exactly one bit on each block it codes, the blocks that pad the edges included.
+convert -size 1001x999 'xc:rgb(90,120,150)' -quality 75 -sampling-factor 2x2 -interlace JPEG \
+    flat420-progressive.jpg
+convert -size 999x1001 'xc:rgb(90,120,150)' -quality 75 -sampling-factor 2x1 -interlace JPEG \
+    flat422-progressive.jpg
+convert -size 1001x999 'xc:rgb(128,128,128)' -colorspace Gray -quality 75 -interlace JPEG \
+    flat-grey-progressive.jpg
+convert -size 1001x999 'xc:rgb(90,120,150)' -quality 75 -sampling-factor 2x2 flat420.jpg
+
 # Another format under a JPEG name: the system's codecs go by content.
 convert blocks.png png:png-named.jpg
 
@@ -120,5 +130,17 @@ done
 # A larger photo-like picture, written to the bitmap file in several bands of rows.
 convert -seed 15 -size 1500x1000 xc:gray50 +noise Random -blur 0x1 -quality 90 \
     -sampling-factor 2x2 large.jpg
+
+# A whole list's worth of pictures in one folder, for a drop of them all: p0000.bmp to
+# p4999.bmp, copies of one small picture, and after every tenth a name that is no picture.
+rm -rf drop
+mkdir drop
+convert -size 4x3 'xc:rgb(10,20,30)' BMP3:drop/p0000.bmp
+dropped=()
+for i in $(seq -f %04g 1 4999); do
+    dropped+=("drop/p$i.bmp")
+    [ $((10#$i % 10)) = 0 ] && dropped+=("drop/note$i.txt")
+done
+tee "${dropped[@]}" <drop/p0000.bmp >/dev/null
 
 rm -f blocks.png bands.png ramp.png

@@ -1,6 +1,6 @@
 #pragma once
 // A data object holding a shell file list (CF_HDROP), as the shell hands one to a drop target,
-// or, with no paths, a data object holding only text.
+// or, with no paths, a data object holding only text; and the drop of one on a drop target.
 
 #include <cstring>
 #include <optional>
@@ -56,6 +56,12 @@ public:
         data.files_ = false;
         return data;
     }
+    // The list in the ANSI code page, as older sources write it, instead of UTF-16.
+    static FileDropData InCodePage(std::vector<std::wstring> paths) {
+        FileDropData data(std::move(paths));
+        data.wide_ = false;
+        return data;
+    }
     // The media then come with `keeper` to release them instead of freeing their memory.
     void KeepMediaIn(MediumKeeper& keeper) { keeper_ = &keeper; }
 
@@ -78,13 +84,21 @@ public:
         for (const auto& path : paths_)
             list += path + L'\0';
         list += L'\0';
-        const SIZE_T bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+        std::string ansi;
+        if (!wide_) {
+            const int length = static_cast<int>(list.size());
+            ansi.resize(static_cast<std::size_t>(length) * 2);
+            ansi.resize(static_cast<std::size_t>(::WideCharToMultiByte(
+                CP_ACP, 0, list.data(), length, ansi.data(), length * 2, nullptr, nullptr)));
+        }
+        const std::size_t listBytes = wide_ ? list.size() * sizeof(wchar_t) : ansi.size();
+        const SIZE_T bytes = sizeof(DROPFILES) + listBytes;
         const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
         auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
         header->pFiles = sizeof(DROPFILES);
-        header->fWide = TRUE;
-        std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(),
-                    list.size() * sizeof(wchar_t));
+        header->fWide = wide_ ? TRUE : FALSE;
+        std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES),
+                    wide_ ? static_cast<const void*>(list.data()) : ansi.data(), listBytes);
         ::GlobalUnlock(memory);
         medium->tymed = TYMED_HGLOBAL;
         medium->hGlobal = memory;
@@ -128,8 +142,26 @@ public:
 private:
     std::vector<std::wstring> paths_;
     bool files_ = true;
+    bool wide_ = true;
     MediumKeeper* keeper_ = nullptr;
 };
 #pragma GCC diagnostic pop
+
+// What OLE does with a drop: the target hears of the drag entering, then of the drop. True when
+// the target took the files.
+inline bool DropOn(IDropTarget* target, const std::vector<std::wstring>& paths) {
+    if (!target)
+        return false;
+    FileDropData data(paths);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
+    if (effect == DROPEFFECT_NONE) {
+        target->DragLeave();
+        return false;
+    }
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+    target->Drop(&data, 0, {10, 10}, &effect);
+    return effect == DROPEFFECT_COPY;
+}
 
 } // namespace varonel::testing

@@ -13,22 +13,6 @@ namespace {
 
 constexpr wchar_t PostClass[] = L"Varonel.TestPost";
 
-// What OLE does with a drop: the target hears of the drag entering, then of the drop.
-bool DropOn(IDropTarget* target, const std::vector<std::wstring>& paths) {
-    if (!target)
-        return false;
-    FileDropData data(paths);
-    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-    target->DragEnter(&data, MK_LBUTTON, {10, 10}, &effect);
-    if (effect == DROPEFFECT_NONE) {
-        target->DragLeave();
-        return false;
-    }
-    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-    target->Drop(&data, 0, {10, 10}, &effect);
-    return effect == DROPEFFECT_COPY;
-}
-
 UINT MouseMessageOf(ui::TrayMouse event) {
     switch (event) {
     case ui::TrayMouse::Move:
@@ -308,6 +292,42 @@ public:
     }
     bool NativeChecked(ui::Control& control) override {
         return ::SendMessageW(win32::HandleOf(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+
+    // The pixels as they are on the screen, copied from the window's device context: what
+    // the control painted and left there, not what it would paint afresh (as PrintWindow
+    // would have it do).
+    Drawing Drawn(ui::Label& label) override {
+        const HWND window = win32::HandleOf(label);
+        ::RedrawWindow(::GetParent(window), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT client{};
+        ::GetClientRect(window, &client);
+        Drawing drawing{client.right, client.bottom, {}};
+        if (drawing.Width <= 0 || drawing.Height <= 0)
+            return drawing;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = drawing.Width;
+        info.bmiHeader.biHeight = -drawing.Height; // top-down rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const win32::BitmapHandle bitmap(
+            ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        const win32::MemoryDc copy(::CreateCompatibleDC(nullptr));
+        if (!bitmap || !copy || !bits)
+            return drawing;
+        {
+            const win32::ScopedSelection selected(copy.Get(), bitmap.Get());
+            const win32::WindowDc screen(window);
+            ::BitBlt(copy.Get(), 0, 0, drawing.Width, drawing.Height, screen.Get(), 0, 0, SRCCOPY);
+        }
+        ::GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int i = 0; i < drawing.Width * drawing.Height; ++i)
+            drawing.Pixels.push_back(pixels[i] & 0xFFFFFF);
+        return drawing;
     }
 
     // As the system asks when the mouse moves over the control.

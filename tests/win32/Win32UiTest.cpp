@@ -276,14 +276,23 @@ TEST(Win32Drops, DataWithoutAFileListIsRefusedWhileDragged) {
 }
 
 TEST(Win32Drops, TheFileListIsReadUnlockedAndItsMediumGivenBackOnce) {
-    MediumKeeper keeper;
-    FileDropData data({L"C:\\写真\\a.jpg", L"b.bmp"});
-    data.KeepMediaIn(keeper);
-    EXPECT_EQ(win32::DroppedFiles(&data),
-              (std::vector<std::wstring>{L"C:\\写真\\a.jpg", L"b.bmp"}));
-    ASSERT_EQ(keeper.Kept().size(), 1u);
-    EXPECT_EQ(keeper.Outstanding(), 0);
-    EXPECT_EQ(::GlobalFlags(keeper.Kept()[0]) & GMEM_LOCKCOUNT, 0u) << "no lock left on it";
+    // 表 ends in the byte of a backslash in code page 932.
+    const std::vector<std::wstring> paths{L"C:\\写真\\表.jpg", L"b.bmp", L"C:\\表\\c.BMP"};
+    struct {
+        const char* list;
+        FileDropData data;
+        std::vector<std::wstring> read;
+    } cases[] = {{"UTF-16", FileDropData(paths), paths},
+                 {"code page 932", FileDropData::InCodePage(paths), paths},
+                 {"empty", FileDropData({}), {}}};
+    for (auto& c : cases) {
+        MediumKeeper keeper;
+        c.data.KeepMediaIn(keeper);
+        EXPECT_EQ(win32::DroppedFiles(&c.data), c.read) << c.list;
+        ASSERT_EQ(keeper.Kept().size(), 1u);
+        EXPECT_EQ(keeper.Outstanding(), 0);
+        EXPECT_EQ(::GlobalFlags(keeper.Kept()[0]) & GMEM_LOCKCOUNT, 0u) << "no lock left on it";
+    }
 }
 
 TEST(Win32ProgramIcon, IsDrawnOnTheWindowColour) {

@@ -16,6 +16,12 @@ bool Contains(const std::vector<T*>& list, T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// The stand-in font's advance and line height at 96 DPI.
+int CharacterWidth(wchar_t c) {
+    return c < 0x80 ? 6 : 12;
+}
+constexpr int LineHeight = 12;
+
 } // namespace
 
 MemoryForm::MemoryForm(MemoryBackend& backend, ui::FormEvents& events, ui::FormStyle style)
@@ -218,9 +224,27 @@ void MemoryControl::Release() {
 ui::PixelSize MemoryControl::MeasureText(const std::wstring& text) {
     int width = 0;
     for (const wchar_t c : text)
-        width += c < 0x80 ? 6 : 12;
+        width += CharacterWidth(c);
     const int dpi = form_.dpi_;
-    return {width * dpi / ui::DefaultDpi, 12 * dpi / ui::DefaultDpi};
+    return {width * dpi / ui::DefaultDpi, LineHeight * dpi / ui::DefaultDpi};
+}
+
+std::vector<wchar_t> MemoryControl::Painted() const {
+    const int width = std::max(bounds_.Width, 0);
+    const int height = std::max(bounds_.Height, 0);
+    std::vector<wchar_t> pixels(static_cast<std::size_t>(width * height), 0);
+    const int dpi = form_.dpi_;
+    const int rows = std::min(LineHeight * dpi / ui::DefaultDpi, height);
+    int advance = 0; // at 96 DPI, scaled as MeasureText scales the whole text
+    for (const wchar_t c : text_) {
+        const int from = advance * dpi / ui::DefaultDpi;
+        advance += CharacterWidth(c);
+        const int to = std::min(advance * dpi / ui::DefaultDpi, width);
+        for (int y = 0; y < rows; ++y)
+            for (int x = from; x < to; ++x)
+                pixels[static_cast<std::size_t>(y * width + x)] = c;
+    }
+    return pixels;
 }
 
 // The current entry follows its item, as a Win32 list box's does.
@@ -232,6 +256,7 @@ void MemoryControl::Insert(int index, const std::wstring& text) {
         selected_.insert(selected_.begin() + index, false);
     if (current_ >= index)
         ++current_;
+    EntriesChanged();
 }
 
 void MemoryControl::Remove(int index) {
@@ -244,6 +269,7 @@ void MemoryControl::Remove(int index) {
         current_ = -1;
     else if (current_ > index)
         --current_;
+    EntriesChanged();
 }
 
 void MemoryControl::Clear() {
@@ -252,6 +278,18 @@ void MemoryControl::Clear() {
     items_.clear();
     selected_.clear();
     current_ = -1;
+    EntriesChanged();
+}
+
+void MemoryControl::SetRedraw(bool redraw) {
+    if (redraw && !redraw_)
+        ++paints_;
+    redraw_ = redraw;
+}
+
+void MemoryControl::EntriesChanged() {
+    if (redraw_)
+        ++paints_;
 }
 
 void MemoryControl::SetSelected(int index, bool selected) {

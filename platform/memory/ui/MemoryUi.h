@@ -106,11 +106,18 @@ public:
     std::optional<Rgb> ForeColour() const { return colour_; }
     bool Underline() const { return underline_; }
     ui::MousePointer Pointer() const { return pointer_; }
+    // What the label shows: its text on one line from the left edge in the stand-in font of
+    // MeasureText, cut at the label's edges. For each pixel of its bounds, row by row, the
+    // character drawn there, or 0.
+    std::vector<wchar_t> Painted() const;
     // Lists and combo boxes.
     const std::vector<std::wstring>& Items() const { return items_; }
     int Current() const { return current_; }
     const std::vector<bool>& Selection() const { return selected_; }
     bool Redrawing() const { return redraw_; }
+    // How often the list was painted for its entries: after each change while it redraws, and
+    // once when redrawing is switched on again.
+    int Paints() const { return paints_; }
     int Reserved() const { return reserved_; }
     // Image and picture boxes.
     const std::shared_ptr<const Image>& Picture() const { return picture_; }
@@ -157,7 +164,7 @@ public:
     void Clear() override;
     void SetCurrent(int index) override { current_ = index; }
     void SetSelected(int index, bool selected) override;
-    void SetRedraw(bool redraw) override { redraw_ = redraw; }
+    void SetRedraw(bool redraw) override;
     void Reserve(int count, int) override { reserved_ += count; }
 
     void SetPicture(std::shared_ptr<const Image> picture) override { picture_ = picture; }
@@ -165,6 +172,7 @@ public:
 private:
     friend class MemoryForm;
     bool Interactive() const;
+    void EntriesChanged();
 
     MemoryForm& form_;
     ui::ControlDesign design_;
@@ -179,6 +187,7 @@ private:
     int current_ = -1;
     int anchor_ = 0;
     int reserved_ = 0;
+    int paints_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
     bool checked_ = false;

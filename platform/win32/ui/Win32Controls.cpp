@@ -26,7 +26,9 @@ WindowKind KindOf(const ui::ControlDesign& design) {
     case ui::ControlKind::Frame:
         return {L"BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS, 0};
     case ui::ControlKind::Label:
-        return {L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0};
+        // One line, never wrapped: a wrapped word would go to a line below the label's
+        // height, out of sight.
+        return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0};
     case ui::ControlKind::Button:
         return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ui::ControlKind::OptionButton:
@@ -205,6 +207,14 @@ void Win32Label::ApplyFont() {
 HCURSOR Win32Label::Pointer() const {
     // A shared cursor of the system: not to be destroyed.
     return pointer_ == ui::MousePointer::UpArrow ? ::LoadCursorW(nullptr, IDC_UPARROW) : nullptr;
+}
+
+// Grown, a label would have the system paint only the strip it gains and keep what the old
+// size showed; the whole label is painted again instead, from its text as it is now.
+void Win32Label::SetBounds(const ui::PixelRect& bounds) {
+    Win32Control::SetBounds(bounds);
+    if (Handle())
+        ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void Win32Label::SetForeColour(std::optional<Rgb> colour) {

@@ -66,6 +66,7 @@ public:
     std::optional<COLORREF> TextColour() const override { return colour_; }
     HCURSOR Pointer() const override;
 
+    void SetBounds(const ui::PixelRect& bounds) override;
     void SetForeColour(std::optional<Rgb> colour) override;
     void SetUnderline(bool underline) override;
     void SetPointer(ui::MousePointer pointer) override { pointer_ = pointer; }

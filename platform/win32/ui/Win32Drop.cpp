@@ -1,6 +1,10 @@
 #include "platform/win32/ui/Win32Drop.h"
 
-#include <shellapi.h>
+#include "platform/Ansi.h"
+
+#include <cstddef>
+#include <cstring>
+#include <shlobj.h>
 
 namespace varonel::win32 {
 namespace {
@@ -14,6 +18,42 @@ bool HasFiles(IDataObject* data) {
     return data && data->QueryGetData(&format) == S_OK;
 }
 
+// The names that follow the DROPFILES header, each ended by a null, the list by one more.
+template <typename Char>
+std::vector<std::basic_string<Char>> SplitNames(const std::byte* from, std::size_t bytes) {
+    std::basic_string<Char> all(bytes / sizeof(Char), Char{});
+    std::memcpy(all.data(), from, all.size() * sizeof(Char)); // the list need not be aligned
+    std::vector<std::basic_string<Char>> names;
+    for (std::size_t start = 0; start < all.size() && all[start] != Char{};) {
+        std::size_t end = all.find(Char{}, start);
+        if (end == all.npos)
+            end = all.size();
+        names.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// Read in one pass, within the block's size: asking the system for the names one index at a
+// time walks the list from its start for each, and for a few thousand files that costs more
+// than everything else the drop does.
+std::vector<std::wstring> FileNames(const std::byte* block, std::size_t size) {
+    DROPFILES header{};
+    if (size < sizeof header)
+        return {};
+    std::memcpy(&header, block, sizeof header);
+    if (header.pFiles < sizeof header || header.pFiles >= size)
+        return {};
+    const std::byte* list = block + header.pFiles;
+    const std::size_t bytes = size - header.pFiles;
+    if (header.fWide)
+        return SplitNames<wchar_t>(list, bytes);
+    std::vector<std::wstring> names;
+    for (const std::string& name : SplitNames<char>(list, bytes))
+        names.push_back(ansi::Decode(name));
+    return names;
+}
+
 } // namespace
 
 std::optional<std::vector<std::wstring>> DroppedFiles(IDataObject* data) {
@@ -25,17 +65,8 @@ std::optional<std::vector<std::wstring>> DroppedFiles(IDataObject* data) {
     std::optional<std::vector<std::wstring>> paths;
     if (medium.Get().tymed == TYMED_HGLOBAL && medium.Get().hGlobal) {
         const GlobalLockGuard locked(medium.Get().hGlobal);
-        if (const auto drop = static_cast<HDROP>(locked.Get())) {
-            paths.emplace();
-            const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-            for (UINT i = 0; i < count; ++i) {
-                const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-                std::wstring path(length + 1, L'\0');
-                ::DragQueryFileW(drop, i, path.data(), length + 1);
-                path.resize(length);
-                paths->push_back(std::move(path));
-            }
-        }
+        if (const auto* list = static_cast<const std::byte*>(locked.Get()))
+            paths = FileNames(list, ::GlobalSize(medium.Get().hGlobal));
     }
     return paths;
 }

@@ -1,0 +1,64 @@
+// Loading through the in-memory platform's pictures, the native decoders behind the program's
+// own checks: no fault, and the three ways of asking for a picture agree.
+#include "fuzz/Fuzz.h"
+#include "fuzz/JpegHeader.h"
+#include "platform/JpegFile.h"
+#include "platform/memory/MemoryPlatform.h"
+
+#include <cstring>
+
+namespace varonel::fuzz {
+namespace {
+
+bool SamePart(const Image& part, const Image& whole, PictureRect r) {
+    if (part.Width() != r.Width || part.Height() != r.Height)
+        return false;
+    for (int y = 0; y < r.Height; ++y)
+        if (std::memcmp(part.Row(y), whole.Row(r.Y + y) + 3 * static_cast<std::size_t>(r.X),
+                        3 * static_cast<std::size_t>(r.Width)) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+} // namespace varonel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace varonel;
+    using namespace varonel::fuzz;
+    static MemoryFiles files;
+    static MemoryPictures pictures{files};
+    const std::wstring path = L"C:\\picture.jpg";
+    files.Put(path, std::string(Bytes(data, size)));
+
+    const auto measured = pictures.Measure(path);
+    // Large pictures are sound but slow to decode several times for every input.
+    if (measured && std::int64_t{measured->Width} * measured->Height > (std::int64_t{1} << 22))
+        return 0;
+    const auto whole = pictures.Load(path);
+    const PictureRect corner{0, 0, 1, 1};
+    if (!whole) {
+        Require(!pictures.LoadRegion(path, corner), "no part of a picture Load refuses");
+        if (measured)
+            Require(!pictures.LoadRegion(path, {measured->Width - 1, measured->Height - 1, 1, 1}),
+                    "no part of a picture Load refuses, at its other corner either");
+        return 0;
+    }
+    Require(measured && measured->Width == whole->Width() && measured->Height == whole->Height(),
+            "Measure gives Load's size");
+    // A progressive picture whose scans stop before its last refinement is smoothed across
+    // block edges from neighbouring blocks, which a part decoded alone lacks at its edges: its
+    // parts are only required to decode.
+    const auto header = ReadJpegHeader(Bytes(data, size));
+    const bool comparable = !header || !header->Progressive;
+    const int w = whole->Width();
+    const int h = whole->Height();
+    for (const PictureRect r : {corner, PictureRect{w - 1, h - 1, 1, 1},
+                                PictureRect{w / 3, h / 2, (w + 1) / 2, (h + 2) / 3}}) {
+        const auto part = pictures.LoadRegion(path, r);
+        Require(part.has_value(), "a part of a picture Load gives decodes");
+        Require(!comparable || SamePart(*part, *whole, r),
+                "a part is that part of the whole picture");
+    }
+    return 0;
+}

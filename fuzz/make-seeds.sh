@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Makes the fuzz targets' seed inputs into the folder given as the only argument, one folder a
+# target: small pictures from ImageMagick and libjpeg-turbo's cjpeg in every form the readers
+# know, and list files and settings texts written here.
+set -euo pipefail
+out=${1:?usage: make-seeds.sh FOLDER}
+rm -rf "$out"
+mkdir -p "$out"/{bmp,jpeg_walk,pictures,list_file,settings}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+convert -size 13x7 xc: -sparse-color bilinear '0,0 red 12,0 yellow 0,6 blue 12,6 lime' small.png
+convert small.png -type TrueColor BMP3:bmp24.bmp
+convert small.png -type TrueColor -flip -define bmp:format=bmp4 bmp24-v4.bmp
+convert small.png -alpha set -define bmp3:alpha=true BMP3:bmp32.bmp # 32 bits, uncompressed
+convert small.png -type Palette BMP3:bmp8.bmp
+convert small.png -type TrueColor ppm:small.ppm
+convert small.png -quality 85 -sampling-factor 2x2 baseline.jpg
+convert small.png -quality 85 -sampling-factor 2x1 -define jpeg:restart-interval=1 restart.jpg
+convert small.png -quality 85 -interlace JPEG progressive.jpg
+convert small.png -quality 85 -colorspace Gray grey.jpg
+convert small.png -quality 85 -colorspace CMYK cmyk.jpg
+cjpeg -arithmetic -outfile arithmetic.jpg small.ppm
+cjpeg -arithmetic -progressive -outfile arithmetic-progressive.jpg small.ppm
+cjpeg -optimize -sample 1x1 -outfile optimised444.jpg small.ppm
+
+cp bmp*.bmp "$out/bmp/"
+cp ./*.jpg "$out/jpeg_walk/"
+cp ./*.jpg bmp24.bmp bmp32.bmp "$out/pictures/"
+
+# Lists: a leading even byte reads the rest as a list file, an odd one writes it as entries
+# (UTF-16, NUL between them).
+printf '\0C:\\P\\a.bmp\r\nC:\\P\\b.JPG\r\nc.jpg\r\nC:\\P\\NUL.jpg\r\nC:\\P\\d.jpeg\r\n\r\nC:\\P\\hidden.bmp\rC:\\P\\folder.jpg\nC:\\P\\a.bmp' \
+    > "$out/list_file/read"
+printf '\0\x8e\xca\x90\x5e\\\x95\x5c.jpg\r\nC:\\P\\A.BMP' > "$out/list_file/read-cp932"
+printf '\1C\0:\0\\\0a\0.\0b\0m\0p\0\0\0c\0.\0j\0p\0g\0\0\0\xcc\x8f\xfc\x5c' > "$out/list_file/write"
+
+# Settings: the leading byte's remainder by 3 chooses a number (0: a byte a character, 1: two),
+# or (2) a settings file, a NUL, then the key to write and the value.
+for n in 0 7 -20 9999 10000 2.5 3.5 ' +12 ' '1.50001' '99999999999999999999' '1e3' '.5' '4.'; do
+    printf '\0%s' "$n" > "$out/settings/number-$(printf %s "$n" | tr -c '0-9a-z' _)"
+done
+printf '\1 \x001\x00.\x005\x00' > "$out/settings/number-wide"
+printf '\2[Main]\r\nStartUp=1\rMake=1\r\nAfter="notepad.exe"\r\n[StartUp]\r\nList=a.lst\r\nType=2\r\n[Icon]\r\nTime= 90 \r\nTimeS=0\r\n\0\3value' \
+    > "$out/settings/profile"
+printf '\2[main]\nfileno=12\n[List]\nFormXS=100000\n\0\0200' > "$out/settings/profile-lf"
