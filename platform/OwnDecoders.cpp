@@ -12,10 +12,11 @@ namespace varonel {
 std::optional<Picture> OpenPictureFile(std::unique_ptr<PictureFile> file,
                                        const OtherDecoder& other) {
     const std::string_view bytes = file->Bytes();
-    if (!picture::MayDecode(bytes, picture::Use::Size))
+    // Judged now for the pixels too: the JPEG decoder lets go of the whole bytes once it has
+    // opened the file.
+    const picture::Verdict verdict = picture::Judge(bytes);
+    if (!verdict.Size)
         return std::nullopt;
-    // Judged now: the JPEG decoder lets go of the whole bytes once it has opened the file.
-    const bool pixels = picture::MayDecode(bytes, picture::Use::Pixels);
     std::optional<Picture> opened;
     if (jpeg::LooksLikeJpeg(bytes))
         opened = libjpeg::Open(std::move(file));
@@ -23,7 +24,7 @@ std::optional<Picture> OpenPictureFile(std::unique_ptr<PictureFile> file,
         opened = bmp::Open(std::move(file));
     else if (other)
         opened = other(std::move(file));
-    if (opened && !pixels)
+    if (opened && !verdict.Pixels)
         opened->RefusePixels();
     return opened;
 }
