@@ -3,6 +3,8 @@
 // label in the combo boxes and the settings file stores that digit, so each table is indexed by
 // code and its order is part of the file format.
 
+#include "compose/DisplayCodes.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -21,11 +23,15 @@ inline constexpr LabelTable MainTypeLabels{
     L"縦Ｌ通常", L"横Ｌ通常",   L"縦Ｌ並べて", L"横Ｌ並べて",
 };
 
-// The settings window's type box: only code 3 differs, it has no "１".
-inline constexpr LabelTable SettingsTypeLabels{
-    L"通常表示", L"並べて表示", L"拡大表示",   L"網状表示",   L"網状表示２",
-    L"縦Ｌ通常", L"横Ｌ通常",   L"縦Ｌ並べて", L"横Ｌ並べて",
-};
+// The settings window's type box: the same words, but code 3 without its "１" (code 4 keeps
+// its "２").
+inline constexpr LabelTable SettingsTypeLabels = [] {
+    LabelTable labels = MainTypeLabels;
+    labels[static_cast<std::size_t>(DisplayType::Mesh1)].remove_suffix(
+        std::wstring_view(L"１").size());
+    return labels;
+}();
+static_assert(SettingsTypeLabels[static_cast<std::size_t>(DisplayType::Mesh1)] == L"網状表示");
 
 // Column = code mod 3 (left, centre, right), row = code div 3 (top, middle, bottom).
 inline constexpr LabelTable PositionLabels{

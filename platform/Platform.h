@@ -10,6 +10,7 @@
 #include "platform/Pictures.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
+#include "platform/StartUpShortcut.h"
 
 namespace varonel {
 
@@ -21,6 +22,7 @@ struct Platform {
     Desktop& desktop;
     Dialogs& dialogs;
     Clock& clock;
+    StartUpShortcut& startUp;
 };
 
 } // namespace varonel

@@ -10,6 +10,7 @@
 #include "windows/Windows.h"
 #include "windows/frmIcon.h"
 #include "windows/frmImage.h"
+#include "windows/frmSet.h"
 #include "windows/frmVersion.h"
 
 namespace varonel {
@@ -52,9 +53,9 @@ frmMain::frmMain(App& app, Windows& windows)
     cmdEnd.OnClick = [this] { Form.Unload(); };
     cmdVersion.OnClick = [this] { cmdVersion_Click(); };
     // The list manager reads the list from its file: what was dropped here since the last
-    // write must be in it first. The list manager and the settings window open from cmdFile
-    // and cmdSet once they exist.
+    // write must be in it first. The list manager opens from cmdFile once it exists.
     cmdFile.OnClick = [this] { panel_.SaveList(); };
+    cmdSet.OnClick = [this] { cmdSet_Click(); };
 }
 
 void frmMain::Layout() {
@@ -239,6 +240,14 @@ void frmMain::cmdIcon_Click() {
         cmdIcon.SetCaption(L"常駐終了");
         windows_.Icon().Load();
     }
+}
+
+void frmMain::cmdSet_Click() {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < cmbList.ListCount(); ++i)
+        names.push_back(cmbList.List(i));
+    frmSet settings(app_, std::move(names));
+    settings.Form.ShowModal();
 }
 
 void frmMain::cmdVersion_Click() {

@@ -60,6 +60,7 @@ private:
     void txtTime_LostFocus();
     void cmdOK_Click();
     void cmdIcon_Click();
+    void cmdSet_Click();
     void cmdVersion_Click();
     void AddDroppedFiles(const std::vector<std::wstring>& paths);
 

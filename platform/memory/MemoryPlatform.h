@@ -5,6 +5,7 @@
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryFiles.h"
 #include "platform/memory/MemoryProfile.h"
+#include "platform/memory/MemoryStartUpShortcut.h"
 #include "platform/memory/ui/MemoryUi.h"
 
 #include <string>
@@ -36,9 +37,10 @@ struct MemoryPlatform {
     MemoryClock clock;
     MemoryBackend uiBackend;
     ui::Application ui{uiBackend};
+    MemoryStartUpShortcut startUp;
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock};
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock, startUp};
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <objbase.h>
 #include <ole2.h>
+#include <shtypes.h>
 #include <utility>
 #include <windows.h>
 
@@ -109,6 +110,12 @@ struct MappedViewTraits { // MapViewOfFile: failure is NULL
     static void Close(Handle h) { ::UnmapViewOfFile(h); }
 };
 
+struct ItemIdListTraits { // item identifier lists the shell hands out: the caller frees them
+    using Handle = LPITEMIDLIST;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::CoTaskMemFree(h); }
+};
+
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using MappedView = UniqueHandle<MappedViewTraits>;
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
@@ -120,6 +127,7 @@ using IconHandle = UniqueHandle<IconHandleTraits>;
 using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using BitmapHandle = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
+using ItemIdList = UniqueHandle<ItemIdListTraits>;
 
 // A window's device context from GetDC, given back by its owner.
 class WindowDc {

@@ -103,9 +103,10 @@ bool WriteNewFileAt(const std::wstring& path, const PlacedFileWriter& write) {
     return ::FlushFileBuffers(file.Get()) != FALSE;
 }
 
-// Makes the new file beside `path` with `make` and moves it over `path`.
-template <typename Make>
-bool ReplaceWith(const std::wstring& path, Make make) {
+} // namespace
+
+bool ReplaceFileBeside(const std::wstring& path,
+                       const std::function<bool(const std::wstring& temporary)>& make) {
     // Windows refuses to replace a read-only file (Wine does not), and so does this program, on
     // every system.
     const DWORD old = ::GetFileAttributesW(path.c_str());
@@ -121,15 +122,13 @@ bool ReplaceWith(const std::wstring& path, Make make) {
     return true;
 }
 
-} // namespace
-
 bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
-    return ReplaceWith(
+    return ReplaceFileBeside(
         path, [&write](const std::wstring& temporary) { return WriteNewFile(temporary, write); });
 }
 
 bool ReplaceWholeFileAt(const std::wstring& path, const PlacedFileWriter& write) {
-    return ReplaceWith(
+    return ReplaceFileBeside(
         path, [&write](const std::wstring& temporary) { return WriteNewFileAt(temporary, write); });
 }
 

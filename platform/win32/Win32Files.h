@@ -18,6 +18,11 @@ using FileWriter = std::function<bool(const ByteSink& sink)>;
 // leaves the old file as it was and nothing beside it. A read-only file is refused.
 bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write);
 
+// The same for a file that some other writer makes whole under the temporary name it is given
+// (the shell link object saves itself only to a named file).
+bool ReplaceFileBeside(const std::wstring& path,
+                       const std::function<bool(const std::wstring& temporary)>& make);
+
 // Receives pieces of a new file at their offsets, in any order; false stops the writing.
 using PlacedByteSink =
     std::function<bool(std::uint64_t offset, const std::uint8_t* data, std::size_t size)>;

@@ -8,12 +8,16 @@
 #include "platform/win32/Win32Pictures.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Profile.h"
+#include "platform/win32/Win32StartUpShortcut.h"
 #include "platform/win32/ui/Win32Ui.h"
 
 namespace varonel::win32 {
 
 struct Win32Platform {
-    ComApartment com; // first: the picture codecs and the shell need it
+    // First, so that it outlives every COM user: the picture codecs, the shell link object of
+    // the Startup shortcut and OLE's file drops. The program's one apartment, on the window
+    // thread, for the program's life.
+    ComApartment com;
     Win32Process process;
     Win32Files files;
     Win32Profile profile;
@@ -23,9 +27,10 @@ struct Win32Platform {
     Win32Clock clock;
     Win32Backend uiBackend;
     ui::Application ui{uiBackend};
+    Win32StartUpShortcut startUp{files};
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock};
+        return Platform{process, files, profile, pictures, desktop, dialogs, clock, startUp};
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/memory/MemoryPlatform.h"
 
 #include <string>
+#include <vector>
 
 namespace varonel::testing {
 
@@ -33,6 +34,24 @@ struct AppFixture {
     // Replaces Varonel.Ini by the given bytes (code page 932).
     void Ini(const std::string& bytes) { os.files.Put(app.State.IniPath, bytes); }
     std::string IniBytes() { return os.files.Get(app.State.IniPath).value_or(""); }
+    // The non-empty lines of Varonel.Ini in file order: into an empty file each write of a new
+    // key appends, so the lines show the order of the writes.
+    std::vector<std::string> IniLines() {
+        std::vector<std::string> lines;
+        std::string line;
+        for (const char c : IniBytes() + "\n") {
+            if (c == '\r')
+                continue;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            if (!line.empty())
+                lines.push_back(line);
+            line.clear();
+        }
+        return lines;
+    }
 
     // A BMP file of one colour; its size tells pictures apart after composition.
     void PutPicture(const std::wstring& path, int width, int height, Rgb colour = {200, 10, 10}) {
