@@ -12,21 +12,22 @@ namespace varonel {
 // Integers are int: every value the settings accept fits in 16 bits, and wider arithmetic
 // never wraps silently where sizes and offsets are derived from them.
 struct AppState {
-    std::wstring AppPath;      // the program's folder, always ending in a backslash
-    std::wstring ExePath;      // AppPath + "Varonel.exe": what the Startup shortcut starts
-    std::wstring IniPath;      // AppPath + "Varonel.Ini"
-    std::wstring BmpPath;      // AppPath + "Varonel.Bmp"
-    std::wstring ListName;     // file name of the current picture list, without folder
-    std::wstring CurrentFile;  // full path of the picture the next composition uses
-    int WallType = 0;          // display type code 0 to 8
-    int WallPoint = 0;         // position code 0 to 8
-    std::wstring AfterCommand; // started after every wallpaper change; empty means none
-    std::wstring LastChange;   // "YYYY/MM/DD HH:MM:SS" of the last change in resident mode
-    int StartUpMode = 0;       // 0 no logon run, 1 list order, 2 random, 3 go resident
-    int MakeOnly = 0;          // 1: compose the bitmap only, leave the desktop alone
-    int SwitchSeconds = 60;    // resident switching interval
-    bool Resident = false;     // the tray window is loaded
-    bool MainOpen = false;     // the main window is loaded
+    std::wstring AppPath;            // the program's folder, always ending in a backslash
+    std::wstring ExePath;            // AppPath + "Varonel.exe": what the Startup shortcut starts
+    std::wstring IniPath;            // AppPath + "Varonel.Ini"
+    std::wstring BmpPath;            // AppPath + "Varonel.Bmp"
+    std::wstring ListName;           // file name of the current picture list, without folder
+    std::wstring CurrentFile;        // full path of the picture the next composition uses
+    int WallType = 0;                // display type code 0 to 8
+    int WallPoint = 0;               // position code 0 to 8
+    std::wstring AfterCommand;       // started after every wallpaper change; empty means none
+    std::wstring LastChange;         // "YYYY/MM/DD HH:MM:SS" of the last change in resident mode
+    int StartUpMode = 0;             // 0 no logon run, 1 list order, 2 random, 3 go resident
+    int MakeOnly = 0;                // 1: compose the bitmap only, leave the desktop alone
+    int SwitchSeconds = 60;          // resident switching interval
+    bool Resident = false;           // the tray window is loaded
+    bool MainOpen = false;           // the main window is loaded
+    bool ToldSettingsUnkept = false; // the main window has said Varonel.Ini is out of reach
 };
 
 struct App {

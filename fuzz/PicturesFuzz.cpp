@@ -1,7 +1,6 @@
 // Loading through the in-memory platform's pictures, the native decoders behind the program's
 // own checks: no fault, and the three ways of asking for a picture agree.
 #include "fuzz/Fuzz.h"
-#include "fuzz/JpegHeader.h"
 #include "platform/JpegFile.h"
 #include "platform/memory/MemoryPlatform.h"
 
@@ -46,19 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(measured && measured->Width == whole->Width() && measured->Height == whole->Height(),
             "Measure gives Load's size");
-    // A progressive picture whose scans stop before its last refinement is smoothed across
-    // block edges from neighbouring blocks, which a part decoded alone lacks at its edges: its
-    // parts are only required to decode.
-    const auto header = ReadJpegHeader(Bytes(data, size));
-    const bool comparable = !header || !header->Progressive;
     const int w = whole->Width();
     const int h = whole->Height();
     for (const PictureRect r : {corner, PictureRect{w - 1, h - 1, 1, 1},
                                 PictureRect{w / 3, h / 2, (w + 1) / 2, (h + 2) / 3}}) {
         const auto part = pictures.LoadRegion(path, r);
         Require(part.has_value(), "a part of a picture Load gives decodes");
-        Require(!comparable || SamePart(*part, *whole, r),
-                "a part is that part of the whole picture");
+        Require(SamePart(*part, *whole, r), "a part is that part of the whole picture");
     }
     return 0;
 }

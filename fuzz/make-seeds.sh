@@ -5,7 +5,7 @@
 set -euo pipefail
 out=${1:?usage: make-seeds.sh FOLDER}
 rm -rf "$out"
-mkdir -p "$out"/{bmp,jpeg_walk,pictures,list_file,settings}
+mkdir -p "$out"/{bmp,jpeg_walk,pictures,list_file,settings,compose}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -45,3 +45,18 @@ printf '\1 \x001\x00.\x005\x00' > "$out/settings/number-wide"
 printf '\2[Main]\r\nStartUp=1\rMake=1\r\nAfter="notepad.exe"\r\n[StartUp]\r\nList=a.lst\r\nType=2\r\n[Icon]\r\nTime= 90 \r\nTimeS=0\r\n\0\3value' \
     > "$out/settings/profile"
 printf '\2[main]\nfileno=12\n[List]\nFormXS=100000\n\0\0200' > "$out/settings/profile-lf"
+
+# Compositions: the type, the position, the screen's width and height less one, the background
+# colour, the picture's form (BMP, then JPEG 4:2:0, 4:4:4, progressive, grey) and quality less
+# ten, its width and height less one, then its pixels. Every type on a screen smaller and
+# larger than the picture, in every form.
+pixels=$(for i in $(seq 0 299); do printf '\\x%02x' $(((i * 97 + 13) % 256)); done)
+for type in 0 1 2 3 4 5 6 7 8 9; do
+    for form in 0 1 2 3 4; do
+        point=$(((type + form) % 9))
+        printf "\\x$(printf %02x $type)\\x$(printf %02x $point)\\x1f\\x17\\x3a\\x6e\\xa5\\x$(printf %02x $form)\\x46\\x0b\\x07$pixels" \
+            >"$out/compose/type$type-form$form-small"
+        printf "\\x$(printf %02x $type)\\x$(printf %02x $point)\\x09\\x05\\x00\\x00\\x00\\x$(printf %02x $form)\\x46\\x11\\x0d$pixels" \
+            >"$out/compose/type$type-form$form-large"
+    done
+done

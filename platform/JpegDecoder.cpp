@@ -202,6 +202,10 @@ bool Run(Decoder& d, const PictureFile& file, std::uint64_t fileSize, PictureSiz
         d.info.image_height != static_cast<JDIMENSION>(stored.Height))
         return false;
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+    // Smoothing estimates what a progressive file that ends early lacks from the neighbouring
+    // blocks, which a part decoded alone does not have: without it a part is always the same
+    // pixels as that part of the whole picture.
+    d.info.do_block_smoothing = FALSE;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     d.info.scale_num = 1;
     d.info.scale_denom = static_cast<unsigned>(denominator);

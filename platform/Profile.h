@@ -11,6 +11,11 @@
 
 namespace varonel {
 
+// The longest full path of a settings file that the profile functions reach: they hold the path
+// in a buffer of MAX_PATH characters, its terminating zero included. A longer one reads as
+// missing, and writing to it stores nothing, whatever the system answers.
+inline constexpr std::size_t LongestProfilePath = 259;
+
 class Profile {
 public:
     virtual ~Profile() = default;
@@ -25,6 +30,11 @@ public:
     // place. Unrepresentable when the value has no ANSI form (nothing is written then).
     virtual WriteStatus Write(std::wstring_view section, std::wstring_view key,
                               std::wstring_view value, const std::wstring& path) = 0;
+
+    // Whether the profile functions can reach a settings file at `path` at all: its full path
+    // no longer than LongestProfilePath and all of it in the ANSI code page. When not, Read
+    // gives the empty text and Write fails without storing anything.
+    virtual bool Reachable(const std::wstring& path) = 0;
 };
 
 } // namespace varonel

@@ -172,6 +172,9 @@ void frmIcon::NextWallpaper() {
     } else {
         ResidentIndex = RandomIndex(count, app_.Os.clock.RandomFraction());
     }
+    // Kept before the change: should the change end the process, the next start moves on past
+    // this picture instead of coming back to it from where the tray last closed.
+    WriteNumber(app_.Settings(), keys::ResidentIndex, ResidentIndex);
     app_.State.CurrentFile = lstPath.List(ResidentIndex);
     ApplyWallpaper(app_);
     // Counted from the end of this change, so the next one comes a full interval later.

@@ -121,6 +121,15 @@ void frmMain::AcceptDropsEverywhere() {
     }
 }
 
+void frmMain::Show() {
+    Form.Show();
+    AppState& s = app_.State;
+    if (!Form.Loaded() || s.ToldSettingsUnkept || app_.Os.profile.Reachable(s.IniPath))
+        return;
+    s.ToldSettingsUnkept = true;
+    app_.Os.dialogs.Message(SettingsUnkeptMessage, MessageKind::Information);
+}
+
 void frmMain::Form_Load() {
     AppState& s = app_.State;
     const ListSettings settings = LoadListSettings(app_.Settings(), keys::Main);

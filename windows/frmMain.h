@@ -10,6 +10,7 @@
 #include "windows/Windows.h"
 
 #include <string>
+#include <string_view>
 
 namespace varonel {
 
@@ -18,7 +19,9 @@ public:
     // `windows` holds the tray that this window stops, loads, unloads and hands its list to.
     frmMain(App& app, Windows& windows);
 
-    void Show() { Form.Show(); }
+    // Opens the window. The first time in a run that it opens where the settings file is out of
+    // reach, it says so: every setting would be lost unnoticed at each close.
+    void Show();
     bool Loaded() const { return Form.Loaded(); }
 
     // Declared first: the form outlives everything it owns.
@@ -70,6 +73,12 @@ private:
     Preview preview_;
     std::wstring mstrTimeWk; // what txtTime held when it last got the focus
 };
+
+inline constexpr std::wstring_view SettingsUnkeptMessage =
+    L"このフォルダーには設定を保存できません。\n"
+    L"設定ファイル Varonel.Ini のパスが長すぎるか、コード ページにない文字を含んでいるため、"
+    L"設定は読み込まれず、変更も保存されません。\n"
+    L"Varonel.exe を短い名前のフォルダーに移してお使いください。";
 
 // The interval field's rule when it loses the focus: text that is no number goes back to what
 // it held before, a value below 10 becomes "10", anything else stays as typed.

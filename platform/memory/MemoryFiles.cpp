@@ -77,6 +77,8 @@ std::optional<std::string> MemoryFiles::Get(const std::wstring& path) const {
 }
 
 std::optional<std::string> MemoryFiles::ReadBytes(const std::wstring& path) const {
+    if (WhileReading)
+        WhileReading(path);
     if (failing_.contains(Key(path)))
         return std::nullopt;
     return Get(path);

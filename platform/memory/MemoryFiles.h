@@ -4,6 +4,7 @@
 
 #include "platform/Files.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,6 +29,11 @@ public:
     // and reading it fail.
     void FailWritesTo(const std::wstring& path) { failing_.insert(Key(path)); }
     void SetAttributes(const std::wstring& path, MemoryFileAttributes attributes);
+    // Runs whenever a program reads a file's bytes (a picture being opened), before it gets
+    // them: where a program could die on what it reads.
+    std::function<void(const std::wstring& path)> WhileReading;
+    // The path as the file system takes it: a relative one starts at the current folder.
+    std::wstring FullPath(const std::wstring& path) const { return Absolute(path); }
 
     bool IsNormalFile(const std::wstring& path) override;
     std::vector<std::wstring> ListNormalFiles(const std::wstring& folder,

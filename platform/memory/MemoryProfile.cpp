@@ -93,10 +93,14 @@ std::wstring_view Unquote(std::wstring_view value) {
 
 } // namespace
 
+bool MemoryProfile::Reachable(const std::wstring& path) {
+    return ansi::Encode(path) && files_.FullPath(path).size() <= LongestProfilePath;
+}
+
 std::wstring MemoryProfile::Read(std::wstring_view section, std::wstring_view key,
                                  const std::wstring& path, std::size_t bufferBytes) {
     const auto bytes = files_.Get(path);
-    if (!bytes || bufferBytes == 0)
+    if (!bytes || bufferBytes == 0 || !Reachable(path))
         return {};
     const auto lines = Lines(*bytes);
     const Place place = Locate(lines, section, key);
@@ -115,8 +119,10 @@ std::wstring MemoryProfile::Read(std::wstring_view section, std::wstring_view ke
 
 WriteStatus MemoryProfile::Write(std::wstring_view section, std::wstring_view key,
                                  std::wstring_view value, const std::wstring& path) {
-    if (!ansi::Encode(value))
+    if (!ansi::Encode(value) || !ansi::Encode(path))
         return WriteStatus::Unrepresentable;
+    if (!Reachable(path))
+        return WriteStatus::Failed;
     auto lines = Lines(files_.Get(path).value_or(std::string{}));
     const Place place = Locate(lines, section, key);
     const std::wstring entry = std::wstring(key) + L"=" + std::wstring(value);

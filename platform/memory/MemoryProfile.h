@@ -15,6 +15,7 @@ public:
                       std::size_t bufferBytes) override;
     WriteStatus Write(std::wstring_view section, std::wstring_view key, std::wstring_view value,
                       const std::wstring& path) override;
+    bool Reachable(const std::wstring& path) override;
 
 private:
     MemoryFiles& files_;

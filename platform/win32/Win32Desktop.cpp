@@ -49,12 +49,15 @@ std::optional<std::wstring> Win32Desktop::BackgroundColourText() {
 
 void Win32Desktop::SetWallpaper(const std::wstring& path) {
     constexpr UINT Flags = SPIF_UPDATEINIFILE | SPIF_SENDCHANGE;
-    if (const auto ansiPath = ansi::Encode(path)) {
+    // Wine's ANSI call keeps only the first 255 characters of the path and still succeeds.
+    constexpr std::size_t LongestAnsiPath = 255;
+    if (const auto ansiPath = ansi::Encode(path); ansiPath && ansiPath->size() <= LongestAnsiPath) {
         ::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, const_cast<char*>(ansiPath->c_str()),
                                 Flags);
         return;
     }
-    // A program folder whose name the ANSI code page cannot hold: the wide call still works.
+    // A program folder whose name the ANSI code page cannot hold, or one deep enough: the wide
+    // call still works.
     ::SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()), Flags);
 }
 

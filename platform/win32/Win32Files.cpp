@@ -5,6 +5,7 @@
 #include "platform/win32/Handles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <winioctl.h>
 
@@ -103,6 +104,28 @@ bool WriteNewFileAt(const std::wstring& path, const PlacedFileWriter& write) {
     return ::FlushFileBuffers(file.Get()) != FALSE;
 }
 
+// How many names of its own a write tries once the usual temporary name is in the way.
+constexpr int OwnTemporaryNames = 8;
+
+// Makes an empty file beside `path` for the new content and sets `temporary` to its name; false
+// when none could be made. The usual name comes first, so a file left there by a write that was
+// cut off is taken over. Anything else in the way (a folder of that name, a file another
+// program holds open) is passed by for a name of this process's own that it has not used
+// before: no object left behind can block every save.
+bool CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
+    static std::atomic<unsigned> used{0};
+    temporary = path + L".~new";
+    FileHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    for (int i = 0; !file && i < OwnTemporaryNames; ++i) {
+        temporary = path + L".~new" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                    std::to_wstring(used++);
+        file.Reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    return static_cast<bool>(file);
+}
+
 } // namespace
 
 bool ReplaceFileBeside(const std::wstring& path,
@@ -113,7 +136,9 @@ bool ReplaceFileBeside(const std::wstring& path,
     if (old != INVALID_FILE_ATTRIBUTES &&
         (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
-    const std::wstring temporary = path + L".~new";
+    std::wstring temporary;
+    if (!CreateTemporaryBeside(path, temporary))
+        return false;
     if (!make(temporary) || !::MoveFileExW(temporary.c_str(), path.c_str(),
                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         ::DeleteFileW(temporary.c_str());

@@ -15,11 +15,13 @@ using FileWriter = std::function<bool(const ByteSink& sink)>;
 
 // Gives the file at `path` the bytes that `write` makes. They go to a new file beside it, which
 // is flushed to the disk and only then moved over the old one: a write that fails half-way
-// leaves the old file as it was and nothing beside it. A read-only file is refused.
+// leaves the old file as it was and nothing beside it. A read-only file is refused. Whatever
+// stands where the new file would go (a folder, a locked file) makes it go under another name.
 bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write);
 
 // The same for a file that some other writer makes whole under the temporary name it is given
-// (the shell link object saves itself only to a named file).
+// (the shell link object saves itself only to a named file). That name already holds an empty
+// file of this write's own, for the writer to replace.
 bool ReplaceFileBeside(const std::wstring& path,
                        const std::function<bool(const std::wstring& temporary)>& make);
 

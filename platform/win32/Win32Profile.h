@@ -9,6 +9,7 @@ public:
                       std::size_t bufferBytes) override;
     WriteStatus Write(std::wstring_view section, std::wstring_view key, std::wstring_view value,
                       const std::wstring& path) override;
+    bool Reachable(const std::wstring& path) override;
 };
 
 } // namespace varonel::win32

@@ -131,6 +131,27 @@ TEST_F(FilesContract, FailedReplaceKeepsTheOldContent) {
     EXPECT_EQ(fixture->EntryCount(), 1u) << "nothing is left beside the list";
 }
 
+// A folder left where the new content is first written, or a file of that name another program
+// holds open, never stops a list from being saved, and stays as it was.
+TEST_F(FilesContract, WhatStandsWhereTheNewListGoesDoesNotStopTheReplace) {
+    fixture->PutBytes(L"a.lst", "old\r\n");
+    fixture->PutFolder(L"a.lst.~new");
+    fixture->PutBytes(L"b.lst", "old\r\n");
+    fixture->PutBytes(L"b.lst.~new", "held");
+    fixture->Lock(L"b.lst.~new");
+    const std::size_t entries = fixture->EntryCount();
+    for (const auto* name : {L"a.lst", L"b.lst"})
+        for (const auto* entry : {L"first.bmp", L"second.bmp"}) {
+            const std::wstring shown = std::wstring(name) + L" " + entry;
+            ASSERT_TRUE(os.files.ReplaceLines(dir + name, {entry}).Ok())
+                << ::testing::PrintToString(shown);
+            EXPECT_EQ(Lines(name), std::vector<std::wstring>{entry})
+                << ::testing::PrintToString(shown);
+        }
+    EXPECT_EQ(fixture->GetBytes(L"b.lst.~new"), "held");
+    EXPECT_EQ(fixture->EntryCount(), entries) << "nothing else is left beside the lists";
+}
+
 // Characters the code page holds only as a look-alike: written, they would read back as
 // another character, so a path holding one would name another file ("¥" reads as "\").
 TEST_F(FilesContract, CharactersTheCodePageOnlyApproximatesAreUnrepresentable) {

@@ -70,6 +70,40 @@ TEST_F(PicturesContract, BitmapRoundTripsUnderAJapaneseName) {
     EXPECT_EQ(loaded->Pixel(4, 2), Sample().Pixel(4, 2));
 }
 
+// Whatever stands where the new bitmap is first written, left there by an earlier run or held
+// by another program, never stops a save and stays as it was.
+TEST(PicturesContractSave, WhatStandsWhereTheNewBitmapGoesDoesNotStopTheSave) {
+    const struct {
+        const char* how;
+        void (*arrange)(PlatformFixture&);
+        std::optional<std::string> left; // what the blocking name still holds
+    } cases[] = {
+        {"a folder", [](PlatformFixture& f) { f.PutFolder(L"Varonel.Bmp.~new"); }, std::nullopt},
+        {"a file held open by another program",
+         [](PlatformFixture& f) {
+             f.PutBytes(L"Varonel.Bmp.~new", "held");
+             f.Lock(L"Varonel.Bmp.~new");
+         },
+         "held"},
+    };
+    for (const auto& c : cases) {
+        const auto fixture = MakePlatformFixture();
+        fixture->PutBytes(L"Varonel.Bmp", "old");
+        c.arrange(*fixture);
+        const std::size_t entries = fixture->EntryCount();
+        Pictures& pictures = fixture->Services().pictures;
+        const std::wstring path = fixture->Folder() + L"Varonel.Bmp";
+        for (int save = 0; save < 2; ++save) {
+            ASSERT_TRUE(pictures.SaveBmp(path, Sample())) << c.how << ", save " << save;
+            const auto saved = pictures.Load(path);
+            ASSERT_TRUE(saved) << c.how;
+            EXPECT_EQ(saved->Pixel(4, 2), Sample().Pixel(4, 2)) << c.how;
+        }
+        EXPECT_EQ(fixture->EntryCount(), entries) << c.how << ": nothing else is left beside";
+        EXPECT_EQ(fixture->GetBytes(L"Varonel.Bmp.~new"), c.left) << c.how;
+    }
+}
+
 TEST(PicturesContractSave, FailedSaveLeavesTheOldFileByteForByteAndNothingBeside) {
     const std::string old("BM old bitmap\r\n\x00\xFF", 17);
     const struct {
@@ -262,6 +296,7 @@ TEST_F(PicturesContract, PartOfAPictureIsThatPartOfTheWholePicture) {
         {L"noise420.jpg", TestPicture("noise420.jpg")},
         {L"noise422.jpg", TestPicture("noise422.jpg")},
         {L"noise420-progressive.jpg", TestPicture("noise420-progressive.jpg")},
+        {L"noise420-two-scans.jpg", TestPicture("noise420-two-scans.jpg")},
         {L"noise-cmyk.jpg", TestPicture("noise-cmyk.jpg")},
         {L"baseline.jpg", TestPicture("baseline.jpg")},
         {L"grey.jpg", TestPicture("grey.jpg")},

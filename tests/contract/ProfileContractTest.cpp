@@ -16,6 +16,20 @@ protected:
         return os.profile.Read(section, key, ini, 256);
     }
     void PutIni(const std::string& bytes) { fixture->PutBytes(L"Varonel.Ini", bytes); }
+    // Makes folders in the test's folder, deep enough that a settings file in the last one has
+    // a full path of `length` characters; gives that file's name relative to the test's folder.
+    std::wstring DeepIni(std::size_t length) {
+        const std::wstring name = L"Varonel.Ini";
+        std::size_t left = length - fixture->Folder().size() - name.size();
+        std::wstring folders;
+        for (; left > 30; left -= 11) {
+            folders += L"0123456789\\";
+            fixture->PutFolder(folders);
+        }
+        folders += std::wstring(left - 1, L'd') + L"\\";
+        fixture->PutFolder(folders);
+        return folders + name;
+    }
 };
 
 TEST_F(ProfileContract, MissingFileSectionOrKeyReadsEmpty) {
@@ -93,6 +107,29 @@ TEST_F(ProfileContract, WriteCreatesFileSectionAndKeyAndReplacesInPlace) {
     const std::string bytes = fixture->GetBytes(L"Varonel.Ini").value_or("");
     EXPECT_NE(bytes.find("\x8E\xCA\x90\x5E.lst"), std::string::npos) << "stored in code page 932";
     EXPECT_EQ(bytes.find("-1"), std::string::npos) << "the old value was replaced";
+}
+
+// The profile functions hold the full path in MAX_PATH characters: a settings file whose path
+// is that long or longer reads as missing and is never written, and the program can tell so
+// beforehand, as it can for a path the code page cannot hold.
+TEST_F(ProfileContract, SettingsFileBeyondTheReachOfTheProfileFunctions) {
+    const std::wstring longest = fixture->Folder() + DeepIni(LongestProfilePath);
+    ASSERT_EQ(longest.size(), LongestProfilePath);
+    EXPECT_TRUE(os.profile.Reachable(longest));
+    ASSERT_EQ(os.profile.Write(L"Main", L"FileNo", L"3", longest), WriteStatus::Written);
+    EXPECT_EQ(os.profile.Read(L"Main", L"FileNo", longest, 256), L"3");
+
+    const std::wstring name = DeepIni(LongestProfilePath + 1);
+    const std::wstring tooLong = fixture->Folder() + name;
+    ASSERT_EQ(tooLong.size(), LongestProfilePath + 1);
+    EXPECT_FALSE(os.profile.Reachable(tooLong));
+    fixture->PutBytes(name, "[Main]\r\nFileNo=3\r\n");
+    EXPECT_EQ(os.profile.Read(L"Main", L"FileNo", tooLong, 256), L"");
+    EXPECT_EQ(os.profile.Write(L"Main", L"FileNo", L"4", tooLong), WriteStatus::Failed);
+    EXPECT_EQ(fixture->GetBytes(name), "[Main]\r\nFileNo=3\r\n") << "left as it was";
+
+    EXPECT_TRUE(os.profile.Reachable(ini));
+    EXPECT_FALSE(os.profile.Reachable(fixture->Folder() + L"☃\\Varonel.Ini"));
 }
 
 TEST_F(ProfileContract, UnrepresentableValueIsRefusedAndNothingWritten) {

@@ -263,6 +263,9 @@ TEST_F(SettingsWindow, AShortcutThatCannotBeSetUpIsReportedAfterTheSettingsAreWr
         SettingsRig r;
         r.os.process.Folder = c.folder;
         FixPaths(r.app);
+        // The profile functions cannot reach a settings file under a name without an ANSI form
+        // at all: the settings of this case go where they can be kept.
+        r.app.State.IniPath = L"C:\\Varonel\\Varonel.Ini";
         const ShortcutRecord old{L"C:\\Old\\Varonel.exe", L"J", 5};
         r.shortcut.Shortcut = old;
         r.shortcut.Refuses = c.refuses;

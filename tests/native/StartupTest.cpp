@@ -3,6 +3,8 @@
 #include "app/Main.h"
 #include "native/AppFixture.h"
 #include "windows/Windows.h"
+#include "windows/frmIcon.h"
+#include "windows/frmMain.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,66 @@ TEST(Main, StartUpDefaultsWithoutASettingsFile) {
     EXPECT_EQ(app.State.AfterCommand, L"");
     EXPECT_EQ(app.State.SwitchSeconds, 60);
     EXPECT_FALSE(f.os.files.Get(app.State.IniPath)) << "nothing is written at start";
+}
+
+// "C:\\", a folder of d's, its backslash and "Varonel.Ini": a settings file `length` long.
+std::wstring FolderWithSettingsOf(std::size_t length) {
+    return L"C:\\" + std::wstring(length - 3 - 1 - 11, L'd');
+}
+
+// Where the profile functions cannot reach Varonel.Ini, every setting would be lost unnoticed:
+// the main window says so, and the logon runs say nothing.
+TEST(Main, OnlyTheMainWindowTellsThatTheSettingsCannotBeKept) {
+    const struct {
+        std::wstring folder;
+        const wchar_t* arguments;
+        std::size_t told;
+    } cases[] = {
+        {FolderWithSettingsOf(LongestProfilePath + 1), L"", 1},
+        {FolderWithSettingsOf(LongestProfilePath + 1), L"S", 0},
+        {FolderWithSettingsOf(LongestProfilePath + 1), L"J", 0},
+        {L"C:\\壁紙☃", L"", 1},
+        {FolderWithSettingsOf(LongestProfilePath), L"", 0},
+    };
+    for (const auto& c : cases) {
+        AppFixture f;
+        f.os.process.Folder = c.folder;
+        f.os.process.Arguments = c.arguments;
+        // Something for the logon runs to change to with their defaults.
+        f.os.files.Put(L"C:\\P\\p.bmp", BmpBytes(Image::Filled(4, 3, {1, 2, 3})));
+        f.os.files.Put(c.folder + L"\\Varonel.lst", "C:\\P\\p.bmp\r\n");
+        App app{f.os.Services(), f.os.ui};
+        Windows windows{app};
+        Main(app, windows);
+        const auto shown = ::testing::PrintToString(std::wstring(c.arguments)) +
+                           " in a folder of " + std::to_string(c.folder.size());
+        ASSERT_EQ(f.os.dialogs.Messages.size(), c.told) << shown;
+        if (c.told) {
+            EXPECT_EQ(f.os.dialogs.Messages[0].Kind, MessageKind::Information) << shown;
+            EXPECT_NE(f.os.dialogs.Messages[0].Text.find(L"Varonel.Ini"), std::wstring::npos);
+        }
+    }
+}
+
+// Once a run, however often the main window opens, also when the tray opens it.
+TEST(Main, TheUnkeptSettingsAreToldOnceARun) {
+    for (const wchar_t* arguments : {L"", L"J"}) {
+        AppFixture f;
+        f.os.process.Folder = FolderWithSettingsOf(LongestProfilePath + 1);
+        f.os.process.Arguments = arguments;
+        App app{f.os.Services(), f.os.ui};
+        Windows windows{app};
+        Main(app, windows);
+        for (int opening = 0; opening < 3; ++opening) {
+            if (app.State.Resident)
+                windows.Icon().ShowMainWindow();
+            else
+                windows.Main().Show();
+            windows.Main().Form.Unload();
+        }
+        EXPECT_EQ(f.os.dialogs.Messages.size(), 1u)
+            << ::testing::PrintToString(std::wstring(arguments));
+    }
 }
 
 TEST(FixPaths, AppPathEndsInExactlyOneBackslash) {

@@ -174,6 +174,33 @@ TEST_F(Tray, ListOrderWrapsAndRestartsFromBadPositions) {
     EXPECT_TRUE(ComposedPicture()) << "the change went through ApplyWallpaper";
 }
 
+// A change may end the process while its picture is read (a power cut, a decoder fault): by
+// then the tray's place is kept, in one small write, so the next start moves on past it.
+TEST_F(Tray, ThePlaceIsKeptBeforeThePictureIsRead) {
+    Entries(3);
+    icon.Load();
+    std::vector<std::wstring> seen; // each picture read, and FileNo as it stood then
+    os.files.WhileReading = [&](const std::wstring& path) {
+        seen.push_back(path + L" " + GetIniValue(app.Settings(), L"Icon", L"FileNo"));
+    };
+    icon.menSort.SetChecked(true);
+    icon.menRandom.SetChecked(false);
+    icon.NextWallpaper();
+    ASSERT_FALSE(seen.empty());
+    for (const auto& s : seen)
+        EXPECT_EQ(s, L"C:\\P\\p1.bmp 1");
+    EXPECT_EQ(IniBytes(), "[Icon]\r\nFileNo=1\r\n") << "nothing else is written before closing";
+
+    seen.clear();
+    icon.menSort.SetChecked(false);
+    icon.menRandom.SetChecked(true);
+    os.clock.Fractions = {0.7};
+    icon.NextWallpaper();
+    ASSERT_FALSE(seen.empty());
+    for (const auto& s : seen)
+        EXPECT_EQ(s, L"C:\\P\\p2.bmp 2");
+}
+
 TEST_F(Tray, RandomOrderTakesTheWholePartOfCountTimesFraction) {
     Entries(3);
     icon.Load();

@@ -67,6 +67,12 @@ convert -seed 5 "${noise[@]}" -sampling-factor 2x2 noise420.jpg
 convert -seed 6 "${noise[@]}" -sampling-factor 2x1 noise422.jpg
 convert -seed 7 "${noise[@]}" -sampling-factor 2x2 -interlace JPEG noise420-progressive.jpg
 convert -seed 8 "${noise[@]}" -colorspace CMYK noise-cmyk.jpg
+# The progressive one as a file that ends after its first two scans (the colour's first
+# approximation and part of the detail of its brightness), with its end marker: whole, it is a
+# blurred picture, and the coefficients it lacks are what a decoder may estimate from
+# neighbouring blocks.
+third_scan=$(LC_ALL=C grep -obUaP '\xFF\xDA' noise420-progressive.jpg | sed -n 3p | cut -d: -f1)
+{ head -c "$third_scan" noise420-progressive.jpg; printf '\xFF\xD9'; } >noise420-two-scans.jpg
 
 # Flat colour at odd sizes: the least data a JPEG can hold. Each DC scan of the progressive ones
 # spends exactly one bit on each block it codes, the blocks that pad the edges included.
