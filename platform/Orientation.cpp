@@ -118,6 +118,33 @@ PictureRect StoredRegion(PictureRect upright, PictureSize uprightSize, Orientati
     return r;
 }
 
+void TurnRowsUpright(const Image& stored, Orientation orientation, int first, int count,
+                     std::uint8_t* const* rows) {
+    const Steps steps = StepsOf(orientation);
+    const PictureSize upright = UprightSize(stored.Size(), orientation);
+    if (!steps.swap) {
+        for (int i = 0; i < count; ++i) {
+            const int y = first + i;
+            std::memcpy(rows[i], stored.Row(steps.mirrorY ? stored.Height() - 1 - y : y),
+                        3 * static_cast<std::size_t>(upright.Width));
+            if (steps.mirrorX)
+                MirrorRow(rows[i], upright.Width);
+        }
+        return;
+    }
+    // Upright row y is stored column y (from the right when mirrored), read down the stored
+    // rows (from the bottom when mirrored): each stored row gives a few neighbouring pixels,
+    // one to each upright row of the band.
+    for (int x = 0; x < upright.Width; ++x) {
+        const std::uint8_t* from = stored.Row(steps.mirrorY ? stored.Height() - 1 - x : x);
+        for (int i = 0; i < count; ++i) {
+            const int column = steps.mirrorX ? stored.Width() - 1 - (first + i) : first + i;
+            std::memcpy(rows[i] + 3 * static_cast<std::size_t>(x),
+                        from + 3 * static_cast<std::size_t>(column), 3);
+        }
+    }
+}
+
 std::optional<Image> TurnUpright(Image stored, Orientation orientation) {
     const Steps steps = StepsOf(orientation);
     if (!steps.swap) {

@@ -44,6 +44,12 @@ PictureSize StoredSize(PictureSize upright, Orientation orientation);
 // `upright`. A rectangle inside the upright picture maps to one inside the stored picture.
 PictureRect StoredRegion(PictureRect upright, PictureSize uprightSize, Orientation orientation);
 
+// Rows `first` to `first + count - 1` of the upright picture that `stored` turned as
+// `orientation` says would give, the i-th written into rows[i] (the pixels of a row, not its
+// padding): for writing the turned picture a band of rows at a time without a second copy.
+void TurnRowsUpright(const Image& stored, Orientation orientation, int first, int count,
+                     std::uint8_t* const* rows);
+
 // The stored pixels turned as `orientation` says. Mirroring and turning half round happen in
 // place; the other orientations need a second picture for the turn, and give nothing when
 // memory for it runs out.

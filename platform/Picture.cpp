@@ -87,16 +87,20 @@ private:
     int top_ = 0;
 };
 
-// The bands of a picture already decoded, from its last row up: the file's order.
-bool BandsOf(const Image& image, std::vector<std::uint8_t>& buffer, int bandRows,
-             const BandSink& sink) {
-    const std::size_t stride = image.Stride();
-    for (int bottom = image.Height(); bottom > 0;) {
+// The bands of the upright picture that the decoded `stored` turned as `orientation` gives,
+// from its last row up: the file's order.
+bool TurnedBands(const Image& stored, Orientation orientation, std::vector<std::uint8_t>& buffer,
+                 int bandRows, const BandSink& sink) {
+    const PictureSize upright = UprightSize(stored.Size(), orientation);
+    const std::size_t stride = Image::StrideOf(upright.Width);
+    std::vector<std::uint8_t*> slots(static_cast<std::size_t>(bandRows));
+    for (int bottom = upright.Height; bottom > 0;) {
         const int rows = std::min(bandRows, bottom);
         const int top = bottom - rows;
-        for (int i = 0; i < rows; ++i)
-            std::memcpy(buffer.data() + stride * static_cast<std::size_t>(i),
-                        image.Row(bottom - 1 - i), stride);
+        for (int i = 0; i < rows; ++i) // the band's last row comes first
+            slots[static_cast<std::size_t>(i)] =
+                buffer.data() + stride * static_cast<std::size_t>(rows - 1 - i);
+        TurnRowsUpright(stored, orientation, top, rows, slots.data());
         if (!sink(Band{top, rows, buffer.data()}))
             return false;
         bottom = top;
@@ -166,8 +170,15 @@ bool Picture::ReadBands(PictureRect region, const BandSink& sink) {
     if (!buffer)
         return false;
     if (SwapsSides(orientation_)) {
-        const auto image = Read(region);
-        return image && BandsOf(*image, *buffer, bandRows, sink);
+        // Each upright row needs every stored row: the stored part is decoded whole, and turned
+        // a band at a time as it goes to the sink.
+        const PictureRect storedRegion = StoredRegion(region, Size(), orientation_);
+        auto stored = Blank({storedRegion.Width, storedRegion.Height});
+        if (!stored)
+            return false;
+        ImageRows rows(*stored);
+        return decoder_->Decode(storedRegion, rows) &&
+               TurnedBands(*stored, orientation_, *buffer, bandRows, sink);
     }
     BandRows bands(size, orientation_, *buffer, bandRows, sink);
     return decoder_->Decode(StoredRegion(region, Size(), orientation_), bands) && bands.Complete();

@@ -54,9 +54,10 @@ public:
     std::optional<Image> ReadCovering(PictureSize box);
 
     // `region` of the upright picture handed to `sink` in bands as they are decoded, every row
-    // once, from the top or from the bottom as the stored rows come. Only a band is held; a
-    // photo stored turned by a quarter is decoded whole first, as each of its upright rows
-    // needs every stored row. False when Read would give nothing or the sink says stop.
+    // once, from the top or from the bottom as the stored rows come. Only a band is held; of a
+    // photo stored turned by a quarter the stored part is decoded whole first, as each of its
+    // upright rows needs every stored row, and turned a band at a time. False when Read would
+    // give nothing or the sink says stop.
     bool ReadBands(PictureRect region, const BandSink& sink);
     // The bytes of the band ReadBands holds for a region of `size`.
     static std::size_t BandBytes(PictureSize size);
