@@ -32,8 +32,10 @@ enum class Composed { Saved, NotSaved };
 // Composes request.Picture by its type and position into request.Bitmap. The file is written
 // only when the whole layout was drawn; the write replaces the previous file in one step.
 // NotSaved, with the previous file left as it was, when the picture cannot be loaded, a copy
-// fails, the type has no layout or the write fails. Of the picture only the part that the
-// canvas shows is decoded (all of it for Enlarged, which saves the picture itself).
+// fails, the type has no layout or the write fails. The picture is opened once; of it only the
+// part that the canvas shows is decoded (all of it for Enlarged, which saves the picture
+// itself), and a part that fills the canvas alone goes to the file band by band as it is
+// decoded.
 Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services);
 
 } // namespace varonel

@@ -19,6 +19,28 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+struct PictureSize {
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+// A rectangle of a picture's pixels, (X, Y) its top-left corner.
+struct PictureRect {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const PictureRect&, const PictureRect&) = default;
+};
+
+// True when `region` is not empty and lies wholly inside a picture of `size`.
+inline bool Inside(PictureRect region, PictureSize size) {
+    return region.X >= 0 && region.Y >= 0 && region.Width > 0 && region.Height > 0 &&
+           std::int64_t{region.X} + region.Width <= size.Width &&
+           std::int64_t{region.Y} + region.Height <= size.Height;
+}
+
 class Image {
 public:
     Image() = default;
@@ -58,6 +80,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    PictureSize Size() const { return {width_, height_}; }
     std::size_t Stride() const { return StrideOf(width_); }
     std::size_t SizeBytes() const { return Stride() * static_cast<std::size_t>(height_); }
     std::uint8_t* Row(int y) { return bytes_.get() + Stride() * static_cast<std::size_t>(y); }

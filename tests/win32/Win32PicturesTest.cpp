@@ -81,24 +81,21 @@ TEST_F(Win32Pictures, WithoutTheCodecsFactoryLoadsGiveNothingAndSavingStillWorks
     fixture->PutBytes(L"a.png", TestPicture("png-named.jpg"));
     fixture->PutBytes(L"b.jpg", TestPicture("baseline.jpg"));
     const std::wstring picture = dir + L"a.png";
-    ASSERT_TRUE(os.pictures.Measure(picture)) << "loads where COM is started";
+    ASSERT_TRUE(os.pictures.Open(picture)) << "loads where COM is started";
     bool jpegLoaded = false;
     bool loaded = true;
-    bool measured = true;
-    bool regionLoaded = true;
+    bool opened = true;
     bool saved = false;
     // A thread that never started COM cannot make the factory.
     std::thread([&] {
         win32::Win32Pictures pictures;
         loaded = pictures.Load(picture).has_value();
-        measured = pictures.Measure(picture).has_value();
-        regionLoaded = pictures.LoadRegion(picture, {0, 0, 8, 8}).has_value();
+        opened = pictures.Open(picture).has_value();
         saved = pictures.SaveBmp(dir + L"Varonel.Bmp", Image::Filled(2, 2, {}));
         jpegLoaded = pictures.Load(dir + L"b.jpg").has_value();
     }).join();
     EXPECT_FALSE(loaded);
-    EXPECT_FALSE(measured);
-    EXPECT_FALSE(regionLoaded);
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(jpegLoaded);
 }
