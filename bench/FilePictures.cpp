@@ -1,11 +1,11 @@
 #include "bench/FilePictures.h"
 
 #include "platform/BmpFile.h"
-#include "platform/JpegDecoder.h"
+#include "platform/OwnDecoders.h"
 
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -33,21 +33,39 @@ private:
 };
 
 // The file mapped read-only: the decoder reads it in place, as the Windows build does.
-class Mapping {
+class MappedFile final : public PictureFile {
 public:
-    Mapping(const void* data, std::size_t size) : data_(data), size_(size) {}
-    ~Mapping() {
-        if (data_ != MAP_FAILED)
-            ::munmap(const_cast<void*>(data_), size_);
+    bool Map(const std::string& path) {
+        file_ = std::make_unique<Descriptor>(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat info {};
+        if (file_->Get() < 0 || ::fstat(file_->Get(), &info) != 0 || info.st_size <= 0)
+            return false;
+        size_ = static_cast<std::size_t>(info.st_size);
+        data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, file_->Get(), 0);
+        if (data_ == MAP_FAILED)
+            return false;
+        ::madvise(data_, size_, MADV_SEQUENTIAL);
+        return true;
     }
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-    bool Ok() const { return data_ != MAP_FAILED; }
-    std::string_view Bytes() const { return {static_cast<const char*>(data_), size_}; }
+    ~MappedFile() override { LetGoOfBytes(); }
+    std::string_view Bytes() const override {
+        return data_ == MAP_FAILED ? std::string_view{}
+                                   : std::string_view{static_cast<const char*>(data_), size_};
+    }
+    void LetGoOfBytes() override {
+        if (data_ != MAP_FAILED)
+            ::munmap(data_, size_);
+        data_ = MAP_FAILED;
+    }
+    std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
+        const ssize_t got = ::pread(file_->Get(), to, size, static_cast<off_t>(offset));
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
 
 private:
-    const void* data_;
-    std::size_t size_;
+    std::unique_ptr<Descriptor> file_;
+    void* data_ = MAP_FAILED;
+    std::size_t size_ = 0;
 };
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -61,32 +79,24 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+bool WriteAllAt(int fd, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (wrote <= 0)
+            return false;
+        data += wrote;
+        offset += static_cast<std::uint64_t>(wrote);
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
 }
 
-// Hands the mapped file to `decode`; nothing when it cannot be mapped.
-template <typename Decode>
-auto WithJpegFile(const std::string& path, Decode decode) -> decltype(decode(std::string_view{})) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || info.st_size <= 0)
-        return std::nullopt;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    const Mapping mapping(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Get(), 0), size);
-    if (!mapping.Ok())
-        return std::nullopt;
-    ::madvise(const_cast<char*>(mapping.Bytes().data()), size, MADV_SEQUENTIAL);
-    return decode(mapping.Bytes());
-}
-
-bool SaveBmpFile(const std::string& path, const Image& image) {
+// Writes the new file beside `path` with `write`, given its descriptor, and moves it there.
+template <typename Write>
+bool ReplaceFile(const std::string& path, Write write) {
     const std::string temporary = path + ".~new";
     Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    const bool written =
-        file.Get() >= 0 && bmp::Write(image, [&file](const std::uint8_t* data, std::size_t size) {
-            return WriteAll(file.Get(), data, size);
-        });
+    const bool written = file.Get() >= 0 && write(file.Get());
     if (!file.Close() || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
@@ -110,46 +120,41 @@ std::string Narrow(const std::wstring& text) {
     return bytes;
 }
 
-std::optional<Image> FilePictures::Load(const std::wstring& path) {
-    const auto start = std::chrono::steady_clock::now();
-    auto picture =
-        WithJpegFile(Narrow(path), [](std::string_view bytes) { return libjpeg::Decode(bytes); });
+std::optional<Picture> FilePictures::Open(const std::wstring& path) {
+    auto file = std::make_unique<MappedFile>();
+    if (!file->Map(Narrow(path)))
+        return std::nullopt;
+    auto picture = OpenPictureFile(std::move(file));
     last_ = Record{};
-    last_.PictureBytes = picture ? picture->SizeBytes() : 0;
-    last_.LoadedBytes = last_.PictureBytes;
-    last_.LoadSeconds = SecondsSince(start);
+    if (picture)
+        last_.PictureBytes = Image::StrideOf(picture->Size().Width) *
+                             static_cast<std::size_t>(picture->Size().Height);
     return picture;
 }
 
-std::optional<PictureSize> FilePictures::Measure(const std::wstring& path) {
-    const auto start = std::chrono::steady_clock::now();
-    auto size =
-        WithJpegFile(Narrow(path), [](std::string_view bytes) { return libjpeg::Measure(bytes); });
-    last_ = Record{};
-    if (size)
-        last_.PictureBytes = Image::StrideOf(size->Width) * static_cast<std::size_t>(size->Height);
-    last_.LoadSeconds = SecondsSince(start);
-    return size;
-}
-
-std::optional<Image> FilePictures::LoadRegion(const std::wstring& path, PictureRect region) {
-    const auto start = std::chrono::steady_clock::now();
-    auto part = WithJpegFile(Narrow(path), [region](std::string_view bytes) {
-        return libjpeg::DecodeRegion(bytes, region);
-    });
-    last_.LoadedBytes = part ? part->SizeBytes() : 0;
-    last_.LoadSeconds += SecondsSince(start);
-    return part;
-}
-
 bool FilePictures::SaveBmp(const std::wstring& path, const Image& image) {
-    const auto start = std::chrono::steady_clock::now();
-    const bool saved = SaveBmpFile(Narrow(path), image);
     last_.SavedWidth = image.Width();
     last_.SavedHeight = image.Height();
     last_.SavedBytes = image.SizeBytes();
-    last_.SaveSeconds = SecondsSince(start);
-    return saved;
+    return ReplaceFile(Narrow(path), [&image](int fd) {
+        return bmp::Write(image, [fd](const std::uint8_t* data, std::size_t size) {
+            return WriteAll(fd, data, size);
+        });
+    });
+}
+
+bool FilePictures::SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) {
+    last_.SavedWidth = region.Width;
+    last_.SavedHeight = region.Height;
+    last_.SavedBytes = Image::StrideOf(region.Width) * static_cast<std::size_t>(region.Height);
+    last_.Streamed = true;
+    return ReplaceFile(Narrow(path), [&](int fd) {
+        return bmp::WriteDecoded(
+            picture, region,
+            [fd](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+                return WriteAllAt(fd, offset, data, size);
+            });
+    });
 }
 
 } // namespace varonel::bench

@@ -11,8 +11,11 @@
 //       does nothing: the memory of a process that has only started
 
 #include "bench/FilePictures.h"
+#include "bench/Processes.h"
+#include "bench/Report.h"
 #include "compose/Background.h"
 #include "compose/Composition.h"
+#include "compose/Plan.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -95,79 +98,51 @@ public:
                    static_cast<Position>(scenario.Point), Wide(bmp)},
           services_{pictures_,
                     {scenario.Desktop.Width, scenario.Desktop.Height},
-                    BackgroundColour(BackgroundText)} {}
+                    BackgroundColour(BackgroundText)} {
+        if (const auto picture = pictures_.Open(request_.Picture)) {
+            width_ = picture->Size().Width;
+            height_ = picture->Size().Height;
+        }
+    }
     Wallpaper(const Wallpaper&) = delete;
     Wallpaper& operator=(const Wallpaper&) = delete;
 
     bool Make() { return ComposeWallpaper(request_, services_) == Composed::Saved; }
 
     const FilePictures::Record& Last() const { return pictures_.Last(); }
-    // Type 2 writes the decoded picture itself; every other type writes a canvas of its own.
-    // The picture counts whole, as a full decode would hold it, though only its shown part is
-    // decoded: the goal stays the one it was set as.
-    std::size_t PictureAndCanvasBytes() const {
-        return Last().PictureBytes +
-               (request_.Type == DisplayType::Enlarged ? 0 : Last().SavedBytes);
+    // What the file really needs held: a band where the shown part goes to the file as it is
+    // decoded (type 2, and a copy filling the canvas), else the decoded part and the canvas.
+    std::size_t NeededBytes() const {
+        const PictureSize saved{Last().SavedWidth, Last().SavedHeight};
+        if (Last().Streamed)
+            return Picture::BandBytes(saved);
+        const auto plan = PlanLayout(request_.Type, Run());
+        const PictureRect part =
+            plan && plan->Shown.Width > 0 ? plan->Shown : PictureRect{0, 0, 1, 1};
+        return Last().SavedBytes +
+               Image::StrideOf(part.Width) * static_cast<std::size_t>(part.Height);
     }
 
 private:
+    RunState Run() const {
+        RunState run;
+        run.ScreenWidth = services_.Screen.Width;
+        run.ScreenHeight = services_.Screen.Height;
+        run.PictureWidth = width_;
+        run.PictureHeight = height_;
+        const Offsets at =
+            PositionOffsets(request_.Point, run.ScreenWidth, run.ScreenHeight, width_, height_);
+        run.OffsetX = at.X;
+        run.OffsetY = at.Y;
+        return run;
+    }
+
     FilePictures pictures_;
     CompositionRequest request_;
     CompositionServices services_;
+    int width_ = 0;
+    int height_ = 0;
 };
-
-struct Finished {
-    bool Ok = false;
-    double Seconds = 0;
-    double UserSeconds = 0;   // the child's processor time in its own code
-    double SystemSeconds = 0; // and in the kernel: page faults, file writes
-    long PeakKib = 0;         // the child's largest resident set
-};
-
-double Seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
-std::vector<char*> Argv(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const auto& a : command)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// Runs `command` with its output to /dev/null and waits for it.
-Finished RunProcess(const std::vector<std::string>& command) {
-    std::vector<char*> argv = Argv(command);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    Finished done;
-    if (spawned != 0)
-        return done;
-    int status = 0;
-    rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child)
-        return done;
-    done.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    done.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    done.UserSeconds = Seconds(usage.ru_utime);
-    done.SystemSeconds = Seconds(usage.ru_stime);
-    done.PeakKib = usage.ru_maxrss;
-    return done;
-}
-
-// The --measure process: runs the command and reports on it in one line.
-int Measure(const std::vector<std::string>& command) {
-    const Finished done = RunProcess(command);
-    std::printf("%d %.9f %.9f %.9f %ld\n", done.Ok ? 1 : 0, done.Seconds, done.UserSeconds,
-                done.SystemSeconds, done.PeakKib);
-    return done.Ok ? 0 : 1;
-}
 
 struct Options {
     std::string Photo;
@@ -177,48 +152,14 @@ struct Options {
 };
 Options options;
 
-// Runs `command` through a --measure process of this program. A child started by posix_spawn
-// (vfork, then exec) is charged, in ru_maxrss, with the largest resident set of the process
-// that spawned it: from this process, after the in-process runs have held a decoded photo,
-// every child would seem to need at least that much. The --measure process has only just
-// started, so what it passes on is the few MiB of the idle process, which is subtracted.
-Finished RunMeasured(const std::vector<std::string>& command) {
-    std::vector<std::string> measured{options.Self, "--measure"};
-    measured.insert(measured.end(), command.begin(), command.end());
-    std::vector<char*> argv = Argv(measured);
-    int pipeEnds[2];
-    Finished done;
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return done;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::string line;
-    char buffer[256];
-    for (ssize_t n; spawned == 0 && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        line.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child)
-        return done;
-    int ok = 0;
-    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %ld", &ok, &done.Seconds, &done.UserSeconds,
-                    &done.SystemSeconds, &done.PeakKib) != 5)
-        return Finished{};
-    done.Ok = ok == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return done;
-}
-
 void ProcessBenchmark(benchmark::State& state, std::vector<std::string> command) {
     long peak = 0;
     double user = 0;
     double system = 0;
     for (auto _ : state) {
-        const Finished done = RunMeasured(command);
+        std::vector<std::string> arguments{"--measure"};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        const Finished done = RunMeasured(options.Self, arguments);
         if (!done.Ok) {
             state.SkipWithError(("failed: " + command[0]).c_str());
             return;
@@ -236,33 +177,25 @@ void ProcessBenchmark(benchmark::State& state, std::vector<std::string> command)
     state.counters["kernel_ms"] = perRun(system);
 }
 
-// The same composition in this process, with the time split into loading (reading and
-// decoding), writing, and the rest: the layout, and freeing the picture and the canvas.
+// The same composition in this process: the time of the work alone, without starting one.
 void InProcessBenchmark(benchmark::State& state, Scenario scenario) {
     Wallpaper wallpaper(scenario, options.Photo, options.Out + "/ours-in-process.bmp");
-    double load = 0;
-    double save = 0;
-    double total = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         if (!wallpaper.Make()) {
             state.SkipWithError("composing failed");
             return;
         }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        load += wallpaper.Last().LoadSeconds;
-        save += wallpaper.Last().SaveSeconds;
     }
-    const auto perRun = [&state](double sum) {
-        return 1000 * sum / static_cast<double>(state.iterations());
-    };
-    state.counters["load_ms"] = perRun(load);
-    state.counters["rest_ms"] = perRun(total - load - save);
-    state.counters["save_ms"] = perRun(save);
+    state.counters["needed_MiB"] = static_cast<double>(wallpaper.NeededBytes()) / (1 << 20);
+    // The measure the earlier goal was set against: the whole decoded picture, plus the canvas
+    // where there is one.
     state.counters["picture_and_canvas_MiB"] =
-        static_cast<double>(wallpaper.PictureAndCanvasBytes()) / (1 << 20);
+        static_cast<double>(wallpaper.Last().PictureBytes +
+                            (wallpaper.Last().Streamed ? 0 : wallpaper.Last().SavedBytes)) /
+        (1 << 20);
     state.counters["saved_width"] = wallpaper.Last().SavedWidth;
     state.counters["saved_height"] = wallpaper.Last().SavedHeight;
+    state.counters["streamed"] = wallpaper.Last().Streamed ? 1 : 0;
 }
 
 // The references, each a process on the same photo. Which scenario each one stands for:
@@ -378,60 +311,6 @@ public:
     }
 };
 
-// The width, height and pixel rows of a BMP file: the headers' other fields differ between
-// writers (djpeg leaves the resolution at zero).
-std::optional<std::string> PixelsOf(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return std::nullopt;
-    std::string bytes;
-    char buffer[1 << 16];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        bytes.append(buffer, n);
-    std::fclose(f);
-    if (bytes.size() < 54)
-        return std::nullopt;
-    return bytes.substr(18, 8) + bytes.substr(54);
-}
-
-struct Goal {
-    Goal(const char* what, double limit, bool atMost) : What(what), Limit(limit), AtMost(atMost) {}
-
-    const char* What;
-    double Limit;
-    bool AtMost; // the value must be at most Limit, else at least
-    int Checked = 0;
-    int Met = 0;
-    std::optional<double> Worst;
-    std::string WorstAt;
-
-    void Check(std::optional<double> value, const std::string& at) {
-        if (!value)
-            return;
-        ++Checked;
-        const bool met = AtMost ? *value <= Limit : *value >= Limit;
-        Met += met ? 1 : 0;
-        if (!Worst || (AtMost ? *value > *Worst : *value < *Worst)) {
-            Worst = value;
-            WorstAt = at;
-        }
-    }
-};
-
-std::string Cell(std::optional<double> value, const char* format) {
-    if (!value)
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, format, *value);
-    return text;
-}
-
-std::optional<double> Divide(std::optional<double> a, std::optional<double> b) {
-    if (!a || !b || *b == 0)
-        return std::nullopt;
-    return *a / *b;
-}
-
 void PrintTable(const Collector& c) {
     const auto refs = References();
     std::map<std::string, std::optional<std::string>> refPixels;
@@ -446,17 +325,21 @@ void PrintTable(const Collector& c) {
     Goal withinDecode{"canvas <= screen: ours / djpeg decode only", 1.10, true};
     Goal fasterThanMagick{"ImageMagick / ours", 3.0, false};
     Goal memory{"(peak - idle) / (decoded picture + canvas)", 1.20, true};
+    Goal needed{"(peak - idle) / needed, canvas types", 1.30, true};
 
     std::printf("\nRatios (medians of this run). ours = one change of wallpaper in its own process "
                 "(ComposeWallpaper: decode, layout, BMP write);\n"
-                "memory = (ours' peak resident set - idle process's) / (decoded picture + "
-                "canvas). djpeg -bmp %s ms, decode only %s ms.\n\n",
+                "pic+canv = (ours' peak resident set - idle process's) / (whole decoded picture + "
+                "canvas), the earlier measure; /needed = the same over what the\n"
+                "file needs held: the decoded part and the canvas, or one band where the part "
+                "goes to the file as decoded (streamed).\n"
+                "djpeg -bmp %s ms, decode only %s ms.\n\n",
                 Cell(djpegBmp, "%.1f").c_str(), Cell(decodeOnly, "%.1f").c_str());
-    std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", "scenario", "ours ms",
-                "/djpeg", "/decode", "ImageMagick reference", "same", "IM/ours", "pic+canvas",
-                "peak-idle", "memory");
-    std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", "", "", "-bmp", "only", "",
-                "pixels", "", "MiB", "MiB", "ratio");
+    std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %8s %8s %8s\n", "scenario", "ours ms",
+                "/djpeg", "/decode", "ImageMagick reference", "same", "IM/ours", "peak-idle",
+                "pic+canv", "needed", "/needed");
+    std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %8s %8s %8s\n", "", "", "-bmp", "only", "",
+                "pixels", "", "MiB", "ratio", "MiB", "ratio");
     for (const Scenario& s : Scenarios()) {
         const std::string name = Name(s);
         const auto ours = c.Ms("ours_process/" + name);
@@ -472,15 +355,19 @@ void PrintTable(const Collector& c) {
         const auto perDjpeg = s.Type == 2 ? Divide(ours, djpegBmp) : std::nullopt;
         const auto perDecode = Divide(ours, decodeOnly);
         const auto used = c.Counter("ours/" + name, "picture_and_canvas_MiB");
+        const auto need = c.Counter("ours/" + name, "needed_MiB");
+        const bool streamed = c.Counter("ours/" + name, "streamed").value_or(0) > 0;
         const auto peak = c.Counter("ours_process/" + name, "peak_MiB");
         const auto added = peak && idle ? std::optional(*peak - *idle) : std::nullopt;
         const auto memoryRatio = Divide(added, used);
-        std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %10s %6s\n", name.c_str(),
+        const auto neededRatio = Divide(added, need);
+        std::printf(" %-27s %8s %7s %7s  %-24s %6s %7s %10s %8s %8s %8s%s\n", name.c_str(),
                     Cell(ours, "%.1f").c_str(), Cell(perDjpeg, "%.2f").c_str(),
                     Cell(perDecode, "%.2f").c_str(), ref.empty() ? "-" : ref.c_str(),
                     ref.empty() ? "" : (same ? "yes" : "NO"), Cell(magick, "%.2f").c_str(),
-                    Cell(used, "%.1f").c_str(), Cell(added, "%.1f").c_str(),
-                    Cell(memoryRatio, "%.2f").c_str());
+                    Cell(added, "%.1f").c_str(), Cell(memoryRatio, "%.2f").c_str(),
+                    Cell(need, "%.1f").c_str(), Cell(neededRatio, "%.2f").c_str(),
+                    streamed ? " streamed" : "");
 
         if (s.Type == 2)
             withinDjpeg.Check(perDjpeg, name);
@@ -491,6 +378,8 @@ void PrintTable(const Collector& c) {
             withinDecode.Check(perDecode, name);
         fasterThanMagick.Check(magick, name);
         memory.Check(memoryRatio, name);
+        if (!streamed)
+            needed.Check(neededRatio, name);
         if (s.Type == 2) {
             const bool asDjpeg = ourPixels && ourPixels == refPixels["djpeg_bmp"];
             std::printf("   %s pixels identical to djpeg -bmp: %s\n", name.c_str(),
@@ -498,16 +387,9 @@ void PrintTable(const Collector& c) {
         }
     }
 
-    std::printf("\n In process, per change (ms): load = read and decode, save = BMP write, "
-                "rest = layout (canvas, copies) and freeing\n");
-    std::printf(" %-27s %8s %8s %8s %8s\n", "scenario", "total", "load", "save", "rest");
-    for (const Scenario& s : Scenarios()) {
-        const std::string name = "ours/" + Name(s);
-        std::printf(" %-27s %8s %8s %8s %8s\n", Name(s).c_str(), Cell(c.Ms(name), "%.1f").c_str(),
-                    Cell(c.Counter(name, "load_ms"), "%.1f").c_str(),
-                    Cell(c.Counter(name, "save_ms"), "%.1f").c_str(),
-                    Cell(c.Counter(name, "rest_ms"), "%.1f").c_str());
-    }
+    std::printf("\n In process, per change (ms): the composition alone, no process started\n");
+    for (const Scenario& s : Scenarios())
+        std::printf(" %-27s %8s\n", Name(s).c_str(), Cell(c.Ms("ours/" + Name(s)), "%.1f").c_str());
 
     std::printf("\n %-40s %9s %9s %9s %9s\n", "process", "wall ms", "user ms", "kernel ms",
                 "peak MiB");
@@ -524,16 +406,8 @@ void PrintTable(const Collector& c) {
                     Cell(c.Counter(p, "peak_MiB"), "%.1f").c_str());
 
     std::printf("\n Goals\n");
-    for (const Goal* g : {&withinDjpeg, &withinDecode, &fasterThanMagick, &memory}) {
-        const char* verdict = g->Checked == 0 ? "not measured" : "NOT MET";
-        if (g->Checked > 0 && g->Met == g->Checked)
-            verdict = "MET";
-        std::printf("  %-46s %s %4.2f: %s, met in %d of %d", g->What,
-                    g->AtMost ? "<=" : ">=", g->Limit, verdict, g->Met, g->Checked);
-        if (g->Worst)
-            std::printf(", worst %.2f (%s)", *g->Worst, g->WorstAt.c_str());
-        std::printf("\n");
-    }
+    for (const Goal* g : {&withinDjpeg, &withinDecode, &fasterThanMagick, &memory, &needed})
+        g->Print();
 }
 
 int ComposeOnce(char** argv) {
@@ -559,7 +433,7 @@ int main(int argc, char** argv) {
     if (argc == 8 && std::strcmp(argv[1], "--compose") == 0)
         return ComposeOnce(argv);
     if (argc >= 3 && std::strcmp(argv[1], "--measure") == 0)
-        return Measure(std::vector<std::string>(argv + 2, argv + argc));
+        return MeasureMain(std::vector<std::string>(argv + 2, argv + argc));
     if (argc == 2 && std::strcmp(argv[1], "--idle") == 0)
         return 0;
     std::vector<char*> rest{argv[0]};

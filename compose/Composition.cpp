@@ -31,38 +31,43 @@ Composed Save(const CompositionRequest& request, const CompositionServices& serv
 
 Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services) {
     Pictures& pictures = services.pictures;
-    // The enlarged type is the picture itself; the desktop stretches it.
-    if (request.Type == DisplayType::Enlarged) {
-        std::optional<Image> picture = pictures.Load(request.Picture);
-        // A picture that cannot be loaded leaves the previous wallpaper file as it is.
-        if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
-            return Composed::NotSaved;
-        picture->Flatten(services.Background);
-        return Save(request, services, *picture);
-    }
-
-    const std::optional<PictureSize> size = pictures.Measure(request.Picture);
-    if (!size || size->Width <= 0 || size->Height <= 0)
+    // One opening for the whole change: the size, and then the part shown, from one decoder.
+    // A picture that cannot be opened, or whose pixels cannot be decoded, leaves the previous
+    // wallpaper file as it is.
+    std::optional<Picture> picture = pictures.Open(request.Picture);
+    if (!picture || !picture->HasPixels())
         return Composed::NotSaved;
+    // What is transparent shows the background, as the space around the copies does.
+    picture->SetBackground(services.Background);
+    const PictureSize size = picture->Size();
+    const auto writeDecoded = [&](PictureRect part) {
+        return pictures.SaveBmp(request.Bitmap, *picture, part) ? Composed::Saved
+                                                                : Composed::NotSaved;
+    };
+    // The enlarged type is the picture itself; the desktop stretches it.
+    if (request.Type == DisplayType::Enlarged)
+        return writeDecoded({0, 0, size.Width, size.Height});
+
     const std::optional<Plan> plan =
-        PlanLayout(request.Type, StartRun(services.Screen, *size, request.Point));
+        PlanLayout(request.Type, StartRun(services.Screen, size, request.Point));
     if (!plan)
         return Composed::NotSaved;
     // Only what the canvas shows is decoded. When it shows nothing of the picture, one pixel is
     // still, so that a picture that cannot be loaded gives no wallpaper here either.
     const PictureRect part = plan->Shown.Width > 0 ? plan->Shown : PictureRect{0, 0, 1, 1};
-    std::optional<Image> picture = pictures.LoadRegion(request.Picture, part);
-    if (!picture)
-        return Composed::NotSaved;
-    // What is transparent shows the background, as the space around the copies does.
-    picture->Flatten(services.Background);
-    // Drawing it would make a copy of the part as it is; so the part itself is written, and the
-    // canvas is never made. The canvas's size limit still holds.
+    // When one copy fills the canvas, the canvas is that part as it is decoded: it goes to the
+    // file band by band, and neither it nor the canvas is ever held. The canvas's size limit
+    // still holds.
     if (plan->OneCopyFills)
-        return picture->SizeBytes() <= ImageCanvas::MaxBytes ? Save(request, services, *picture)
-                                                             : Composed::NotSaved;
+        return Image::StrideOf(part.Width) * static_cast<std::size_t>(part.Height) <=
+                       ImageCanvas::MaxBytes
+                   ? writeDecoded(part)
+                   : Composed::NotSaved;
 
-    ImageCanvas canvas(*picture, services.Background);
+    const std::optional<Image> shown = picture->Read(part);
+    if (!shown)
+        return Composed::NotSaved;
+    ImageCanvas canvas(*shown, services.Background);
     if (!DrawPlan(*plan, canvas, part.X, part.Y))
         return Composed::NotSaved;
     const Image* drawn = canvas.Drawn();

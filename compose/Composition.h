@@ -33,8 +33,10 @@ enum class Composed { Saved, NotSaved };
 // only when the whole layout was drawn; the write replaces the previous file in one step. A
 // picture with transparency is drawn over the background colour.
 // NotSaved, with the previous file left as it was, when the picture cannot be loaded, a copy
-// fails, the type has no layout or the write fails. Of the picture only the part that the
-// canvas shows is decoded (all of it for Enlarged, which saves the picture itself).
+// fails, the type has no layout or the write fails. The picture is opened once; of it only the
+// part that the canvas shows is decoded (all of it for Enlarged, which saves the picture
+// itself), and a part that fills the canvas alone goes to the file band by band as it is
+// decoded.
 Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services);
 
 } // namespace varonel

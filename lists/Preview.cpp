@@ -10,26 +10,50 @@ std::wstring SizeText(int width, int height) {
     return L"X=" + std::to_wstring(width) + L" Y=" + std::to_wstring(height);
 }
 
+std::optional<Picture> Preview::OpenShown(const std::wstring& path) {
+    auto picture = app_.Os.pictures.Open(path);
+    // Transparency shows the desktop's background colour, as it will on the wallpaper.
+    if (picture)
+        picture->SetBackground(DesktopBackground(app_));
+    return picture;
+}
+
 void Preview::ShowPreview() {
     const std::wstring path = c_.lstPath.Text();
     if (!app_.Os.files.IsNormalFile(path)) {
         ClearPicture();
         return;
     }
-    auto picture = app_.Os.pictures.Load(path);
-    if (!picture) {
+    auto picture = OpenShown(path);
+    const ui::Form& form = c_.imgImage.Owner();
+    const PictureSize box{form.TwipsToPixels(c_.imgImage.Width()),
+                          form.TwipsToPixels(c_.imgImage.Height())};
+    auto shown = picture ? picture->ReadCovering(box) : std::nullopt;
+    if (!shown) {
         ClearPicture();
         return;
     }
-    // Transparency shows the desktop's background colour, as it will on the wallpaper; the
-    // viewer shows the same picture.
-    picture->Flatten(DesktopBackground(app_));
-    const auto shared = std::make_shared<const Image>(std::move(*picture));
+    shownPath_ = path;
+    shownSize_ = picture->Size();
+    const auto shared = std::make_shared<const Image>(std::move(*shown));
     c_.imgImage.SetPicture(shared);
     c_.picImage.SetPicture(shared);
     c_.lblNo.SetCaption(std::to_wstring(c_.lstFile.ListIndex() + 1) + L"/" +
                         std::to_wstring(c_.lstFile.ListCount()));
-    c_.lblXYSize.SetCaption(SizeText(shared->Width(), shared->Height()));
+    c_.lblXYSize.SetCaption(SizeText(shownSize_.Width, shownSize_.Height));
+}
+
+std::shared_ptr<const Image> Preview::PictureAtOwnSize() {
+    if (!ShowsPicture() || !c_.picImage.HasPicture())
+        return nullptr;
+    const std::shared_ptr<const Image>& held = c_.picImage.Picture();
+    if (held->Size() == shownSize_)
+        return held;
+    auto picture = OpenShown(shownPath_);
+    auto whole = picture ? picture->Read() : std::nullopt;
+    if (!whole || whole->Size() != shownSize_)
+        return nullptr;
+    return std::make_shared<const Image>(std::move(*whole));
 }
 
 } // namespace varonel

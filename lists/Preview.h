@@ -1,10 +1,15 @@
 #pragma once
 // The preview beside a picture list: the current entry's picture stretched into a square, its
-// position in the list and its size in pixels, and the picture at its own size (hidden) for
-// the full-size viewer.
+// position in the list and its size in pixels, and the picture for the full-size viewer. The
+// square is small beside today's photos, so a JPEG is decoded only as large as the square needs
+// (an eighth of its size, say), and the viewer decodes it at its own size when it opens.
 
 #include "core/AppState.h"
+#include "platform/Picture.h"
 #include "platform/ui/Toolkit.h"
+
+#include <memory>
+#include <string>
 
 namespace varonel {
 
@@ -22,16 +27,27 @@ public:
     Preview(App& app, PreviewControls controls) : app_(app), c_(controls) {}
 
     // Shows the current entry of lstPath, a transparent picture over the desktop's background
-    // colour. A file that is gone, or cannot be decoded, clears the picture; the labels and the
-    // hidden picture keep what they showed.
+    // colour (the viewer too). A file that is gone, or cannot be decoded, clears the picture;
+    // the labels and the hidden picture keep what they showed. The size label gives the upright
+    // picture's own size, however large it was decoded.
     void ShowPreview();
     // Empties the stretched picture only.
     void ClearPicture() { c_.imgImage.Clear(); }
     bool ShowsPicture() const { return c_.imgImage.HasPicture(); }
 
+    // The shown picture at its own size, for the viewer: the one the preview holds when it was
+    // decoded at that size, else the file decoded afresh. Nothing when no picture is shown or
+    // the file no longer decodes to a picture of that size.
+    std::shared_ptr<const Image> PictureAtOwnSize();
+
 private:
+    // The picture at `path`, to be drawn over the desktop's background colour.
+    std::optional<Picture> OpenShown(const std::wstring& path);
+
     App& app_;
     PreviewControls c_;
+    std::wstring shownPath_;
+    PictureSize shownSize_;
 };
 
 // "X=1024 Y=768"

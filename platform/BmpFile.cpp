@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace varonel::bmp {
@@ -29,16 +30,21 @@ std::uint16_t Get16(std::string_view b, std::size_t at) {
 
 } // namespace
 
-std::array<std::uint8_t, HeaderBytes> Header(const Image& image) {
+std::uint64_t FileSize(PictureSize size) {
+    return HeaderBytes +
+           std::uint64_t{Image::StrideOf(size.Width)} * static_cast<std::uint64_t>(size.Height);
+}
+
+std::array<std::uint8_t, HeaderBytes> Header(PictureSize size) {
     std::array<std::uint8_t, HeaderBytes> h{};
-    const std::uint64_t pixels = image.SizeBytes();
+    const std::uint64_t pixels = FileSize(size) - HeaderBytes;
     h[0] = 'B';
     h[1] = 'M';
     Put32(&h[2], static_cast<std::uint32_t>(HeaderBytes + pixels));
     Put32(&h[10], HeaderBytes);
     Put32(&h[14], 40);
-    Put32(&h[18], static_cast<std::uint32_t>(image.Width()));
-    Put32(&h[22], static_cast<std::uint32_t>(image.Height()));
+    Put32(&h[18], static_cast<std::uint32_t>(size.Width));
+    Put32(&h[22], static_cast<std::uint32_t>(size.Height));
     Put16(&h[26], 1);
     Put16(&h[28], 24);
     Put32(&h[30], 0); // BI_RGB
@@ -63,6 +69,19 @@ bool Write(const Image& image, const Sink& sink) {
         }
     }
     return chunk.empty() || sink(chunk.data(), chunk.size());
+}
+
+bool WriteDecoded(Picture& picture, PictureRect region, const PlacedSink& sink) {
+    const PictureSize size{region.Width, region.Height};
+    const auto header = Header(size);
+    if (!Inside(region, picture.Size()) || !sink(0, header.data(), header.size()))
+        return false;
+    const std::uint64_t stride = Image::StrideOf(size.Width);
+    return picture.ReadBands(region, [&](const Band& band) {
+        const std::uint64_t below = static_cast<std::uint64_t>(size.Height - band.Top - band.Rows);
+        return sink(HeaderBytes + below * stride, band.Bytes,
+                    static_cast<std::size_t>(stride) * static_cast<std::size_t>(band.Rows));
+    });
 }
 
 namespace {
@@ -108,26 +127,41 @@ std::optional<Layout> Read(std::string_view b) {
     return layout;
 }
 
-std::optional<Image> Copy(std::string_view b, const Layout& layout, PictureRect r) {
-    auto decoded =
-        Image::Allocate(static_cast<std::uint64_t>(r.Width), static_cast<std::uint64_t>(r.Height));
-    if (!decoded)
-        return std::nullopt;
-    Image& image = *decoded;
-    for (int y = 0; y < r.Height; ++y) {
+// Hands the rows of `r` to `sink`, the file's bytes as they are for 24 bits a pixel.
+bool CopyRows(std::string_view b, const Layout& layout, PictureRect r, RowSink& sink) {
+    const std::size_t bytes = 3 * static_cast<std::size_t>(r.Width);
+    return HandRows(sink, 0, r.Height, [&](int y, std::uint8_t* to) {
         const int row = r.Y + y;
         const int fileRow = layout.TopDown ? row : layout.Height - 1 - row;
-        const char* src = b.data() + layout.Offset +
-                          layout.Stride * static_cast<std::size_t>(fileRow) +
-                          layout.BytesPerPixel * static_cast<std::size_t>(r.X);
-        std::uint8_t* dst = image.Row(y);
-        std::memset(dst, 0, image.Stride());
+        const char* from = b.data() + layout.Offset +
+                           layout.Stride * static_cast<std::size_t>(fileRow) +
+                           layout.BytesPerPixel * static_cast<std::size_t>(r.X);
+        if (layout.BytesPerPixel == 3) {
+            std::memcpy(to, from, bytes);
+            return;
+        }
         for (int x = 0; x < r.Width; ++x)
-            std::memcpy(dst + 3 * static_cast<std::size_t>(x),
-                        src + layout.BytesPerPixel * static_cast<std::size_t>(x), 3);
-    }
-    return decoded;
+            std::memcpy(to + 3 * static_cast<std::size_t>(x),
+                        from + layout.BytesPerPixel * static_cast<std::size_t>(x), 3);
+    });
 }
+
+class BmpDecoder final : public PictureDecoder {
+public:
+    BmpDecoder(std::unique_ptr<PictureFile> file, const Layout& layout)
+        : file_(std::move(file)), layout_(layout) {}
+
+    bool Decode(PictureRect region, RowSink& sink) override {
+        return Inside(region, {layout_.Width, layout_.Height}) &&
+               CopyRows(file_->Bytes(), layout_, region, sink);
+    }
+    std::optional<PictureSize> ReducedSize(int) const override { return std::nullopt; }
+    bool DecodeReduced(int, RowSink&) override { return false; }
+
+private:
+    std::unique_ptr<PictureFile> file_;
+    Layout layout_;
+};
 
 } // namespace
 
@@ -135,7 +169,14 @@ std::optional<Image> Decode(std::string_view b) {
     const auto layout = Read(b);
     if (!layout)
         return std::nullopt;
-    return Copy(b, *layout, {0, 0, layout->Width, layout->Height});
+    auto image = Image::Allocate(static_cast<std::uint64_t>(layout->Width),
+                                 static_cast<std::uint64_t>(layout->Height));
+    if (!image)
+        return std::nullopt;
+    image->ClearPadding();
+    ImageRows rows(*image);
+    CopyRows(b, *layout, {0, 0, layout->Width, layout->Height}, rows);
+    return image;
 }
 
 std::optional<PictureSize> Measure(std::string_view b) {
@@ -191,7 +232,23 @@ std::optional<Image> DecodeRegion(std::string_view b, PictureRect r) {
     const auto layout = Read(b);
     if (!layout || !Inside(r, {layout->Width, layout->Height}))
         return std::nullopt;
-    return Copy(b, *layout, r);
+    auto image =
+        Image::Allocate(static_cast<std::uint64_t>(r.Width), static_cast<std::uint64_t>(r.Height));
+    if (!image)
+        return std::nullopt;
+    image->ClearPadding();
+    ImageRows rows(*image);
+    CopyRows(b, *layout, r, rows);
+    return image;
+}
+
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
+    const auto layout = Read(file->Bytes());
+    if (!layout)
+        return std::nullopt;
+    const PictureSize size{layout->Width, layout->Height};
+    return Picture(size, Orientation::AsStored,
+                   std::make_unique<BmpDecoder>(std::move(file), *layout));
 }
 
 } // namespace varonel::bmp

@@ -1,13 +1,15 @@
 #pragma once
-// The uncompressed 24-bit BMP file the program writes, and a reader for the BMP forms the
-// in-memory platform has to understand.
+// The uncompressed 24-bit BMP file the program writes, and the reader both builds use for the
+// uncompressed 24- and 32-bit forms (on Windows the system's codecs take every other form).
 
 #include "platform/Image.h"
-#include "platform/Pictures.h"
+#include "platform/Picture.h"
+#include "platform/PictureDecoder.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -15,8 +17,13 @@ namespace varonel::bmp {
 
 inline constexpr std::size_t HeaderBytes = 54; // file header and BITMAPINFOHEADER
 
-// The headers of a bottom-up 24-bit BI_RGB file for `image`; its rows follow, last row first.
-std::array<std::uint8_t, HeaderBytes> Header(const Image& image);
+// The headers of a bottom-up 24-bit BI_RGB file of `size`; its rows follow, last row first.
+std::array<std::uint8_t, HeaderBytes> Header(PictureSize size);
+inline std::array<std::uint8_t, HeaderBytes> Header(const Image& image) {
+    return Header(image.Size());
+}
+// The size of that file, headers and rows.
+std::uint64_t FileSize(PictureSize size);
 
 // Receives the file's bytes piece by piece; false stops the writing.
 using Sink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
@@ -25,6 +32,16 @@ using Sink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
 // first, gathered into pieces of about a mebibyte so that the writer makes few large writes.
 // False as soon as `sink` says so.
 bool Write(const Image& image, const Sink& sink);
+
+// Receives pieces of a file of known size at their offsets, in any order; false stops the
+// writing.
+using PlacedSink =
+    std::function<bool(std::uint64_t offset, const std::uint8_t* data, std::size_t size)>;
+
+// Hands the whole file for `region` of `picture` to `sink`: the headers, then each band of
+// rows at its place as the picture decodes it, so that only a band is ever held. False when
+// the picture cannot be decoded or `sink` says stop.
+bool WriteDecoded(Picture& picture, PictureRect region, const PlacedSink& sink);
 
 // Uncompressed 24- and 32-bit files, bottom-up or top-down. Nothing for anything else or for
 // a file shorter than its headers say.
@@ -43,5 +60,9 @@ std::optional<PictureSize> ClaimedSize(std::string_view bytes);
 // Only `region` of the picture; only its rows are read. Nothing whenever Decode would give
 // nothing, and for a region not wholly inside the picture.
 std::optional<Image> DecodeRegion(std::string_view bytes, PictureRect region);
+
+// The file opened for decoding as Decode does, its rows read as they are asked for; nothing
+// where Measure gives nothing. BMP files hold no orientation: the picture is as stored.
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file);
 
 } // namespace varonel::bmp

@@ -20,6 +20,34 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+struct PictureSize {
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+// A rectangle of a picture's pixels, (X, Y) its top-left corner.
+struct PictureRect {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const PictureRect&, const PictureRect&) = default;
+};
+
+// True when `region` is not empty and lies wholly inside a picture of `size`.
+inline bool Inside(PictureRect region, PictureSize size) {
+    return region.X >= 0 && region.Y >= 0 && region.Width > 0 && region.Height > 0 &&
+           std::int64_t{region.X} + region.Width <= size.Width &&
+           std::int64_t{region.Y} + region.Height <= size.Height;
+}
+
+// A colour channel of a pixel `alpha` opaque (0 to 255) drawn over `background`:
+// (colour * alpha + background * (255 - alpha)) / 255, rounded.
+inline std::uint8_t OverBackground(unsigned colour, unsigned background, unsigned alpha) {
+    return static_cast<std::uint8_t>((colour * alpha + background * (255 - alpha) + 127) / 255);
+}
+
 class Image {
 public:
     Image() = default;
@@ -79,9 +107,7 @@ public:
     }
     std::uint8_t Alpha(int x, int y) const { return HasAlpha() ? AlphaRow(y)[x] : 255; }
 
-    // Draws the picture over `background` and drops the plane: each colour becomes
-    // (colour * alpha + background * (255 - alpha)) / 255, rounded. What is shown of a
-    // transparent picture, wherever it is shown, goes through here.
+    // Draws the picture over `background` (OverBackground) and drops the plane.
     void Flatten(Rgb background) {
         if (!alpha_)
             return;
@@ -93,10 +119,8 @@ public:
                 const unsigned opaque = a[x];
                 if (opaque == 255)
                     continue;
-                for (int c = 0; c < 3; ++c) {
-                    const unsigned mixed = p[c] * opaque + matte[c] * (255 - opaque) + 127;
-                    p[c] = static_cast<std::uint8_t>(mixed / 255);
-                }
+                for (int c = 0; c < 3; ++c)
+                    p[c] = OverBackground(p[c], matte[c], opaque);
             }
         }
         alpha_.reset();
@@ -104,6 +128,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
+    PictureSize Size() const { return {width_, height_}; }
     std::size_t Stride() const { return StrideOf(width_); }
     std::size_t SizeBytes() const { return Stride() * static_cast<std::size_t>(height_); }
     std::uint8_t* Row(int y) { return bytes_.get() + Stride() * static_cast<std::size_t>(y); }

@@ -276,4 +276,33 @@ Frames Walk(std::string_view b) {
     }
 }
 
+std::optional<PictureSize> FrameSize(std::string_view b) {
+    if (!LooksLikeJpeg(b))
+        return std::nullopt;
+    std::size_t at = 2;
+    while (true) {
+        while (at < b.size() && At(b, at) != Prefix)
+            ++at;
+        while (at < b.size() && At(b, at) == Prefix)
+            ++at;
+        if (at >= b.size())
+            return std::nullopt;
+        const std::uint8_t marker = At(b, at++);
+        if (StandsAlone(marker) || marker == StartOfImage || marker == 0x00)
+            continue;
+        if (marker == EndOfImage || marker == StartOfScan || b.size() - at < 2)
+            return std::nullopt;
+        const std::size_t length = Big16(b, at);
+        if (length < 2 || length > b.size() - at)
+            return std::nullopt;
+        if (IsFrameHeader(marker)) {
+            // The length, the sample precision, then the lines and the samples a line.
+            if (length < 7 || Big16(b, at + 3) == 0 || Big16(b, at + 5) == 0)
+                return std::nullopt;
+            return PictureSize{Big16(b, at + 5), Big16(b, at + 3)};
+        }
+        at += length;
+    }
+}
+
 } // namespace varonel::jpeg

@@ -3,8 +3,11 @@
 // what they make of a file that stops early (some fill the rest with grey and report success),
 // and a file that was cut off must give no picture on every platform.
 
+#include "platform/Image.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace varonel::jpeg {
@@ -52,5 +55,9 @@ struct Frames {
 
 // Reads every frame header and scan header on the way through the stream, without decoding.
 Frames Walk(std::string_view bytes);
+
+// The picture's size from its first frame header, read without decoding; nothing when the
+// headers end or break off before one, or it gives no width or no height.
+std::optional<PictureSize> FrameSize(std::string_view bytes);
 
 } // namespace varonel::jpeg

@@ -38,12 +38,8 @@ Steps StepsOf(Orientation orientation) {
 }
 
 void MirrorRows(Image& image) {
-    for (int y = 0; y < image.Height(); ++y) {
-        std::uint8_t* left = image.Row(y);
-        std::uint8_t* right = left + 3 * static_cast<std::size_t>(image.Width() - 1);
-        for (; left < right; left += 3, right -= 3)
-            std::swap_ranges(left, left + 3, right);
-    }
+    for (int y = 0; y < image.Height(); ++y)
+        MirrorRow(image.Row(y), image.Width());
 }
 
 void ExchangeRows(Image& image) {
@@ -85,6 +81,23 @@ bool SwapsSides(Orientation orientation) {
     return StepsOf(orientation).swap;
 }
 
+bool ExchangesRows(Orientation orientation) {
+    const Steps steps = StepsOf(orientation);
+    return !steps.swap && steps.mirrorY;
+}
+
+bool MirrorsRows(Orientation orientation) {
+    const Steps steps = StepsOf(orientation);
+    return !steps.swap && steps.mirrorX;
+}
+
+void MirrorRow(std::uint8_t* row, int width) {
+    std::uint8_t* left = row;
+    std::uint8_t* right = row + 3 * static_cast<std::size_t>(width - 1);
+    for (; left < right; left += 3, right -= 3)
+        std::swap_ranges(left, left + 3, right);
+}
+
 PictureSize UprightSize(PictureSize stored, Orientation orientation) {
     return SwapsSides(orientation) ? PictureSize{stored.Height, stored.Width} : stored;
 }
@@ -103,6 +116,33 @@ PictureRect StoredRegion(PictureRect upright, PictureSize uprightSize, Orientati
     if (steps.mirrorY)
         r.Y = stored.Height - r.Y - r.Height;
     return r;
+}
+
+void TurnRowsUpright(const Image& stored, Orientation orientation, int first, int count,
+                     std::uint8_t* const* rows) {
+    const Steps steps = StepsOf(orientation);
+    const PictureSize upright = UprightSize(stored.Size(), orientation);
+    if (!steps.swap) {
+        for (int i = 0; i < count; ++i) {
+            const int y = first + i;
+            std::memcpy(rows[i], stored.Row(steps.mirrorY ? stored.Height() - 1 - y : y),
+                        3 * static_cast<std::size_t>(upright.Width));
+            if (steps.mirrorX)
+                MirrorRow(rows[i], upright.Width);
+        }
+        return;
+    }
+    // Upright row y is stored column y (from the right when mirrored), read down the stored
+    // rows (from the bottom when mirrored): each stored row gives a few neighbouring pixels,
+    // one to each upright row of the band.
+    for (int x = 0; x < upright.Width; ++x) {
+        const std::uint8_t* from = stored.Row(steps.mirrorY ? stored.Height() - 1 - x : x);
+        for (int i = 0; i < count; ++i) {
+            const int column = steps.mirrorX ? stored.Width() - 1 - (first + i) : first + i;
+            std::memcpy(rows[i] + 3 * static_cast<std::size_t>(x),
+                        from + 3 * static_cast<std::size_t>(column), 3);
+        }
+    }
 }
 
 std::optional<Image> TurnUpright(Image stored, Orientation orientation) {

@@ -6,7 +6,6 @@
 // still works: map the part back with StoredRegion, decode that, and turn what was decoded.
 
 #include "platform/Image.h"
-#include "platform/Pictures.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +27,13 @@ enum class Orientation : std::uint8_t {
 
 // True for the orientations that exchange width and height (5 to 8).
 bool SwapsSides(Orientation orientation);
+// True for the orientations whose upright rows are the stored rows in the opposite order, each
+// row as it is or mirrored (3 and 4), and for those that mirror each row in place (2 and 3).
+bool ExchangesRows(Orientation orientation);
+bool MirrorsRows(Orientation orientation);
+
+// Mirrors one row of `width` pixels in place, left to right.
+void MirrorRow(std::uint8_t* row, int width);
 
 // The size of the upright picture from the stored one, and back.
 PictureSize UprightSize(PictureSize stored, Orientation orientation);
@@ -37,6 +43,12 @@ PictureSize StoredSize(PictureSize upright, Orientation orientation);
 // of size `uprightSize`; turning those stored pixels with TurnUpright gives the pixels of
 // `upright`. A rectangle inside the upright picture maps to one inside the stored picture.
 PictureRect StoredRegion(PictureRect upright, PictureSize uprightSize, Orientation orientation);
+
+// Rows `first` to `first + count - 1` of the upright picture that `stored` turned as
+// `orientation` says would give, the i-th written into rows[i] (the pixels of a row, not its
+// padding): for writing the turned picture a band of rows at a time without a second copy.
+void TurnRowsUpright(const Image& stored, Orientation orientation, int first, int count,
+                     std::uint8_t* const* rows);
 
 // The stored pixels turned as `orientation` says. Mirroring and turning half round happen in
 // place; the other orientations need a second picture for the turn, and give nothing when

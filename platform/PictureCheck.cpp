@@ -27,10 +27,14 @@ bool TooLarge(std::uint64_t width, std::uint64_t height) {
     return !Image::CanHold(width == 0 ? 1 : width, height == 0 ? 1 : height);
 }
 
-bool JpegMayDecode(std::string_view b, Use use) {
+Verdict JudgeJpeg(std::string_view b) {
     const jpeg::Frames frames = jpeg::Walk(b);
-    return frames.HasFrame && frames.SizesFit && frames.ScansFilled &&
-           (use == Use::Size || (frames.Whole && frames.Supported));
+    const bool size = frames.HasFrame && frames.SizesFit && frames.ScansFilled;
+    return {size, size && frames.Whole && frames.Supported};
+}
+
+Verdict Both(bool may) {
+    return {may, may};
 }
 
 constexpr std::string_view PngSignature{"\x89PNG\r\n\x1A\n", 8};
@@ -84,16 +88,21 @@ bool GifMayDecode(std::string_view b) {
 
 } // namespace
 
-bool MayDecode(std::string_view b, Use use) {
+Verdict Judge(std::string_view b) {
     if (jpeg::LooksLikeJpeg(b))
-        return JpegMayDecode(b, use);
+        return JudgeJpeg(b);
     if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
-        return bmp::ClaimedSize(b).has_value();
+        return Both(bmp::ClaimedSize(b).has_value());
     if (b.substr(0, PngSignature.size()) == PngSignature)
-        return PngMayDecode(b);
+        return Both(PngMayDecode(b));
     if (IsGif(b))
-        return GifMayDecode(b);
-    return true;
+        return Both(GifMayDecode(b));
+    return Both(true);
+}
+
+bool MayDecode(std::string_view b, Use use) {
+    const Verdict verdict = Judge(b);
+    return use == Use::Size ? verdict.Size : verdict.Pixels;
 }
 
 } // namespace varonel::picture

@@ -24,4 +24,12 @@ enum class Use {
 // before any pixel is decoded.
 bool MayDecode(std::string_view bytes, Use use);
 
+// Both of MayDecode's answers from one pass over the bytes, for whoever opens a picture for its
+// size and then its pixels.
+struct Verdict {
+    bool Size = false;
+    bool Pixels = false;
+};
+Verdict Judge(std::string_view bytes);
+
 } // namespace varonel::picture

@@ -236,7 +236,7 @@ void frmFile::List_Click(ui::ListBox& clicked, ui::ListBox& other) {
 }
 
 void frmFile::imgImage_DblClick() {
-    OpenViewer(app_, imgImage, picImage, lstFile.Text());
+    OpenViewer(app_, preview_, lstFile.Text());
 }
 
 // The keys are ordered as the sorted lstWork would hold them (the platform's collation, equal

@@ -1,7 +1,5 @@
 #include "windows/frmImage.h"
 
-#include "lists/Preview.h"
-
 namespace varonel {
 
 frmImage::frmImage(App& app) : Form(app.Ui, ui::FormStyle::Dialog), picImage(Form, true) {
@@ -9,20 +7,19 @@ frmImage::frmImage(App& app) : Form(app.Ui, ui::FormStyle::Dialog), picImage(For
     picImage.OnDblClick = [this] { Form.Unload(); };
 }
 
-void OpenViewer(App& app, const ui::ImageBox& preview, const ui::PictureBox& picture,
-                const std::wstring& fileName) {
-    if (!preview.HasPicture() || !picture.HasPicture())
+void OpenViewer(App& app, Preview& preview, const std::wstring& fileName) {
+    const std::shared_ptr<const Image> picture = preview.PictureAtOwnSize();
+    if (!picture)
         return;
-    const Image& shown = *picture.Picture();
     frmImage viewer(app);
     viewer.Form.Load();
     // The client area is the picture and its one-pixel frame line on each side.
-    viewer.Form.SetClientSize(viewer.Form.PixelsToTwips(shown.Width() + 2),
-                              viewer.Form.PixelsToTwips(shown.Height() + 2));
+    viewer.Form.SetClientSize(viewer.Form.PixelsToTwips(picture->Width() + 2),
+                              viewer.Form.PixelsToTwips(picture->Height() + 2));
     viewer.Form.CenterOnScreen();
-    viewer.picImage.SetPicture(picture.Picture());
-    viewer.Form.SetCaption(fileName + L" (" + std::to_wstring(shown.Width()) + L"-" +
-                           std::to_wstring(shown.Height()) + L")");
+    viewer.picImage.SetPicture(picture);
+    viewer.Form.SetCaption(fileName + L" (" + std::to_wstring(picture->Width()) + L"-" +
+                           std::to_wstring(picture->Height()) + L")");
     viewer.Form.ShowModal();
 }
 

@@ -3,6 +3,7 @@
 // window fitted to it and centred on the screen. A double-click on the picture closes it.
 
 #include "core/AppState.h"
+#include "lists/Preview.h"
 #include "platform/ui/Toolkit.h"
 
 #include <string>
@@ -17,10 +18,8 @@ public:
     ui::PictureBox picImage;
 };
 
-// Opens the viewer modally for the picture that `preview` shows, taking the picture from the
-// hidden `picture` box and the name for the caption from `fileName`. Nothing when the preview
-// shows no picture.
-void OpenViewer(App& app, const ui::ImageBox& preview, const ui::PictureBox& picture,
-                const std::wstring& fileName);
+// Opens the viewer modally for the picture that `preview` shows, at the picture's own size,
+// with `fileName` in the caption. Nothing when the preview shows no picture.
+void OpenViewer(App& app, Preview& preview, const std::wstring& fileName);
 
 } // namespace varonel

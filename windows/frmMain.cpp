@@ -228,7 +228,7 @@ void frmMain::lstFile_Click() {
 }
 
 void frmMain::imgImage_DblClick() {
-    OpenViewer(app_, imgImage, picImage, lstFile.Text());
+    OpenViewer(app_, preview_, lstFile.Text());
 }
 
 void frmMain::txtTime_LostFocus() {

@@ -115,11 +115,12 @@ class MemoryPictures final : public Pictures {
 public:
     explicit MemoryPictures(MemoryFiles& files) : files_(files) {}
 
-    std::optional<Image> Load(const std::wstring& path) override;
-    std::optional<PictureSize> Measure(const std::wstring& path) override;
-    std::optional<Image> LoadRegion(const std::wstring& path, PictureRect region) override;
+    std::optional<Picture> Open(const std::wstring& path) override;
     bool SaveBmp(const std::wstring& path, const Image& image) override;
-    int Saves = 0;
+    bool SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) override;
+    int Saves = 0;        // every write tried, either way
+    int SavesInBands = 0; // those of them written band by band as decoded
+    int Opened = 0;       // every Open, whether it found a picture or not
 
 private:
     MemoryFiles& files_;

@@ -1,44 +1,41 @@
 #include "platform/BmpFile.h"
-#include "platform/JpegDecoder.h"
-#include "platform/JpegFile.h"
-#include "platform/PictureCheck.h"
+#include "platform/OwnDecoders.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/OtherFormats.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace varonel {
+namespace {
 
-std::optional<Image> MemoryPictures::Load(const std::wstring& path) {
-    const auto bytes = files_.ReadBytes(path);
-    if (!bytes || !picture::MayDecode(*bytes, picture::Use::Pixels))
-        return std::nullopt;
-    // By content, as the system's codecs choose, whatever the name says.
-    if (jpeg::LooksLikeJpeg(*bytes))
-        return libjpeg::Decode(*bytes);
-    if (const auto* other = formats::DecoderFor(*bytes))
-        return other->Decode(*bytes);
-    return bmp::Decode(*bytes);
-}
+// A copy of the file's bytes, as reading it into memory would give.
+class HeldBytes final : public PictureFile {
+public:
+    explicit HeldBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::string_view Bytes() const override { return bytes_; }
+    std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
+        if (offset >= bytes_.size())
+            return 0;
+        const std::size_t count = std::min<std::size_t>(size, bytes_.size() - offset);
+        std::memcpy(to, bytes_.data() + offset, count);
+        return count;
+    }
 
-std::optional<PictureSize> MemoryPictures::Measure(const std::wstring& path) {
-    const auto bytes = files_.ReadBytes(path);
-    if (!bytes || !picture::MayDecode(*bytes, picture::Use::Size))
-        return std::nullopt;
-    if (jpeg::LooksLikeJpeg(*bytes))
-        return libjpeg::Measure(*bytes);
-    if (const auto* other = formats::DecoderFor(*bytes))
-        return other->Measure(*bytes);
-    return bmp::Measure(*bytes);
-}
+private:
+    std::string bytes_;
+};
 
-std::optional<Image> MemoryPictures::LoadRegion(const std::wstring& path, PictureRect region) {
-    const auto bytes = files_.ReadBytes(path);
-    if (!bytes || !picture::MayDecode(*bytes, picture::Use::Pixels))
+} // namespace
+
+std::optional<Picture> MemoryPictures::Open(const std::wstring& path) {
+    ++Opened;
+    auto bytes = files_.ReadBytes(path);
+    if (!bytes)
         return std::nullopt;
-    if (jpeg::LooksLikeJpeg(*bytes))
-        return libjpeg::DecodeRegion(*bytes, region);
-    if (const auto* other = formats::DecoderFor(*bytes))
-        return other->DecodeRegion(*bytes, region);
-    return bmp::DecodeRegion(*bytes, region);
+    // PNG, GIF and TIFF through Debian's libraries, where Windows has its own codecs.
+    return OpenPictureFile(std::make_unique<HeldBytes>(std::move(*bytes)), formats::OpenOther);
 }
 
 bool MemoryPictures::SaveBmp(const std::wstring& path, const Image& image) {
@@ -50,6 +47,23 @@ bool MemoryPictures::SaveBmp(const std::wstring& path, const Image& image) {
     });
     ++Saves;
     return files_.WriteBytes(path, std::move(bytes));
+}
+
+bool MemoryPictures::SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) {
+    if (!Inside(region, picture.Size()))
+        return false;
+    ++Saves;
+    ++SavesInBands;
+    std::string bytes(bmp::FileSize({region.Width, region.Height}), '\0');
+    const bool written = bmp::WriteDecoded(
+        picture, region,
+        [&bytes](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+            if (offset > bytes.size() || size > bytes.size() - offset)
+                return false;
+            std::memcpy(bytes.data() + offset, data, size);
+            return true;
+        });
+    return written && files_.WriteBytes(path, std::move(bytes));
 }
 
 } // namespace varonel

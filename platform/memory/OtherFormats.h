@@ -3,17 +3,24 @@
 // library Debian maintains for it: PNG (libpng), GIF (giflib, the first frame) and TIFF (libtiff,
 // the first page). Windows decodes the same formats with its own codecs.
 //
-// Pixels come as the file stores them, as with the other formats. A picture that can hold
-// transparency (an alpha channel, a transparent palette entry) comes with its alpha plane, the
-// colours not premultiplied; whoever shows it flattens it onto a colour.
+// Pixels come as the file stores them, as with the other formats. The decoding functions give a
+// picture that can hold transparency (an alpha channel, a transparent palette entry) with its
+// alpha plane, the colours not premultiplied; the opened picture (OpenOther) draws it over its
+// background colour.
 
 #include "platform/Image.h"
+#include "platform/Picture.h"
 #include "platform/Pictures.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace varonel::formats {
+
+// Opens a PNG, GIF or TIFF file for the platform's pictures (OpenPictureFile's other
+// decoder); nothing for any other format, or when its headers cannot be read.
+std::optional<Picture> OpenOther(std::unique_ptr<PictureFile> file);
 
 // The decoding functions of one format. Each gives nothing for a file that is damaged, cut off
 // or too large (Image::CanHold), and DecodeRegion also for a region not wholly inside the

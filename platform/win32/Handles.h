@@ -214,6 +214,14 @@ public:
     }
     ComPtr(const ComPtr&) = delete;
     ComPtr& operator=(const ComPtr&) = delete;
+    // A reference of its own to an object that another holder keeps.
+    static ComPtr Share(T* p) {
+        ComPtr shared;
+        if (p)
+            p->AddRef();
+        shared.p_ = p;
+        return shared;
+    }
 
     T* Get() const { return p_; }
     T* operator->() const { return p_; }

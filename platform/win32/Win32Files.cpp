@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <winioctl.h>
 
 namespace varonel::win32 {
 namespace {
@@ -53,13 +54,51 @@ bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// Writes at `offset` whatever the file position is: the handle is synchronous, so the write is
+// done when the call returns.
+bool WriteAllAt(HANDLE file, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD wrote = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::WriteFile(file, data, chunk, &wrote, &at) || wrote == 0)
+            return false;
+        data += wrote;
+        offset += wrote;
+        size -= wrote;
+    }
+    return true;
+}
+
+FileHandle CreateNewFile(const std::wstring& path) {
+    return FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 bool WriteNewFile(const std::wstring& path, const FileWriter& write) {
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file = CreateNewFile(path);
     if (!file)
         return false;
     if (!write([&file](const std::uint8_t* data, std::size_t size) {
             return WriteAll(file.Get(), data, size);
+        }))
+        return false;
+    return ::FlushFileBuffers(file.Get()) != FALSE;
+}
+
+bool WriteNewFileAt(const std::wstring& path, const PlacedFileWriter& write) {
+    FileHandle file = CreateNewFile(path);
+    if (!file)
+        return false;
+    // Pieces may come from the end of the file first. A file system that keeps a valid length
+    // (NTFS) would fill everything before such a piece with zeros first, writing the file
+    // twice; a sparse file is not filled. Where files cannot be sparse nothing changes.
+    DWORD returned = 0;
+    ::DeviceIoControl(file.Get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    if (!write([&file](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+            return WriteAllAt(file.Get(), offset, data, size);
         }))
         return false;
     return ::FlushFileBuffers(file.Get()) != FALSE;
@@ -111,6 +150,11 @@ bool ReplaceFileBeside(const std::wstring& path,
 bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write) {
     return ReplaceFileBeside(
         path, [&write](const std::wstring& temporary) { return WriteNewFile(temporary, write); });
+}
+
+bool ReplaceWholeFileAt(const std::wstring& path, const PlacedFileWriter& write) {
+    return ReplaceFileBeside(
+        path, [&write](const std::wstring& temporary) { return WriteNewFileAt(temporary, write); });
 }
 
 bool Win32Files::IsNormalFile(const std::wstring& path) {

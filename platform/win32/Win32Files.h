@@ -25,6 +25,15 @@ bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write);
 bool ReplaceFileBeside(const std::wstring& path,
                        const std::function<bool(const std::wstring& temporary)>& make);
 
+// Receives pieces of a new file at their offsets, in any order; false stops the writing.
+using PlacedByteSink =
+    std::function<bool(std::uint64_t offset, const std::uint8_t* data, std::size_t size)>;
+using PlacedFileWriter = std::function<bool(const PlacedByteSink& sink)>;
+
+// ReplaceWholeFile for a file whose pieces are written where they belong, in whatever order
+// they are made. The writer must give every byte of the file.
+bool ReplaceWholeFileAt(const std::wstring& path, const PlacedFileWriter& write);
+
 class Win32Files final : public Files {
 public:
     bool IsNormalFile(const std::wstring& path) override;

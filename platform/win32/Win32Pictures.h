@@ -6,19 +6,20 @@ struct IWICImagingFactory;
 
 namespace varonel::win32 {
 
-// Decodes JPEG with libjpeg-turbo, as the native build does, and every other format with the
-// system's own codecs (WIC), so every BMP form Windows opens works, and PNG, GIF and TIFF with
-// their transparency.
+// Decodes JPEG and the uncompressed BMP forms with the program's own decoders, as the native
+// build does, and every other format with the system's own codecs (WIC), so every BMP form
+// Windows opens works.
 class Win32Pictures final : public Pictures {
 public:
     Win32Pictures();
     ~Win32Pictures() override;
-    std::optional<Image> Load(const std::wstring& path) override;
-    std::optional<PictureSize> Measure(const std::wstring& path) override;
-    std::optional<Image> LoadRegion(const std::wstring& path, PictureRect region) override;
+    std::optional<Picture> Open(const std::wstring& path) override;
     bool SaveBmp(const std::wstring& path, const Image& image) override;
+    bool SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) override;
 
 private:
+    IWICImagingFactory* Factory();
+
     ComPtr<IWICImagingFactory> factory_;
 };
 

@@ -1,5 +1,6 @@
-// Photos stored turned, as cameras store them, stand upright once the platform's decoder has
-// loaded them as stored and their orientation tag has been applied, whole and in parts.
+// Photos stored turned, as cameras store them, open upright on the platform: their size, their
+// pixels whole and in parts, shrunk for a preview and in bands for the bitmap file, all as the
+// stored pixels turned by the tested transform.
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
 #include "platform/ExifOrientation.h"
@@ -12,7 +13,7 @@ namespace {
 
 class OrientationContract : public PictureTest {};
 
-TEST_F(OrientationContract, TurnedPhotosStandUprightWholeAndInParts) {
+TEST_F(OrientationContract, TurnedPhotosOpenUprightWholeAndInParts) {
     const PictureSize uprightSize{48, 32};
     // Block 1 alone, the lower row of blocks, and parts that cut blocks and end at the edges.
     const PictureRect parts[] = {
@@ -27,28 +28,30 @@ TEST_F(OrientationContract, TurnedPhotosStandUprightWholeAndInParts) {
         ASSERT_EQ(static_cast<int>(o), n) << what;
         const std::wstring name = L"photo" + std::to_wstring(n) + L".jpg";
         fixture->PutBytes(name, bytes);
-        const std::wstring path = dir + name;
+        fixture->PutBytes(L"untagged.jpg", stored);
 
-        const auto size = os.pictures.Measure(path);
-        ASSERT_TRUE(size) << what;
-        const PictureSize shown = UprightSize(*size, o);
-        EXPECT_TRUE(shown.Width == uprightSize.Width && shown.Height == uprightSize.Height)
-            << what << ": " << shown.Width << "x" << shown.Height;
-        auto loaded = os.pictures.Load(path);
-        ASSERT_TRUE(loaded) << what;
-        const auto upright = TurnUpright(std::move(*loaded), o);
+        auto picture = os.pictures.Open(dir + name);
+        ASSERT_TRUE(picture) << what;
+        EXPECT_EQ(picture->Size(), uprightSize) << what;
+        const auto upright = picture->Read();
         ASSERT_TRUE(ShowsBlocks(upright, BlockColours, 10)) << what;
+        // Exactly the stored pixels, turned.
+        auto asStored = os.pictures.Load(dir + L"untagged.jpg");
+        ASSERT_TRUE(asStored) << what;
+        const auto turned = TurnUpright(std::move(*asStored), o);
+        ASSERT_TRUE(turned) << what;
+        EXPECT_EQ(PartDifference(*upright, *turned, {0, 0, 48, 32}), "") << what;
 
         for (const PictureRect r : parts) {
             const std::string where = what + " at " + std::to_string(r.X) + "," +
                                       std::to_string(r.Y) + " " + std::to_string(r.Width) + "x" +
                                       std::to_string(r.Height);
-            auto part = os.pictures.LoadRegion(path, StoredRegion(r, uprightSize, o));
+            const auto part = picture->Read(r);
             ASSERT_TRUE(part) << where;
-            const auto turned = TurnUpright(std::move(*part), o);
-            ASSERT_TRUE(turned) << where;
-            EXPECT_EQ(PartDifference(*turned, *upright, r), "") << where;
+            EXPECT_EQ(PartDifference(*part, *upright, r), "") << where;
         }
+        // Halved for a box of half the upright size, each block 8 pixels a side.
+        EXPECT_TRUE(ShowsBlocks(picture->ReadCovering({24, 16}), BlockColours, 12, 8)) << what;
     }
 }
 

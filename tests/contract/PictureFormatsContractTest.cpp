@@ -3,6 +3,7 @@
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -51,50 +52,64 @@ TEST_F(PictureFormats, TallPicturesKeepTheirRowsInOrder) {
         EXPECT_TRUE(ShowsBands(LoadBytes(Wide(file), TestPicture(file)), 0)) << file;
 }
 
-// The colour in the middle of block `i` and its alpha.
-struct BlockLook {
-    Rgb colour;
-    int alpha;
-};
-
-BlockLook LookOf(const Image& image, int i) {
-    const int x = 16 * (i % 3) + 8;
-    const int y = 16 * (i / 3) + 8;
-    return {image.Pixel(x, y), image.Alpha(x, y)};
+// The colour in the middle of block `i`.
+Rgb BlockOf(const Image& image, int i) {
+    return image.Pixel(16 * (i % 3) + 8, 16 * (i / 3) + 8);
 }
 
-TEST_F(PictureFormats, TransparencyComesAsAlphaBesideTheStoredColours) {
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance) {
+    const auto close = [tolerance](int x, int y) { return std::abs(x - y) <= tolerance; };
+    if (close(got.R, want.R) && close(got.G, want.G) && close(got.B, want.B))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << int{got.R} << "," << int{got.G} << "," << int{got.B} << "), not ("
+           << int{want.R} << "," << int{want.G} << "," << int{want.B} << ")";
+}
+
+constexpr Rgb Sky{58, 110, 165};
+
+TEST_F(PictureFormats, TransparencyIsDrawnOverTheBackgroundThePictureIsGiven) {
     const struct {
         const char* file;
         int halfBlock;  // half transparent, -1 for none
         int clearBlock; // fully transparent
-        int tolerance;  // of the half transparent block's colour
+        int tolerance;  // of the half transparent block
     } cases[] = {
-        {"png-alpha.png", 0, 1, 0},
+        {"png-alpha.png", 0, 1, 1},
         // Stored with a separate alpha; a decoder may premultiply on the way and take it back.
         {"tiff-alpha.tif", 0, 1, 2},
         {"png8-transparent.png", -1, 2, 0},
         {"gif-transparent.gif", -1, 2, 0},
     };
     for (const auto& c : cases) {
-        const auto image = LoadBytes(Wide(c.file), TestPicture(c.file));
+        const std::wstring name = Wide(c.file);
+        fixture->PutBytes(name, TestPicture(c.file));
+        auto picture = os.pictures.Open(dir + name);
+        ASSERT_TRUE(picture) << c.file;
+        picture->SetBackground(Sky);
+        const auto image = picture->Read();
         ASSERT_TRUE(image) << c.file;
-        ASSERT_TRUE(image->HasAlpha()) << c.file;
         for (int i = 0; i < 6; ++i) {
-            const BlockLook look = LookOf(*image, i);
-            const Rgb want = BlockColours[static_cast<std::size_t>(i)];
-            if (i == c.clearBlock) {
-                EXPECT_EQ(look.alpha, 0) << c.file << " block " << i;
-            } else if (i == c.halfBlock) {
-                EXPECT_NEAR(look.alpha, 128, 1) << c.file << " block " << i;
-                EXPECT_NEAR(look.colour.R, want.R, c.tolerance) << c.file << " block " << i;
-                EXPECT_NEAR(look.colour.G, want.G, c.tolerance) << c.file << " block " << i;
-                EXPECT_NEAR(look.colour.B, want.B, c.tolerance) << c.file << " block " << i;
-            } else {
-                EXPECT_EQ(look.alpha, 255) << c.file << " block " << i;
-                EXPECT_EQ(look.colour, want) << c.file << " block " << i;
-            }
+            const Rgb block = BlockColours[static_cast<std::size_t>(i)];
+            const auto half = [&block](std::uint8_t Rgb::*channel) {
+                return OverBackground(block.*channel, Sky.*channel, 128);
+            };
+            if (i == c.clearBlock)
+                EXPECT_EQ(BlockOf(*image, i), Sky) << c.file << " block " << i;
+            else if (i == c.halfBlock)
+                EXPECT_TRUE(Near(BlockOf(*image, i), {half(&Rgb::R), half(&Rgb::G), half(&Rgb::B)},
+                                 c.tolerance))
+                    << c.file << " block " << i;
+            else
+                EXPECT_EQ(BlockOf(*image, i), block) << c.file << " block " << i;
         }
+        // A part is drawn the same; a picture given no background is drawn over black.
+        const auto part = picture->Read({16, 0, 32, 16});
+        ASSERT_TRUE(part) << c.file;
+        EXPECT_EQ(PartDifference(*part, *image, {16, 0, 32, 16}), "") << c.file;
+        const auto unset = os.pictures.Load(dir + name);
+        ASSERT_TRUE(unset) << c.file;
+        EXPECT_EQ(BlockOf(*unset, c.clearBlock), (Rgb{0, 0, 0})) << c.file;
     }
 }
 

@@ -5,11 +5,13 @@
 #include "pictures/TestPictures.h"
 #include "platform/BmpFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace varonel::testing {
 namespace {
@@ -114,12 +116,17 @@ TEST(PicturesContractSave, FailedSaveLeavesTheOldFileByteForByteAndNothingBeside
     for (const auto& c : cases) {
         const auto fixture = MakePlatformFixture();
         fixture->PutBytes(L"Varonel.Bmp", old);
+        fixture->PutBytes(L"picture.bmp", TestPicture("bmp24.bmp"));
         c.arrange(*fixture);
-        EXPECT_FALSE(
-            fixture->Services().pictures.SaveBmp(fixture->Folder() + L"Varonel.Bmp", Sample()))
-            << c.how;
+        Pictures& pictures = fixture->Services().pictures;
+        const std::wstring bitmap = fixture->Folder() + L"Varonel.Bmp";
+        EXPECT_FALSE(pictures.SaveBmp(bitmap, Sample())) << c.how;
+        // And written band by band as the picture decodes.
+        auto picture = pictures.Open(fixture->Folder() + L"picture.bmp");
+        ASSERT_TRUE(picture) << c.how;
+        EXPECT_FALSE(pictures.SaveBmp(bitmap, *picture, {0, 0, 48, 32})) << c.how;
         EXPECT_EQ(fixture->GetBytes(L"Varonel.Bmp"), old) << c.how;
-        EXPECT_EQ(fixture->EntryCount(), 1u) << c.how << ": no temporary file is left";
+        EXPECT_EQ(fixture->EntryCount(), 2u) << c.how << ": no temporary file is left";
     }
 }
 
@@ -135,8 +142,9 @@ TEST_F(PicturesContract, JpegAndBmpFormsLoadWithTheirColours) {
         {L"progressive.jpg", TestPicture("progressive.jpg"), BlockColours, 10},
         {L"grey.jpg", TestPicture("grey.jpg"), GreyBlocks, 6},
         {L"cmyk.jpg", TestPicture("cmyk.jpg"), BlockColours, 10},
-        // Shown as stored: the wallpaper takes the pixels as the file holds them.
-        {L"exif-rotated.jpg", WithExifRotation(TestPicture("baseline.jpg")), BlockColours, 10},
+        // Stored turned, as a camera held sideways stores it, and turned upright as its Exif
+        // block says.
+        {L"exif-rotated.jpg", WithExifRotation(TestPicture("turned-6.jpg")), BlockColours, 10},
         {L"bmp24.bmp", bmp24, BlockColours, 0},
         {L"top-down.bmp", TopDown(bmp24), BlockColours, 0},
         {L"bmp32.bmp", As32Bit(bmp24), BlockColours, 0},
@@ -369,6 +377,80 @@ TEST_F(PicturesContract, JpegFormsDecodeToExactlyTheReferencePixels) {
             const auto part = os.pictures.LoadRegion(dir + name, r);
             ASSERT_TRUE(part) << form << " " << r.X << "," << r.Y;
             EXPECT_EQ(PartDifference(*part, *reference, r), "") << form << " " << r.X << "," << r.Y;
+        }
+    }
+}
+
+// The preview's picture: decoded at the smallest of the decoder's reductions whose sides still
+// cover the box, exactly as djpeg reduces the same file; at its own size when no reduction
+// covers the box or the format has none.
+TEST_F(PicturesContract, PictureForABoxIsTheSmallestReductionCoveringItAsDjpegMakesIt) {
+    const char* const forms[] = {"noise420.jpg",   "noise422.jpg",   "noise420-progressive.jpg",
+                                 "noise-grey.jpg", "noise-cmyk.jpg", "thin.jpg"};
+    for (const char* form : forms) {
+        const std::wstring name(form, form + std::strlen(form));
+        fixture->PutBytes(name, TestPicture(form));
+        auto picture = os.pictures.Open(dir + name);
+        ASSERT_TRUE(picture) << form;
+        for (const int n : {2, 4, 8}) {
+            const std::string what = std::string(form) + " at 1/" + std::to_string(n);
+            const auto reference =
+                ReadPnm(TestPicture(std::string(form) + "-1-" + std::to_string(n) + ".pnm"));
+            ASSERT_TRUE(reference) << what;
+            const auto shown = picture->ReadCovering(reference->Size());
+            ASSERT_TRUE(shown) << what;
+            EXPECT_EQ(
+                PartDifference(*shown, *reference, {0, 0, reference->Width(), reference->Height()}),
+                "")
+                << what;
+        }
+        const PictureSize own = picture->Size();
+        for (const PictureSize box :
+             {PictureSize{(own.Width + 1) / 2 + 1, 1}, PictureSize{1, own.Height}, own,
+              PictureSize{own.Width + 1, own.Height + 1}}) {
+            const auto shown = picture->ReadCovering(box);
+            ASSERT_TRUE(shown) << form;
+            EXPECT_EQ(shown->Size(), own) << form << " for " << box.Width << "x" << box.Height;
+        }
+    }
+    fixture->PutBytes(L"bmp24.bmp", TestPicture("bmp24.bmp"));
+    auto bmp = os.pictures.Open(dir + L"bmp24.bmp");
+    ASSERT_TRUE(bmp);
+    EXPECT_TRUE(ShowsBlocks(bmp->ReadCovering({1, 1}), BlockColours, 0));
+}
+
+// The bitmap file written band by band as the picture decodes is byte for byte the file of the
+// whole decoded part written at once, whichever way the photo stands and whichever part.
+TEST_F(PicturesContract, BitmapWrittenInBandsIsTheWholePictureWrittenAtOnce) {
+    const std::string large = TestPicture("large.jpg"); // 1500 x 1000: several bands
+    std::vector<std::pair<std::wstring, std::string>> files;
+    for (int n = 1; n <= 8; ++n)
+        files.emplace_back(L"large" + std::to_wstring(n) + L".jpg",
+                           WithExifOrientation(large, static_cast<std::uint16_t>(n), n > 4));
+    // A BMP file, read by the program's own reader on both builds.
+    const auto decoded = LoadBytes(L"large1.jpg", files[0].second);
+    ASSERT_TRUE(decoded);
+    ASSERT_TRUE(os.pictures.SaveBmp(dir + L"large.bmp", *decoded));
+    files.emplace_back(L"large.bmp", fixture->GetBytes(L"large.bmp").value_or(""));
+    for (const auto& [name, bytes] : files) {
+        const std::string what = ::testing::PrintToString(name);
+        fixture->PutBytes(name, bytes);
+        auto picture = os.pictures.Open(dir + name);
+        ASSERT_TRUE(picture) << what;
+        const PictureSize size = picture->Size();
+        for (const PictureRect r : {PictureRect{0, 0, size.Width, size.Height},
+                                    PictureRect{7, 13, size.Width - 20, size.Height - 30}}) {
+            const std::string where = what + " " + std::to_string(r.X) + "," + std::to_string(r.Y);
+            ASSERT_TRUE(os.pictures.SaveBmp(dir + L"bands.bmp", *picture, r)) << where;
+            const auto part = picture->Read(r);
+            ASSERT_TRUE(part) << where;
+            ASSERT_TRUE(os.pictures.SaveBmp(dir + L"whole.bmp", *part)) << where;
+            const std::string inBands = fixture->GetBytes(L"bands.bmp").value_or("");
+            const std::string atOnce = fixture->GetBytes(L"whole.bmp").value_or("");
+            ASSERT_EQ(inBands.size(), atOnce.size()) << where;
+            const auto differ = std::mismatch(inBands.begin(), inBands.end(), atOnce.begin());
+            EXPECT_TRUE(differ.first == inBands.end())
+                << where << ": first difference at byte " << (differ.first - inBands.begin());
         }
     }
 }

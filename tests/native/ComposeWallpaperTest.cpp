@@ -119,6 +119,48 @@ TEST(ComposeWallpaper, EnlargedTypeSavesThePictureItself) {
     }
 }
 
+// Each change opens the picture once. Where the file is the picture's shown part as it is (the
+// enlarged type, and a layout whose one copy fills the canvas), that part goes to the file
+// band by band as it is decoded, and neither a canvas nor the part is ever held.
+TEST(ComposeWallpaper, OneOpeningPerChangeAndBandsWhereTheFileIsThePartItself) {
+    const Image large = Gradient(1200, 900); // larger than the 1024 x 768 screen
+    const Image small = Gradient(300, 200);
+    const struct {
+        int Type;
+        const Image& Picture;
+        bool InBands;
+        PictureRect Part; // of the picture, that the file shows when in bands
+    } cases[] = {
+        {2, large, true, {0, 0, 1200, 900}},
+        {2, small, true, {0, 0, 300, 200}},
+        {0, large, true, {88, 66, 1024, 768}},
+        {5, large, true, {88, 66, 1024, 768}},
+        {1, large, true, {88, 66, 1024, 768}},
+        {0, small, false, {}},
+        {3, small, false, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string what =
+            "type " + std::to_string(c.Type) + ", " + std::to_string(c.Picture.Width()) + " wide";
+        ComposeFixture f;
+        f.Picture(c.Picture);
+        ASSERT_EQ(f.Compose(c.Type, 4), Composed::Saved) << what;
+        EXPECT_EQ(f.os.pictures.Opened, 1) << what;
+        EXPECT_EQ(f.os.pictures.Saves, 1) << what;
+        EXPECT_EQ(f.os.pictures.SavesInBands, c.InBands ? 1 : 0) << what;
+        if (!c.InBands)
+            continue;
+        const auto file = f.File();
+        ASSERT_TRUE(file) << what;
+        Image want(c.Part.Width, c.Part.Height);
+        for (int y = 0; y < c.Part.Height; ++y)
+            for (int x = 0; x < c.Part.Width; ++x)
+                want.SetPixel(x, y, c.Picture.Pixel(c.Part.X + x, c.Part.Y + y));
+        want.ClearPadding();
+        EXPECT_EQ(Difference(*file, want), "") << what;
+    }
+}
+
 TEST(ComposeWallpaper, BackgroundFillsWhatThePictureLeaves) {
     const struct {
         std::optional<std::wstring> Text;

@@ -858,6 +858,44 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
     EXPECT_EQ(ui.LoadedForms(), 1u);
 }
 
+// A JPEG larger than the preview square is decoded only as large as the square needs, while
+// the size label and the viewer give the upright picture at its own size.
+TEST_F(MainWindow, LargeJpegIsPreviewedReducedAndViewedAtItsOwnSize) {
+    const std::string bands = TestPicture("bands.jpg"); // 512 x 1100
+    os.files.Put(L"C:\\P\\bands.jpg", bands);
+    os.files.Put(L"C:\\P\\turned.jpg", WithExifOrientation(bands, 8, false));
+    List(L"a.lst", {L"C:\\P\\bands.jpg", L"C:\\P\\turned.jpg"});
+    frmMain& main = Open();
+    // The 204-pixel square takes a half: a quarter would be narrower than the square.
+    const struct {
+        int row;
+        const wchar_t* size;
+        PictureSize preview, own;
+    } cases[] = {{0, L"X=512 Y=1100", {256, 550}, {512, 1100}},
+                 {1, L"X=1100 Y=512", {550, 256}, {1100, 512}}};
+    for (const auto& c : cases) {
+        Choose(main.lstFile, c.row);
+        EXPECT_EQ(NativeOf(main.lblXYSize).Text(), c.size);
+        ASSERT_TRUE(Previewing());
+        EXPECT_EQ(NativeOf(main.imgImage).Picture()->Size(), c.preview) << c.row;
+        std::shared_ptr<const Image> shown;
+        os.uiBackend.Post([&] {
+            const auto pictures =
+                ControlsOf(*os.uiBackend.Forms().back(),
+                           {ui::ControlKind::ImageBox, ui::ControlKind::PictureBox});
+            ASSERT_EQ(pictures.size(), 1u);
+            shown = pictures[0]->Picture();
+            pictures[0]->DoubleClick();
+        });
+        NativeOf(main.imgImage).DoubleClick();
+        ASSERT_TRUE(shown) << c.row;
+        EXPECT_EQ(shown->Size(), c.own) << c.row;
+        // The turned photo's upper left block is the stored picture's lower left one.
+        EXPECT_LE(std::abs(shown->Pixel(50, 10).R - BandColours[0].R), 10) << c.row;
+        os.uiBackend.RunLoop();
+    }
+}
+
 TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
     // The system tells the windows in an order of its own: the list manager first, too.
     enum class Modal { Viewer, About, ListManager, ListManagerFirst };

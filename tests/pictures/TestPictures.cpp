@@ -69,13 +69,13 @@ std::string TestPicture(std::string_view name) {
 }
 
 ::testing::AssertionResult ShowsBlocks(const std::optional<Image>& image, const Blocks& colours,
-                                       int tolerance) {
-    if (auto size = HasSize(image, 48, 32); !size)
+                                       int tolerance, int side) {
+    if (auto size = HasSize(image, 3 * side, 2 * side); !size)
         return size;
     std::ostringstream wrong;
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        const Rgb got =
-            image->Pixel(16 * static_cast<int>(i % 3) + 8, 16 * static_cast<int>(i / 3) + 8);
+        const Rgb got = image->Pixel(side * static_cast<int>(i % 3) + side / 2,
+                                     side * static_cast<int>(i / 3) + side / 2);
         if (!Near(got, colours[i], tolerance))
             wrong << "block " << i << " is " << Text(got) << ", not " << Text(colours[i]) << "; ";
     }

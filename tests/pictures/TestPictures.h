@@ -11,9 +11,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace varonel {
+// How GoogleTest prints sizes in a failure.
+inline void PrintTo(const PictureSize& size, std::ostream* out) {
+    *out << size.Width << "x" << size.Height;
+}
+} // namespace varonel
 
 namespace varonel::testing {
 
@@ -76,9 +84,10 @@ inline constexpr std::array<Rgb, 11> BandColours{{{220, 40, 40},
                                                   {250, 150, 30},
                                                   {90, 40, 10}}};
 
-// Each channel within `tolerance` (JPEG is lossy, 16-bit BMPs keep 5 or 6 bits a channel).
+// Each channel within `tolerance` (JPEG is lossy, 16-bit BMPs keep 5 or 6 bits a channel);
+// `side` is the side of a block, smaller in a picture decoded reduced.
 ::testing::AssertionResult ShowsBlocks(const std::optional<Image>& image, const Blocks& colours,
-                                       int tolerance);
+                                       int tolerance, int side = 16);
 // Checks the middle row of every band, at both ends and in the middle of the row.
 ::testing::AssertionResult ShowsBands(const std::optional<Image>& image, int tolerance);
 

@@ -149,6 +149,19 @@ convert png-alpha.png -compress None tiff-alpha.tif
 convert blocks.png -transparent 'rgb(30,60,210)' PNG8:png8-transparent.png
 convert blocks.png -transparent 'rgb(30,60,210)' gif-transparent.gif
 
+# The same decoder reduces while it decodes, for previews: each of these also at a half, a
+# quarter and an eighth of its size, as djpeg scales it (FILE-1-N.pnm).
+for f in noise420.jpg noise422.jpg noise420-progressive.jpg noise-grey.jpg noise-cmyk.jpg \
+    thin.jpg; do
+    for n in 2 4 8; do
+        djpeg -scale "1/$n" -pnm -outfile "$f-1-$n.pnm" "$f"
+    done
+done
+
+# A larger photo-like picture, written to the bitmap file in several bands of rows.
+convert -seed 15 -size 1500x1000 xc:gray50 +noise Random -blur 0x1 -quality 90 \
+    -sampling-factor 2x2 large.jpg
+
 # A whole list's worth of pictures in one folder, for a drop of them all: p0000.bmp to
 # p4999.bmp, copies of one small picture, and after every tenth a name that is no picture.
 rm -rf drop

@@ -44,9 +44,11 @@ TEST_F(Win32Pictures, BmpFormsWindowsOpensLoadWithTheirColours) {
 // Many programs leave the fourth byte of a 32-bit BMP at 0: taken as alpha, their pictures would
 // vanish into the background colour. PNG, GIF and TIFF keep theirs (the contract tests).
 TEST_F(Win32Pictures, FourthByteOfA32BitBmpIsNoAlpha) {
-    const auto image = LoadBytes(L"bmp32.bmp", TestPicture("bmp32.bmp"));
-    ASSERT_TRUE(image);
-    EXPECT_FALSE(image->HasAlpha());
+    fixture->PutBytes(L"bmp32.bmp", TestPicture("bmp32.bmp")); // its first block at half alpha
+    auto picture = os.pictures.Open(dir + L"bmp32.bmp");
+    ASSERT_TRUE(picture);
+    picture->SetBackground({58, 110, 165});
+    EXPECT_TRUE(ShowsBlocks(picture->Read(), BlockColours, 0));
 }
 
 TEST_F(Win32Pictures, PalettePictureConvertedInBandsKeepsItsRowsInOrder) {
@@ -89,24 +91,21 @@ TEST_F(Win32Pictures, WithoutTheCodecsFactoryLoadsGiveNothingAndSavingStillWorks
     fixture->PutBytes(L"a.png", TestPicture("png-named.jpg"));
     fixture->PutBytes(L"b.jpg", TestPicture("baseline.jpg"));
     const std::wstring picture = dir + L"a.png";
-    ASSERT_TRUE(os.pictures.Measure(picture)) << "loads where COM is started";
+    ASSERT_TRUE(os.pictures.Open(picture)) << "loads where COM is started";
     bool jpegLoaded = false;
     bool loaded = true;
-    bool measured = true;
-    bool regionLoaded = true;
+    bool opened = true;
     bool saved = false;
     // A thread that never started COM cannot make the factory.
     std::thread([&] {
         win32::Win32Pictures pictures;
         loaded = pictures.Load(picture).has_value();
-        measured = pictures.Measure(picture).has_value();
-        regionLoaded = pictures.LoadRegion(picture, {0, 0, 8, 8}).has_value();
+        opened = pictures.Open(picture).has_value();
         saved = pictures.SaveBmp(dir + L"Varonel.Bmp", Image::Filled(2, 2, {}));
         jpegLoaded = pictures.Load(dir + L"b.jpg").has_value();
     }).join();
     EXPECT_FALSE(loaded);
-    EXPECT_FALSE(measured);
-    EXPECT_FALSE(regionLoaded);
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(saved);
     EXPECT_TRUE(jpegLoaded);
 }

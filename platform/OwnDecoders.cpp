@@ -1,0 +1,32 @@
+#include "platform/OwnDecoders.h"
+
+#include "platform/BmpFile.h"
+#include "platform/JpegDecoder.h"
+#include "platform/JpegFile.h"
+#include "platform/PictureCheck.h"
+
+#include <utility>
+
+namespace varonel {
+
+std::optional<Picture> OpenPictureFile(std::unique_ptr<PictureFile> file,
+                                       const OtherDecoder& other) {
+    const std::string_view bytes = file->Bytes();
+    // Judged now for the pixels too: the JPEG decoder lets go of the whole bytes once it has
+    // opened the file.
+    const picture::Verdict verdict = picture::Judge(bytes);
+    if (!verdict.Size)
+        return std::nullopt;
+    std::optional<Picture> opened;
+    if (jpeg::LooksLikeJpeg(bytes))
+        opened = libjpeg::Open(std::move(file));
+    else if (bmp::Measure(bytes))
+        opened = bmp::Open(std::move(file));
+    else if (other)
+        opened = other(std::move(file));
+    if (opened && !verdict.Pixels)
+        opened->RefusePixels();
+    return opened;
+}
+
+} // namespace varonel
