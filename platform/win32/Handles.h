@@ -241,20 +241,30 @@ private:
     T* p_ = nullptr;
 };
 
-// COM for the lifetime of the owner, on the thread that made it, with OLE on top: file drops
-// from the shell need OLE's drag and drop, which plain COM does not start.
+// COM with OLE on top, on the thread that owns this, from the first Join until the owner ends:
+// file drops from the shell need OLE's drag and drop, which plain COM does not start. It starts
+// only when something needs it, because starting it is among the dearest parts of a run's start
+// (under Wine it costs a run about a tenth of a second), and the run that changes the wallpaper
+// once needs it only for a picture in a format the program does not decode itself.
 class ComApartment {
 public:
-    ComApartment() : ok_(SUCCEEDED(::OleInitialize(nullptr))) {}
+    ComApartment() = default;
     ~ComApartment() {
-        if (ok_)
+        if (joined_)
             ::OleUninitialize();
     }
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
 
+    // True once OLE runs on this thread; a failure is tried again by the next caller.
+    bool Join() {
+        if (!joined_)
+            joined_ = SUCCEEDED(::OleInitialize(nullptr));
+        return joined_;
+    }
+
 private:
-    bool ok_;
+    bool joined_ = false;
 };
 
 } // namespace varonel::win32

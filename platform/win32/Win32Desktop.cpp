@@ -93,6 +93,7 @@ bool Win32Desktop::StartCommand(const std::wstring& commandLine) {
 }
 
 void Win32Desktop::OpenWithShell(const std::wstring& target, const std::wstring& folder) {
+    com_.Join(); // without it the shell still opens most things
     const auto ansiTarget = ansi::Encode(target);
     const auto ansiFolder = ansi::Encode(folder);
     if (ansiTarget && ansiFolder) {

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/win32/Handles.h"
 
 #include <random>
 
@@ -9,6 +10,9 @@ namespace varonel::win32 {
 
 class Win32Desktop final : public Desktop {
 public:
+    // The shell may hand what it opens to COM objects: `com` is joined before it is asked.
+    explicit Win32Desktop(ComApartment& com) : com_(com) {}
+
     void SetDesktopValues(const std::vector<RegistryText>& values) override;
     std::optional<std::wstring> BackgroundColourText() override;
     void SetWallpaper(const std::wstring& path) override;
@@ -16,6 +20,9 @@ public:
     ScreenSize PrimaryScreen() override;
     bool StartCommand(const std::wstring& commandLine) override;
     void OpenWithShell(const std::wstring& target, const std::wstring& folder) override;
+
+private:
+    ComApartment& com_;
 };
 
 class Win32Dialogs final : public Dialogs {

@@ -217,7 +217,7 @@ private:
 
 } // namespace
 
-Win32Pictures::Win32Pictures() = default;
+Win32Pictures::Win32Pictures(ComApartment& com) : com_(com) {}
 Win32Pictures::~Win32Pictures() = default;
 
 // Made the first time a picture needs it: the program's own formats never do, and loading the
@@ -225,9 +225,10 @@ Win32Pictures::~Win32Pictures() = default;
 // factory no other format can be read: each then gives nothing, as for a file that is no
 // picture, and the program goes on.
 IWICImagingFactory* Win32Pictures::Factory() {
-    if (!factory_ && FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr,
-                                               CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                               reinterpret_cast<void**>(factory_.Put()))))
+    if (!factory_ &&
+        (!com_.Join() || FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr,
+                                                   CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                                   reinterpret_cast<void**>(factory_.Put())))))
         factory_.Reset();
     return factory_.Get();
 }

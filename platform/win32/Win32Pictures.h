@@ -11,7 +11,8 @@ namespace varonel::win32 {
 // Windows opens works.
 class Win32Pictures final : public Pictures {
 public:
-    Win32Pictures();
+    // The system's codecs are COM objects: `com` is joined when the first of them is needed.
+    explicit Win32Pictures(ComApartment& com);
     ~Win32Pictures() override;
     std::optional<Picture> Open(const std::wstring& path) override;
     bool SaveBmp(const std::wstring& path, const Image& image) override;
@@ -20,6 +21,7 @@ public:
 private:
     IWICImagingFactory* Factory();
 
+    ComApartment& com_;
     ComPtr<IWICImagingFactory> factory_;
 };
 

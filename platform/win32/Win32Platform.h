@@ -15,19 +15,19 @@ namespace varonel::win32 {
 
 struct Win32Platform {
     // First, so that it outlives every COM user: the picture codecs, the shell link object of
-    // the Startup shortcut and OLE's file drops. The program's one apartment, on the window
-    // thread, for the program's life.
+    // the Startup shortcut, the shell's opening of files and OLE's file drops. The program's one
+    // apartment, on the window thread, joined by the first of them that is needed.
     ComApartment com;
     Win32Process process;
     Win32Files files;
     Win32Profile profile;
-    Win32Pictures pictures;
-    Win32Desktop desktop;
+    Win32Pictures pictures{com};
+    Win32Desktop desktop{com};
     Win32Dialogs dialogs;
     Win32Clock clock;
-    Win32Backend uiBackend;
+    Win32Backend uiBackend{com};
     ui::Application ui{uiBackend};
-    Win32StartUpShortcut startUp{files};
+    Win32StartUpShortcut startUp{files, com};
 
     Platform Services() {
         return Platform{process, files, profile, pictures, desktop, dialogs, clock, startUp};

@@ -58,7 +58,8 @@ ShortcutResult Win32StartUpShortcut::MakeStartUpShortcut(const std::wstring& tar
         return ShortcutResult::Failed;
 
     ComPtr<IShellLinkA> link;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    if (!com_.Join() ||
+        FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                   reinterpret_cast<void**>(link.Put()))))
         return ShortcutResult::Failed;
     ComPtr<IPersistFile> file;

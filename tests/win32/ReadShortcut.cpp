@@ -25,6 +25,8 @@ void PrintLine(const std::wstring& text) {
 
 int main(int argc, char** argv) {
     varonel::win32::ComApartment com;
+    if (!com.Join())
+        return 2;
     wchar_t folder[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_STARTUP, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return 2;

@@ -96,13 +96,18 @@ TEST_F(Win32Pictures, WithoutTheCodecsFactoryLoadsGiveNothingAndSavingStillWorks
     bool loaded = true;
     bool opened = true;
     bool saved = false;
-    // A thread that never started COM cannot make the factory.
+    // A thread whose COM is multithreaded cannot join OLE, so it cannot make the factory.
     std::thread([&] {
-        win32::Win32Pictures pictures;
+        const HRESULT multithreaded = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        win32::ComApartment com;
+        win32::Win32Pictures pictures{com};
+        EXPECT_FALSE(com.Join());
         loaded = pictures.Load(picture).has_value();
         opened = pictures.Open(picture).has_value();
         saved = pictures.SaveBmp(dir + L"Varonel.Bmp", Image::Filled(2, 2, {}));
         jpegLoaded = pictures.Load(dir + L"b.jpg").has_value();
+        if (SUCCEEDED(multithreaded))
+            ::CoUninitialize();
     }).join();
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(opened);

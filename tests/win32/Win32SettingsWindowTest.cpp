@@ -14,7 +14,8 @@ namespace {
 
 TEST(Win32SettingsWindow, IsAFixedDialogWithEveryControlWhereTheDesignPutsIt) {
     const auto fixture = MakePlatformFixture();
-    win32::Win32Backend backend;
+    win32::ComApartment com;
+    win32::Win32Backend backend{com};
     ui::Application forms{backend};
     App app{fixture->Services(), forms};
     app.State.IniPath = fixture->Folder() + L"Varonel.Ini";

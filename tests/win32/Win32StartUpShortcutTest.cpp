@@ -64,7 +64,7 @@ protected:
 
     win32::ComApartment com_;
     win32::Win32Files files_;
-    win32::Win32StartUpShortcut shortcut_{files_};
+    win32::Win32StartUpShortcut shortcut_{files_, com_};
     const std::wstring folder_ = StartupFolder();
     const std::wstring link_ = folder_ + L"\\Varonel Start Up.lnk";
     std::vector<std::wstring> others_;
@@ -149,10 +149,10 @@ TEST_F(Win32StartUp, ATargetTheCodePageCannotHoldIsReportedAndWritesNothing) {
 
 TEST_F(Win32StartUp, AFolderWithoutAPathFailsAndAnUnknownFolderDoesNothing) {
     // "My Computer" is known to the shell but is no folder of the file system.
-    win32::Win32StartUpShortcut noPath(files_, CSIDL_DRIVES);
+    win32::Win32StartUpShortcut noPath(files_, com_, CSIDL_DRIVES);
     EXPECT_EQ(noPath.MakeStartUpShortcut(Exe, L"S"), ShortcutResult::Failed);
     EXPECT_EQ(noPath.DeleteStartUpShortcut(), ShortcutResult::Failed);
-    win32::Win32StartUpShortcut unknown(files_, 0x00FF);
+    win32::Win32StartUpShortcut unknown(files_, com_, 0x00FF);
     EXPECT_EQ(unknown.MakeStartUpShortcut(Exe, L"S"), ShortcutResult::NoFolder);
     EXPECT_EQ(unknown.DeleteStartUpShortcut(), ShortcutResult::NoFolder);
     EXPECT_FALSE(Present());

@@ -402,8 +402,8 @@ private:
             ::SendMessageW(window, message, wParam, lParam);
     }
 
-    win32::ComApartment ole_; // file drops need OLE on the thread
-    win32::Win32Backend backend_;
+    win32::ComApartment com_;
+    win32::Win32Backend backend_{com_};
     ui::Application app_{backend_};
     win32::WindowHandle poster_;
     std::deque<std::function<void()>> posted_;

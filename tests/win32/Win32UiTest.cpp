@@ -18,7 +18,8 @@ namespace varonel::testing {
 namespace {
 
 struct TrayWindow {
-    win32::Win32Backend backend;
+    win32::ComApartment com;
+    win32::Win32Backend backend{com};
     ui::Application app{backend};
     ui::Form form{app};
     ui::TrayIcon tray{form};
@@ -69,7 +70,8 @@ TEST(Win32Tray, TheTipKeepsTheLongestStartThatTheCodePageHoldsIn63Bytes) {
 
 TEST(Win32Form, AFormIsAHiddenTopLevelWindow) {
     // Only top-level windows hear of the session ending and of a new notification area.
-    win32::Win32Backend backend;
+    win32::ComApartment com;
+    win32::Win32Backend backend{com};
     ui::Application app{backend};
     ui::Form form{app};
     form.Load();
@@ -84,7 +86,8 @@ TEST(Win32Form, AFormIsAHiddenTopLevelWindow) {
 }
 
 TEST(Win32Form, ASessionEndThatIsCancelledUnloadsNothing) {
-    win32::Win32Backend backend;
+    win32::ComApartment com;
+    win32::Win32Backend backend{com};
     ui::Application app{backend};
     ui::Form form{app};
     int unloads = 0;
@@ -111,8 +114,8 @@ void Pump() {
 }
 
 struct Forms {
-    win32::ComApartment ole;
-    win32::Win32Backend backend;
+    win32::ComApartment com;
+    win32::Win32Backend backend{com};
     ui::Application app{backend};
 
     ~Forms() { Pump(); }

@@ -172,9 +172,9 @@ void Win32Control::SetFocus() {
 void Win32Control::AcceptDrops() {
     if (!window_ || drop_)
         return;
-    drop_ = DropTarget::Register(window_.Get(), [this](const std::vector<std::wstring>& paths) {
-        events_.FilesDropped(paths);
-    });
+    drop_ = DropTarget::Register(
+        Form().Backend().Apartment(), window_.Get(),
+        [this](const std::vector<std::wstring>& paths) { events_.FilesDropped(paths); });
 }
 
 void Win32Control::Release() {

@@ -71,13 +71,13 @@ std::optional<std::vector<std::wstring>> DroppedFiles(IDataObject* data) {
     return paths;
 }
 
-ComPtr<DropTarget> DropTarget::Register(HWND window, Sink sink) {
+ComPtr<DropTarget> DropTarget::Register(ComApartment& com, HWND window, Sink sink) {
     auto target = std::make_shared<DropTarget>(std::move(sink));
     ComPtr<DropTarget> reference;
     target->self_ = target;
     target->AddRef();
     *reference.Put() = target.get();
-    if (!window || ::RegisterDragDrop(window, target.get()) != S_OK)
+    if (!window || !com.Join() || ::RegisterDragDrop(window, target.get()) != S_OK)
         return {};
     target->window_ = window;
     return reference;

@@ -24,9 +24,9 @@ class DropTarget final : public IDropTarget {
 public:
     using Sink = std::function<void(const std::vector<std::wstring>&)>;
 
-    // Registers a new target for `window`; null when the system refuses (no OLE on this
-    // thread). The caller's reference keeps it; Revoke ends the registration.
-    static ComPtr<DropTarget> Register(HWND window, Sink sink);
+    // Registers a new target for `window`, joining `com` first; null when the system refuses
+    // (no OLE on this thread). The caller's reference keeps it; Revoke ends the registration.
+    static ComPtr<DropTarget> Register(ComApartment& com, HWND window, Sink sink);
     // Ends the registration and drops the sink: a drag still holding the target gets nothing.
     void Revoke();
 

@@ -178,9 +178,9 @@ bool Win32Form::Maximized() const {
 void Win32Form::AcceptDrops() {
     if (!window_ || drop_)
         return;
-    drop_ = DropTarget::Register(window_.Get(), [this](const std::vector<std::wstring>& paths) {
-        events_.FilesDropped(paths);
-    });
+    drop_ = DropTarget::Register(
+        backend_.Apartment(), window_.Get(),
+        [this](const std::vector<std::wstring>& paths) { events_.FilesDropped(paths); });
 }
 
 void Win32Form::Refresh() {
@@ -516,7 +516,8 @@ void Win32TrayIcon::Callback(LPARAM lParam) {
 
 // ---- Backend
 
-Win32Backend::Win32Backend() : taskbarCreated_(::RegisterWindowMessageW(L"TaskbarCreated")) {
+Win32Backend::Win32Backend(ComApartment& com)
+    : com_(com), taskbarCreated_(::RegisterWindowMessageW(L"TaskbarCreated")) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &Win32Form::Procedure;

@@ -153,7 +153,10 @@ private:
 
 class Win32Backend final : public ui::Backend {
 public:
-    Win32Backend();
+    // `com` is the thread's apartment, joined when a window first takes file drops.
+    explicit Win32Backend(ComApartment& com);
+
+    ComApartment& Apartment() { return com_; }
 
     // The message the shell broadcasts to every top-level window when it has rebuilt the
     // notification area.
@@ -191,6 +194,7 @@ public:
 private:
     void Dispatch(MSG& message);
 
+    ComApartment& com_;
     UINT taskbarCreated_;
     ATOM formClass_ = 0;
     std::map<std::pair<int, bool>, FontHandle> fonts_;
