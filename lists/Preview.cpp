@@ -6,6 +6,16 @@
 
 namespace varonel {
 
+void LayOutPreview(ui::ImageBox& imgImage, ui::Label& lblNo, ui::Label& lblXYSize) {
+    imgImage.Move(90, 180, 3060, 3060);
+    lblNo.SetAutoSize(true);
+    lblNo.Move(150, 3270, 0, 0);
+    lblNo.SetCaption(L"0/0");
+    lblXYSize.SetAutoSize(true);
+    lblXYSize.Move(150, 3510, 0, 0);
+    lblXYSize.SetCaption(SizeText(0, 0));
+}
+
 std::wstring SizeText(int width, int height) {
     return L"X=" + std::to_wstring(width) + L" Y=" + std::to_wstring(height);
 }

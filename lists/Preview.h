@@ -50,6 +50,10 @@ private:
     PictureSize shownSize_;
 };
 
+// The square and its two labels where both list windows place them inside their preview frame,
+// the labels showing what an empty list shows.
+void LayOutPreview(ui::ImageBox& imgImage, ui::Label& lblNo, ui::Label& lblXYSize);
+
 // "X=1024 Y=768"
 std::wstring SizeText(int width, int height);
 

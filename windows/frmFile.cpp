@@ -84,13 +84,7 @@ void frmFile::Layout() {
 
     // The preview as in the main window: the same frame height, the same places inside it.
     fraImage.Move(3360, 0, 3270, 3750);
-    imgImage.Move(90, 180, 3060, 3060);
-    lblNo.SetAutoSize(true);
-    lblNo.Move(150, 3270, 0, 0);
-    lblNo.SetCaption(L"0/0");
-    lblXYSize.SetAutoSize(true);
-    lblXYSize.Move(150, 3510, 0, 0);
-    lblXYSize.SetCaption(L"X=0 Y=0");
+    LayOutPreview(imgImage, lblNo, lblXYSize);
 
     fraSort.Move(3360, 3720, 3270, 1515);
     lstSort.Move(90, 180, 3090, 780);

@@ -61,13 +61,7 @@ void frmMain::Layout() {
     Form.SetCaption(std::wstring(L"Varonel Ver") + build::Version);
     Form.SetSize(5040, 6210);
     fraImage.Move(30, -30, 3240, 3750);
-    imgImage.Move(90, 180, 3060, 3060);
-    lblNo.SetAutoSize(true);
-    lblNo.Move(150, 3270, 0, 0);
-    lblNo.SetCaption(L"0/0");
-    lblXYSize.SetAutoSize(true);
-    lblXYSize.Move(150, 3510, 0, 0);
-    lblXYSize.SetCaption(L"X=0 Y=0");
+    LayOutPreview(imgImage, lblNo, lblXYSize);
     cmdVersion.Move(2850, 3345, 300, 300);
 
     frmSetting.Move(3330, -30, 1680, 1260);
