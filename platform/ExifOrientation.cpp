@@ -7,10 +7,6 @@
 namespace varonel::jpeg {
 namespace {
 
-constexpr std::uint8_t Prefix = 0xFF;
-constexpr std::uint8_t StartOfImage = 0xD8;
-constexpr std::uint8_t EndOfImage = 0xD9;
-constexpr std::uint8_t StartOfScan = 0xDA;
 constexpr std::uint8_t App1 = 0xE1;
 constexpr std::string_view ExifName{"Exif\0\0", 6};
 
@@ -21,17 +17,6 @@ constexpr std::size_t EntrySize = 12;
 
 std::uint8_t At(std::string_view b, std::size_t i) {
     return static_cast<std::uint8_t>(b[i]);
-}
-
-// Markers without a length: restart markers and TEM.
-bool StandsAlone(std::uint8_t marker) {
-    return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
-}
-
-// Start-of-frame markers: 0xC0 to 0xCF but for the Huffman and arithmetic coding tables (0xC4,
-// 0xCC) and the reserved 0xC8.
-bool StartsFrame(std::uint8_t marker) {
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // The TIFF structure inside the Exif block; every read is checked against its size by the
@@ -91,30 +76,15 @@ Orientation FromTiff(std::string_view bytes) {
 Orientation ReadOrientation(std::string_view b) {
     if (!LooksLikeJpeg(b))
         return Orientation::AsStored;
+    // The Exif block comes before the frame header.
     std::size_t at = 2;
-    while (true) {
-        // Stray bytes and fill bytes before a marker are skipped, as decoders skip them.
-        while (at < b.size() && At(b, at) != Prefix)
-            ++at;
-        while (at < b.size() && At(b, at) == Prefix)
-            ++at;
-        if (at >= b.size())
-            return Orientation::AsStored;
-        const std::uint8_t marker = At(b, at++);
-        if (StandsAlone(marker) || marker == StartOfImage || marker == 0x00)
-            continue;
-        if (marker == EndOfImage || marker == StartOfScan || StartsFrame(marker))
-            return Orientation::AsStored;
-        if (b.size() - at < 2)
-            return Orientation::AsStored;
-        const std::size_t length = (std::size_t{At(b, at)} << 8) | At(b, at + 1);
-        if (length < 2 || length > b.size() - at)
-            return Orientation::AsStored;
-        const std::string_view payload = b.substr(at + 2, length - 2);
-        if (marker == App1 && payload.starts_with(ExifName))
-            return FromTiff(payload.substr(ExifName.size()));
-        at += length;
+    while (const auto segment = NextHeaderSegment(b, at)) {
+        if (IsFrameHeader(segment->Marker))
+            break;
+        if (segment->Marker == App1 && segment->Payload.starts_with(ExifName))
+            return FromTiff(segment->Payload.substr(ExifName.size()));
     }
+    return Orientation::AsStored;
 }
 
 } // namespace varonel::jpeg

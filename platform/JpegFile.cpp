@@ -27,11 +27,6 @@ bool StandsAlone(std::uint8_t marker) {
     return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
 }
 
-// SOF0 to SOF15 but for DHT (C4), JPG (C8) and DAC (CC), which share the range.
-bool IsFrameHeader(std::uint8_t marker) {
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
 // Markers that decoders stop at wherever they come: the hierarchical mode's, JPG and JPGn, and
 // codes the standard reserves.
 bool NoDecoderKnows(std::uint8_t marker) {
@@ -276,10 +271,12 @@ Frames Walk(std::string_view b) {
     }
 }
 
-std::optional<PictureSize> FrameSize(std::string_view b) {
-    if (!LooksLikeJpeg(b))
-        return std::nullopt;
-    std::size_t at = 2;
+// DHT (C4), JPG (C8) and DAC (CC) share the range.
+bool IsFrameHeader(std::uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+std::optional<Segment> NextHeaderSegment(std::string_view b, std::size_t& at) {
     while (true) {
         while (at < b.size() && At(b, at) != Prefix)
             ++at;
@@ -295,14 +292,26 @@ std::optional<PictureSize> FrameSize(std::string_view b) {
         const std::size_t length = Big16(b, at);
         if (length < 2 || length > b.size() - at)
             return std::nullopt;
-        if (IsFrameHeader(marker)) {
-            // The length, the sample precision, then the lines and the samples a line.
-            if (length < 7 || Big16(b, at + 3) == 0 || Big16(b, at + 5) == 0)
-                return std::nullopt;
-            return PictureSize{Big16(b, at + 5), Big16(b, at + 3)};
-        }
+        const Segment segment{marker, b.substr(at + 2, length - 2)};
         at += length;
+        return segment;
     }
+}
+
+std::optional<PictureSize> FrameSize(std::string_view b) {
+    if (!LooksLikeJpeg(b))
+        return std::nullopt;
+    std::size_t at = 2;
+    while (const auto segment = NextHeaderSegment(b, at)) {
+        if (!IsFrameHeader(segment->Marker))
+            continue;
+        // The sample precision, then the lines and the samples a line.
+        const std::string_view p = segment->Payload;
+        if (p.size() < 5 || Big16(p, 1) == 0 || Big16(p, 3) == 0)
+            return std::nullopt;
+        return PictureSize{Big16(p, 3), Big16(p, 1)};
+    }
+    return std::nullopt;
 }
 
 } // namespace varonel::jpeg

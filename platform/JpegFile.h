@@ -56,6 +56,21 @@ struct Frames {
 // Reads every frame header and scan header on the way through the stream, without decoding.
 Frames Walk(std::string_view bytes);
 
+// One segment of a stream's headers: its marker and the bytes after its length field.
+struct Segment {
+    std::uint8_t Marker = 0;
+    std::string_view Payload;
+};
+
+// The next segment with a length from `at` on (2, just past the start-of-image marker, for the
+// first), moving `at` past it; nothing at the first scan, at the end of the image, or where the
+// headers end or break off. Stray bytes, fill bytes and markers without a length are passed
+// over, as decoders pass over them. Frame headers (SOF0 to SOF15) are segments like the others.
+std::optional<Segment> NextHeaderSegment(std::string_view bytes, std::size_t& at);
+
+// SOF0 to SOF15, but for the table markers and JPG that share their range.
+bool IsFrameHeader(std::uint8_t marker);
+
 // The picture's size from its first frame header, read without decoding; nothing when the
 // headers end or break off before one, or it gives no width or no height.
 std::optional<PictureSize> FrameSize(std::string_view bytes);
