@@ -305,9 +305,9 @@ void PrintReport(const std::vector<Scenario>& scenarios, const std::vector<Comma
                 "where the part goes to the file as decoded (streamed).\n\n",
                 screen.c_str(), options.Rounds, Cell(ms(nothing), "%.0f").c_str(),
                 Cell(nothingPeak, "%.1f").c_str());
-    std::printf(" %-7s %8s %8s %8s %8s %7s %7s %7s %9s %8s %7s  %s\n", "type", "ours ms", "ref ms",
-                "vs ref", "net", "IM/ours", "same", "peak", "peak net", "needed", "/needed",
-                "part decoded");
+    std::printf(" %-7s %8s %8s %8s %8s %9s %7s %7s %7s %9s %8s %7s  %s\n", "type", "ours ms",
+                "ref ms", "vs ref", "net", "file only", "IM/ours", "same", "peak", "peak net",
+                "needed", "/needed", "part decoded");
     for (const Scenario& s : scenarios) {
         const std::string t = "type" + std::to_string(s.Type);
         const std::string ours = "ours " + t;
