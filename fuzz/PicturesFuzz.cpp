@@ -4,24 +4,6 @@
 #include "platform/JpegFile.h"
 #include "platform/memory/MemoryPlatform.h"
 
-#include <cstring>
-
-namespace varonel::fuzz {
-namespace {
-
-bool SamePart(const Image& part, const Image& whole, PictureRect r) {
-    if (part.Width() != r.Width || part.Height() != r.Height)
-        return false;
-    for (int y = 0; y < r.Height; ++y)
-        if (std::memcmp(part.Row(y), whole.Row(r.Y + y) + 3 * static_cast<std::size_t>(r.X),
-                        3 * static_cast<std::size_t>(r.Width)) != 0)
-            return false;
-    return true;
-}
-
-} // namespace
-} // namespace varonel::fuzz
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace varonel;
     using namespace varonel::fuzz;
