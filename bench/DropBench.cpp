@@ -7,7 +7,7 @@
 #include "core/ListFile.h"
 #include "core/Startup.h"
 #include "lists/PicturePanel.h"
-#include "platform/BmpFile.h"
+#include "pictures/BmpFile.h"
 #include "platform/memory/MemoryPlatform.h"
 #include "windows/Windows.h"
 #include "windows/frmMain.h"

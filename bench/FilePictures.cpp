@@ -1,7 +1,7 @@
 #include "bench/FilePictures.h"
 
-#include "platform/BmpFile.h"
-#include "platform/OwnDecoders.h"
+#include "pictures/BmpFile.h"
+#include "pictures/OwnDecoders.h"
 
 #include <cstdio>
 #include <fcntl.h>

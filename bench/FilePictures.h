@@ -5,7 +5,7 @@
 // the benchmark's carry one byte per character (see Wide and Narrow), so any byte string
 // survives the round trip.
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 #include "platform/Pictures.h"
 
 #include <cstddef>

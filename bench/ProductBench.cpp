@@ -17,8 +17,8 @@
 #include "bench/Report.h"
 #include "compose/Layout.h"
 #include "compose/Plan.h"
-#include "platform/JpegFile.h"
-#include "platform/Picture.h"
+#include "pictures/JpegFile.h"
+#include "pictures/Picture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's background colour, which fills every part of the wallpaper the picture leaves.
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "compose/DisplayCodes.h"
 #include "platform/Desktop.h"
-#include "platform/Image.h"
+#include "pictures/Image.h"
 #include "platform/Pictures.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // onto which copies of the picture are blitted row by row.
 
 #include "compose/Layout.h"
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <cstddef>
 #include <optional>

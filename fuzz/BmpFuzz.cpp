@@ -1,7 +1,7 @@
 // The BMP reader and writer: whatever the bytes, no fault; where a picture comes out, every way
 // of reading it agrees, and writing it and reading it back gives the same pixels.
 #include "fuzz/Fuzz.h"
-#include "platform/BmpFile.h"
+#include "pictures/BmpFile.h"
 
 #include <cstring>
 

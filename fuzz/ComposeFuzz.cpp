@@ -4,7 +4,7 @@
 // by cell from what each type shows, gives for the picture as decoded whole.
 #include "compose/Composition.h"
 #include "fuzz/Fuzz.h"
-#include "platform/BmpFile.h"
+#include "pictures/BmpFile.h"
 #include "platform/memory/MemoryPlatform.h"
 
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first

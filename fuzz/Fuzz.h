@@ -2,7 +2,7 @@
 // What the fuzz targets share: a property that must hold, and turning the fuzzer's bytes into
 // the inputs a target needs.
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <cstddef>
 #include <cstdint>

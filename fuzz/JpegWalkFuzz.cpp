@@ -2,9 +2,9 @@
 // headers: whatever size libjpeg would go on to decode, the walk has seen and checked it.
 #include "fuzz/Fuzz.h"
 #include "fuzz/JpegHeader.h"
-#include "platform/Image.h"
-#include "platform/JpegFile.h"
-#include "platform/PictureCheck.h"
+#include "pictures/Image.h"
+#include "pictures/JpegFile.h"
+#include "pictures/PictureCheck.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // Loading through the in-memory platform's pictures, the native decoders behind the program's
 // own checks: no fault, and the three ways of asking for a picture agree.
 #include "fuzz/Fuzz.h"
-#include "platform/JpegFile.h"
+#include "pictures/JpegFile.h"
 #include "platform/memory/MemoryPlatform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

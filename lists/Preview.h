@@ -5,7 +5,7 @@
 // (an eighth of its size, say), and the viewer decodes it at its own size when it opens.
 
 #include "core/AppState.h"
-#include "platform/Picture.h"
+#include "pictures/Picture.h"
 #include "platform/ui/Toolkit.h"
 
 #include <memory>

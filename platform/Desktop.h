@@ -2,7 +2,7 @@
 // The desktop: its wallpaper settings in the registry, the wallpaper itself, the screen, and
 // starting the user's after-command.
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <optional>
 #include <string>

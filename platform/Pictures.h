@@ -1,8 +1,8 @@
 #pragma once
 // Loading pictures and writing the composed bitmap.
 
-#include "platform/Image.h"
-#include "platform/Picture.h"
+#include "pictures/Image.h"
+#include "pictures/Picture.h"
 
 #include <optional>
 #include <string>

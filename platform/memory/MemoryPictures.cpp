@@ -1,7 +1,7 @@
-#include "platform/BmpFile.h"
-#include "platform/OwnDecoders.h"
+#include "pictures/BmpFile.h"
+#include "pictures/OwnDecoders.h"
 #include "platform/memory/MemoryDesktop.h"
-#include "platform/memory/OtherFormats.h"
+#include "pictures/OtherFormats.h"
 
 #include <algorithm>
 #include <cstring>

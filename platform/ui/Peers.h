@@ -14,7 +14,7 @@
 //
 // Geometry reaches peers in pixels of the form's own DPI: the model converts its twips.
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <functional>
 #include <memory>

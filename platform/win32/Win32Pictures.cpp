@@ -1,8 +1,8 @@
 #include "platform/win32/Win32Pictures.h"
 
-#include "platform/BmpFile.h"
-#include "platform/Cmyk.h"
-#include "platform/OwnDecoders.h"
+#include "pictures/BmpFile.h"
+#include "pictures/Cmyk.h"
+#include "pictures/OwnDecoders.h"
 #include "platform/win32/Win32Files.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // stored pixels turned by the tested transform.
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
-#include "platform/ExifOrientation.h"
-#include "platform/Orientation.h"
+#include "pictures/ExifOrientation.h"
+#include "pictures/Orientation.h"
 
 #include <gtest/gtest.h>
 

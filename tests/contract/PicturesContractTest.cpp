@@ -3,7 +3,7 @@
 // reader natively.
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
-#include "platform/BmpFile.h"
+#include "pictures/BmpFile.h"
 
 #include <algorithm>
 #include <cstdlib>

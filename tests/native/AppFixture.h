@@ -3,7 +3,7 @@
 
 #include "core/AppState.h"
 #include "core/Startup.h"
-#include "platform/BmpFile.h"
+#include "pictures/BmpFile.h"
 #include "platform/memory/MemoryPlatform.h"
 
 #include <string>

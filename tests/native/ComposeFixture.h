@@ -2,7 +2,7 @@
 // Pictures and canvases for the composition tests.
 
 #include "compose/Layout.h"
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,5 +1,5 @@
 // Reading the orientation tag from the segments before a JPEG's frame header.
-#include "platform/ExifOrientation.h"
+#include "pictures/ExifOrientation.h"
 
 #include "pictures/TestPictures.h"
 

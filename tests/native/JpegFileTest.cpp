@@ -1,4 +1,4 @@
-#include "platform/JpegFile.h"
+#include "pictures/JpegFile.h"
 
 #include "pictures/TestPictures.h"
 #include "platform/memory/MemoryPlatform.h"

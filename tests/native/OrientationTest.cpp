@@ -1,5 +1,5 @@
 // Turning stored pixels upright, whole and in parts.
-#include "platform/Orientation.h"
+#include "pictures/Orientation.h"
 
 #include "pictures/TestPictures.h"
 

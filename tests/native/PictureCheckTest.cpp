@@ -1,6 +1,6 @@
 // What the program's own reading of the headers stops before a decoder sees the bytes, for the
 // forms the system's codecs read beyond those the native decoders take.
-#include "platform/PictureCheck.h"
+#include "pictures/PictureCheck.h"
 
 #include "pictures/TestPictures.h"
 

@@ -3,7 +3,7 @@
 // forms the tests derive from them: damaged copies and BMP forms no common encoder writes.
 
 #include "contract/PlatformFixture.h"
-#include "platform/Image.h"
+#include "pictures/Image.h"
 #include "platform/Pictures.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/Orientation.h"
+#include "pictures/Orientation.h"
 
 #include <algorithm>
 #include <cstring>

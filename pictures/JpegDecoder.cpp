@@ -1,8 +1,8 @@
-#include "platform/JpegDecoder.h"
+#include "pictures/JpegDecoder.h"
 
-#include "platform/Cmyk.h"
-#include "platform/ExifOrientation.h"
-#include "platform/JpegFile.h"
+#include "pictures/Cmyk.h"
+#include "pictures/ExifOrientation.h"
+#include "pictures/JpegFile.h"
 
 #include <algorithm>
 #include <csetjmp>

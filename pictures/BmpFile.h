@@ -2,9 +2,9 @@
 // The uncompressed 24-bit BMP file the program writes, and the reader both builds use for the
 // uncompressed 24- and 32-bit forms (on Windows the system's codecs take every other form).
 
-#include "platform/Image.h"
-#include "platform/Picture.h"
-#include "platform/PictureDecoder.h"
+#include "pictures/Image.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureDecoder.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // upright picture is one rectangle of the stored picture, so decoding only the part shown
 // still works: map the part back with StoredRegion, decode that, and turn what was decoded.
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <cstdint>
 #include <optional>

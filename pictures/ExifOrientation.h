@@ -3,7 +3,7 @@
 // block. The block sits among the segments before the frame header, so reading it costs no
 // decoding and only the first segments of the file are needed.
 
-#include "platform/Orientation.h"
+#include "pictures/Orientation.h"
 
 #include <string_view>
 

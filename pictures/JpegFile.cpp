@@ -1,6 +1,6 @@
-#include "platform/JpegFile.h"
+#include "pictures/JpegFile.h"
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // what they make of a file that stops early (some fill the rest with grey and report success),
 // and a file that was cut off must give no picture on every platform.
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "platform/OwnDecoders.h"
+#include "pictures/OwnDecoders.h"
 
-#include "platform/BmpFile.h"
-#include "platform/JpegDecoder.h"
-#include "platform/JpegFile.h"
-#include "platform/PictureCheck.h"
+#include "pictures/BmpFile.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/JpegFile.h"
+#include "pictures/PictureCheck.h"
 
 #include <utility>
 

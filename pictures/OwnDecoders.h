@@ -3,8 +3,8 @@
 // the BMP reader for uncompressed 24- and 32-bit BMP files (those bmp::Measure accepts). Each
 // is chosen by the file's content, whatever its name says.
 
-#include "platform/Picture.h"
-#include "platform/PictureDecoder.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureDecoder.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "platform/ExifOrientation.h"
+#include "pictures/ExifOrientation.h"
 
-#include "platform/JpegFile.h"
+#include "pictures/JpegFile.h"
 
 #include <cstdint>
 

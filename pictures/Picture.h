@@ -5,9 +5,9 @@
 // decoder sees the stored picture; a photo that the camera stored turned is turned back here,
 // part by part (Orientation.h), so everything above works on the upright picture alone.
 
-#include "platform/Image.h"
-#include "platform/Orientation.h"
-#include "platform/PictureDecoder.h"
+#include "pictures/Image.h"
+#include "pictures/Orientation.h"
+#include "pictures/PictureDecoder.h"
 
 #include <cstdint>
 #include <functional>

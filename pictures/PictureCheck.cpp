@@ -1,8 +1,8 @@
-#include "platform/PictureCheck.h"
+#include "pictures/PictureCheck.h"
 
-#include "platform/BmpFile.h"
-#include "platform/Image.h"
-#include "platform/JpegFile.h"
+#include "pictures/BmpFile.h"
+#include "pictures/Image.h"
+#include "pictures/JpegFile.h"
 
 #include <cstdint>
 

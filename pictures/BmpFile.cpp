@@ -1,4 +1,4 @@
-#include "platform/BmpFile.h"
+#include "pictures/BmpFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,9 +8,9 @@
 // alpha plane, the colours not premultiplied; the opened picture (OpenOther) draws it over its
 // background colour.
 
-#include "platform/Image.h"
-#include "platform/Picture.h"
-#include "platform/Pictures.h"
+#include "pictures/Image.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureDecoder.h"
 
 #include <memory>
 #include <optional>

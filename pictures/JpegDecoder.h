@@ -2,8 +2,8 @@
 // JPEG decoding with libjpeg-turbo, the same on both platforms: natively the system's library,
 // in Varonel.exe a static build of the same version, so the tests check the pixels users get.
 
-#include "platform/Picture.h"
-#include "platform/PictureDecoder.h"
+#include "pictures/Picture.h"
+#include "pictures/PictureDecoder.h"
 
 #include <memory>
 #include <optional>

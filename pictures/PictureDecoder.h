@@ -4,7 +4,7 @@
 // the place they are wanted. Picture (Picture.h) builds the upright picture, its parts and its
 // bands for the BMP file on this.
 
-#include "platform/Image.h"
+#include "pictures/Image.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/memory/OtherFormats.h"
+#include "pictures/OtherFormats.h"
 
 #include <cstring>
 #include <utility>
