@@ -34,6 +34,9 @@ map() { # ARCHIVE...: a map whose first section takes a member from each, then t
     for a in "$@"; do
         echo "$a(member.o)"
         echo '                              main.o (symbol)'
+        # A member's name may hold blanks and brackets.
+        echo "$a(\$(basename x.c .c).o)"
+        echo '                              main.o (other)'
     done
     echo
     echo 'Discarded input sections'
@@ -69,6 +72,10 @@ check "a linked archive of no component fails the run" bash -c '! "$@" 2>"'"$wor
     python3 "$notices" "$work/stray.map" "$work/out.txt" --title T --own "$work/build"
 check "naming it" grep -qF "$work/elsewhere/lib/libstray.a" "$work/err"
 check "and writes no notices" test ! -e "$work/out.txt"
+# A map line of a form not known (a member section that ends without a heading it knows).
+{ map "$work/deps/zlib/lib/libzlib.a"; } | sed 's/^Discarded input sections$/Something new/' >"$work/odd.map"
+check "a map line that is not understood fails the run" bash -c '! "$@" 2>/dev/null' _ \
+    python3 "$notices" "$work/odd.map" "$work/out.txt" --title T --own "$work/build"
 # A prefix whose notice lacks its copyright file.
 rm "$work/deps/zlib/notice/copyright"
 check "an incomplete notice fails the run" bash -c '! "$@" 2>/dev/null' _ \
