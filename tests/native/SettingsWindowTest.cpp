@@ -352,7 +352,7 @@ TEST_F(SettingsWindow, TheMainWindowOpensItModallyWithItsListNames) {
     NativeOf(main.cmdSet).Click();
     EXPECT_EQ(caption, L"設定画面");
     EXPECT_FALSE(ownerEnabled) << "modal";
-    EXPECT_EQ(names, NativeOf(main.cmbList).Items());
+    EXPECT_EQ(names, NativeOf(main.view.cmbList()).Items());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"z.lst", L"A.LST", L"m.lst"}));
     EXPECT_EQ(chosenList, 1);
     EXPECT_TRUE(NativeOf(main.Form).Enabled());
