@@ -65,14 +65,18 @@ void PictureListView::LayOutHiddenPicture(int left) {
     picImage().SetVisible(false);
 }
 
-void PictureListView::AcceptDrops(bool pathsToo) {
+void PictureListView::AcceptDrops(bool pathsToo, std::initializer_list<ui::Control*> others) {
+    const auto dropped = [this](const std::vector<std::wstring>& paths) { Dropped(paths); };
+    form_.AcceptDrops();
+    form_.OnDrop = dropped;
     std::vector<ui::Control*> targets = {&fraImage(),  &imgImage(), &lblNo(),  &lblXYSize(),
                                          &ListFrame(), &cmbList(),  &lstFile()};
     if (pathsToo)
         targets.push_back(&lstPath());
+    targets.insert(targets.end(), others);
     for (ui::Control* target : targets) {
         target->AcceptDrops();
-        target->OnDrop = [this](const std::vector<std::wstring>& paths) { Dropped(paths); };
+        target->OnDrop = dropped;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Toolkit.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,9 +45,9 @@ public:
     // picImage stays hidden, at `left` and 60 twips from the form's top.
     void LayOutHiddenPicture(int left);
 
-    // Every part of the view takes drops for OnDrop but lstWork, picImage and, unless
-    // `pathsToo`, lstPath (which the window may never show).
-    void AcceptDrops(bool pathsToo);
+    // The form, every part of the view but lstWork, picImage and, unless `pathsToo`, lstPath
+    // (which the window may never show), and the window's `others` take drops for OnDrop.
+    void AcceptDrops(bool pathsToo, std::initializer_list<ui::Control*> others);
 
     // After a choice in cmbList: what the panel's switch gave.
     std::function<void(PicturePanel::Switched)> OnSwitch;

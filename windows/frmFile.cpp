@@ -40,8 +40,8 @@ frmFile::frmFile(App& app, ui::ComboBox& mainList)
       view(Form, ListViewInputs(app), ui::ListStyle::Extended),
       optPrint0(view.MakeListFrame(), ui::OptionLook::PushButton),
       optPrint1(fraFile(), ui::OptionLook::PushButton),
-      // The preview frame between the view buttons and the sort orders, as it has always been made.
-      fraSort((view.MakePreviewFrame(), Form)), lstSort(fraSort), cmdSort(fraSort), fraCmd1(Form),
+      // The preview frame comes between the view buttons and the sort orders.
+      fraSort(view.MakePreviewFrame().Owner()), lstSort(fraSort), cmdSort(fraSort), fraCmd1(Form),
       cmdUp(fraCmd1), cmdDown(fraCmd1), cmdDelete(fraCmd1), cmdSDelete(fraCmd1),
       cmdListAdd(fraCmd1), cmdListDel(fraCmd1), cmdEnd(fraCmd1), app_(app), mainList_(mainList) {
     view.MakeHiddenPicture();
@@ -106,18 +106,9 @@ void frmFile::Layout() {
 }
 
 void frmFile::AcceptDropsEverywhere() {
-    const auto drop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
-    Form.AcceptDrops();
-    Form.OnDrop = drop;
-    view.AcceptDrops(true);
-    view.OnDrop = drop;
-    ui::Control* targets[] = {&fraSort,    &fraCmd1,   &cmdSort,    &cmdUp,
-                              &cmdDown,    &cmdDelete, &cmdSDelete, &cmdListAdd,
-                              &cmdListDel, &cmdEnd,    &optPrint0,  &optPrint1};
-    for (ui::Control* target : targets) {
-        target->AcceptDrops();
-        target->OnDrop = drop;
-    }
+    view.OnDrop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
+    view.AcceptDrops(true, {&fraSort, &fraCmd1, &cmdSort, &cmdUp, &cmdDown, &cmdDelete, &cmdSDelete,
+                            &cmdListAdd, &cmdListDel, &cmdEnd, &optPrint0, &optPrint1});
     // Takes drops and does nothing with them.
     lstSort.AcceptDrops();
 }

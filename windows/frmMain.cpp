@@ -96,18 +96,10 @@ void frmMain::Layout() {
 }
 
 void frmMain::AcceptDropsEverywhere() {
-    const auto drop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
-    Form.AcceptDrops();
-    Form.OnDrop = drop;
-    view.AcceptDrops(false);
-    view.OnDrop = drop;
-    ui::Control* targets[] = {&cmdVersion, &frmSetting, &txtTime,   &cmbType, &cmbPoint,
-                              &lblTime,    &lblTime1,   &fraButton, &cmdOK,   &cmdDel,
-                              &cmdIcon,    &cmdFile,    &cmdSet,    &cmdEnd};
-    for (ui::Control* target : targets) {
-        target->AcceptDrops();
-        target->OnDrop = drop;
-    }
+    view.OnDrop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
+    view.AcceptDrops(false,
+                     {&cmdVersion, &frmSetting, &txtTime, &cmbType, &cmbPoint, &lblTime, &lblTime1,
+                      &fraButton, &cmdOK, &cmdDel, &cmdIcon, &cmdFile, &cmdSet, &cmdEnd});
 }
 
 void frmMain::Show() {
