@@ -37,7 +37,7 @@ std::string SmallBmp() {
 class MainWindowWithPictures {
 public:
     MainWindowWithPictures() {
-        FixPaths(app_);
+        FixPaths(app_.State, app_.Os.process);
         const std::string bmp = SmallBmp();
         for (int n = 0; n < MaxListEntries; ++n) {
             const int i = n * 7919 % MaxListEntries; // 7919 is prime: every number once

@@ -145,7 +145,7 @@ private:
 
     // The pictures (tiny: only their existence counts for a list) and the lists.
     void Prepare() {
-        FixPaths(app());
+        FixPaths(app().State, app().Os.process);
         const auto paths = PicturePaths(folder_);
         const Image pixel = Image::Filled(2, 2, {90, 120, 150});
         for (const auto& path : paths)

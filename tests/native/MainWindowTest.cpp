@@ -41,7 +41,7 @@ struct Rig {
     App app{os.Services(), os.ui};
     Windows windows{app};
 
-    Rig() { FixPaths(app); }
+    Rig() { FixPaths(app.State, app.Os.process); }
 
     void Ini(const std::string& bytes) { os.files.Put(app.State.IniPath, bytes); }
     std::string IniBytes() { return os.files.Get(app.State.IniPath).value_or(""); }

@@ -262,7 +262,7 @@ TEST_F(SettingsWindow, AShortcutThatCannotBeSetUpIsReportedAfterTheSettingsAreWr
     for (const auto& c : cases) {
         SettingsRig r;
         r.os.process.Folder = c.folder;
-        FixPaths(r.app);
+        FixPaths(r.app.State, r.app.Os.process);
         // The profile functions cannot reach a settings file under a name without an ANSI form
         // at all: the settings of this case go where they can be kept.
         r.app.State.IniPath = L"C:\\Varonel\\Varonel.Ini";
