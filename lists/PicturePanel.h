@@ -62,7 +62,7 @@ private:
     ui::ComboBox& cmbList_;
     ui::ListBox& lstFile_;
     ui::ListBox& lstPath_;
-    // The list named by ListName exists but could not be read: writing the (empty) panel over
+    // The list named by listName exists but could not be read: writing the (empty) panel over
     // it would lose its entries.
     bool unreadable_ = false;
     // Set while the combo is put back to the list being shown: the Click that this runs is no
