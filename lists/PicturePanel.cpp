@@ -14,11 +14,11 @@ bool PicturePanel::SaveList() {
         return true;
     }
     const std::wstring path = app_.State.AppPath + app_.State.ListName;
-    if (WritePictureList(app_.Os.files, path, Paths()).Ok())
+    if (WritePictureList(app_.Os.files, path, Paths(), rest_).Ok())
         return true;
     app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
-                                L"」に書き込めませんでした。\n変更は保存されていません。",
-                            MessageKind::Error);
+                                L"」に書き込めませんでした。\r\n変更は保存されていません。",
+                            MessageKind::Information);
     return false;
 }
 
@@ -52,6 +52,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     lstFile_.Clear();
     app_.State.ListName = cmbList_.Text();
     unreadable_ = false;
+    rest_ = {};
 
     const PictureList list =
         ReadPictureList(app_.Os.files, app_.State.AppPath + app_.State.ListName);
@@ -65,6 +66,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
         return Switched::Empty;
     }
     Append(list.Entries);
+    rest_ = list.Rest;
     return list.Entries.empty() ? Switched::Empty : Switched::Entries;
 }
 

@@ -4,6 +4,7 @@
 // entries in the same order, and a sorted scratch list (lstWork).
 
 #include "core/AppState.h"
+#include "core/ListFile.h"
 #include "platform/ui/Toolkit.h"
 
 #include <span>
@@ -16,7 +17,8 @@ class PicturePanel {
 public:
     PicturePanel(App& app, ui::ComboBox& cmbList, ui::ListBox& lstFile, ui::ListBox& lstPath);
 
-    // Writes every entry of lstPath to AppPath + ListName. True when the panel's entries may be
+    // Writes every entry of lstPath to AppPath + ListName, with the lines of the file that were
+    // kept but not shown. True when the panel's entries may be
     // let go: written, or never to be written because the list could not be read (it is not
     // overwritten; entries dropped onto it are told to the user as lost). False when the write
     // failed: the user was told, and the panel keeps its entries.
@@ -54,6 +56,9 @@ private:
     // The list named by ListName exists but could not be read: writing the (empty) panel over
     // it would lose its entries.
     bool unreadable_ = false;
+    // The lines of that file kept without being shown (pictures on a drive that is not there,
+    // lines beyond MaxListEntries): written back with the entries.
+    ListRest rest_;
     // Set while the combo is put back to the list being shown: the Click that this runs is no
     // switch.
     bool reverting_ = false;

@@ -552,8 +552,6 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"a|b", ListNameFault::ForbiddenCharacter},
         {L"a\tb", ListNameFault::ControlCharacter},
         {std::wstring(L"a\x01", 2), ListNameFault::ControlCharacter},
-        {L"holiday ", ListNameFault::EndsInBlankOrDot},
-        {L"holiday.", ListNameFault::EndsInBlankOrDot},
         {L"CON", ListNameFault::DeviceName},
         {L"nul", ListNameFault::DeviceName},
         {L"Aux", ListNameFault::DeviceName},
@@ -580,8 +578,9 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         EXPECT_EQ(f.cmbList.ListCount(), 1);
     }
     // Near misses are list names like any other.
-    for (const wchar_t* typed :
-         {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden", L"ⅰ"}) {
+    // The typed text is followed by ".Lst": a blank or a dot at its end ends no file name.
+    for (const wchar_t* typed : {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden",
+                                 L"ⅰ", L"holiday ", L"holiday.", L"a\x7F"}) {
         os.dialogs.Messages.clear();
         os.dialogs.InputReplies = {typed};
         Click(f.cmdListAdd);
@@ -691,7 +690,7 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     os.files.FailWritesTo(Dir + L"a.lst");
     Pick(f.cmbList, 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     EXPECT_EQ(NativeOf(f.cmbList).Current(), 0);
     auto kept = a;
     kept.push_back(dropped);

@@ -659,7 +659,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenKeepsTheListManagerClosed) {
     EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore)
         << "its closing would read the old file here";
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     auto entries = a;
     entries.push_back(dropped);
     EXPECT_EQ(Paths(), entries);
@@ -678,7 +678,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     // The entries still go to the tray: the panel kept them after the failed write.
     Click(main.cmdEnd);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     EXPECT_NE(os.dialogs.Messages[0].Text.find(L"a.lst"), std::wstring::npos);
     auto entries = a;
     entries.push_back(dropped);
@@ -702,7 +702,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
 
     Choose(main.cmbList, 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     EXPECT_EQ(NativeOf(main.cmbList).Current(), 0) << "the combo shows the list kept";
     EXPECT_EQ(main.cmbList.Text(), L"a.lst");
     EXPECT_EQ(app.State.ListName, L"a.lst");
