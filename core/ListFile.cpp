@@ -48,7 +48,8 @@ std::wstring PathRoot(std::wstring_view path) {
     // \\server\share\: up to the backslash after the share's name.
     const auto server = path.find(L'\\', 2);
     const auto share = server == std::wstring_view::npos ? server : path.find(L'\\', server + 1);
-    return std::wstring(path.substr(0, share)) + (share == std::wstring_view::npos ? L"\\" : L"");
+    return share == std::wstring_view::npos ? std::wstring(path) + L'\\'
+                                            : std::wstring(path.substr(0, share + 1));
 }
 
 namespace {

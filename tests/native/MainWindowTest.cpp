@@ -688,6 +688,21 @@ TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     EXPECT_FALSE(app.State.MainOpen) << "the close goes on";
 }
 
+TEST_F(MainWindow, MessagesThatBreakALineBreakItWithCrLf) {
+    List(L"a.lst", Pics(L"a", 1));
+    frmMain& main = Open();
+    os.files.FailWritesTo(Dir + L"a.lst");
+    Click(main.cmdEnd);
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Text,
+              L"リストファイル「a.lst」に書き込めませんでした。\r\n変更は保存されていません。");
+    const std::wstring unkept(SettingsUnkeptMessage);
+    for (std::size_t at = unkept.find(L'\n'); at != std::wstring::npos;
+         at = unkept.find(L'\n', at + 1))
+        EXPECT_TRUE(at > 0 && unkept[at - 1] == L'\r') << at;
+    EXPECT_NE(unkept.find(L'\n'), std::wstring::npos);
+}
+
 TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
     const auto a = Pics(L"a", 2);
     const auto b = Pics(L"b", 3);
