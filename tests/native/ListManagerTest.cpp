@@ -129,6 +129,24 @@ TEST_F(ListManager, OpensWithTheMainWindowsListsItsDesignAndNothingSelected) {
     EXPECT_TRUE(os.dialogs.Messages.empty());
 }
 
+// Without a stored size the client area is the designed one, whatever frame the system draws
+// around it; the smallest outer size only keeps it from getting smaller.
+TEST_F(ListManager, WithoutAStoredSizeTheClientAreaIsTheDesignedOne) {
+    for (const ui::PixelSize frame : {ui::PixelSize{8, 27}, ui::PixelSize{16, 39}}) {
+        os.uiBackend.SizableFrame = frame;
+        frmFile& f = Open();
+        EXPECT_EQ(f.Form.ClientWidth(), 6720) << frame.Width;
+        EXPECT_EQ(f.Form.ClientHeight(), 7080) << frame.Height;
+        EXPECT_EQ(f.fraFile.Width(), 3180) << "the designed layout";
+        Click(f.cmdEnd);
+    }
+    // A frame thinner than the smallest size allows for: the window keeps that size.
+    os.uiBackend.SizableFrame = {4, 20};
+    frmFile& f = Open();
+    EXPECT_EQ(f.Form.Width(), 6840);
+    EXPECT_EQ(f.Form.Height(), 7485);
+}
+
 TEST_F(ListManager, ResizeLaysTheLeftFrameOverAllTheWidthTheRightColumnLeaves) {
     const struct {
         const char* ini;
