@@ -44,7 +44,8 @@ std::optional<CommandToStart> CommandToRun(std::wstring_view text, const FileTes
 
     if (text.front() == L'"') {
         const auto close = text.find(L'"', 1);
-        const std::wstring name(text.substr(1, close == std::wstring_view::npos ? close : close - 1));
+        const std::wstring name(
+            text.substr(1, close == std::wstring_view::npos ? close : close - 1));
         const auto found = name.empty() ? std::nullopt : search(name);
         if (!found)
             return std::nullopt;

@@ -17,8 +17,8 @@ std::wstring GetIniValue(const SettingsFile& ini, std::wstring_view section,
     return ini.profile.Read(section, key, ini.path, IniBufferBytes);
 }
 
-WriteStatus WriteIniValue(const SettingsFile& ini, std::wstring_view section,
-                          std::wstring_view key, std::wstring_view text) {
+WriteStatus WriteIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key,
+                          std::wstring_view text) {
     return ini.profile.Write(section, key, text, ini.path);
 }
 

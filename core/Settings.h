@@ -20,8 +20,8 @@ struct SettingsFile {
 std::wstring GetIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key);
 // Gives what became of the write, for the one caller that must tell a value the file cannot
 // hold (nothing is written then) from one it took.
-WriteStatus WriteIniValue(const SettingsFile& ini, std::wstring_view section,
-                          std::wstring_view key, std::wstring_view text);
+WriteStatus WriteIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key,
+                          std::wstring_view text);
 
 // The rounded value when `text` passes the test, else nothing.
 std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test);

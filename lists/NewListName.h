@@ -16,7 +16,7 @@ std::wstring ListFileName(std::wstring_view typed);
 enum class ListNameFault {
     ForbiddenCharacter, // \ / : * ? " < > |
     ControlCharacter,
-    DeviceName,       // a name the system keeps for a device, with any extension (IsDeviceName)
+    DeviceName, // a name the system keeps for a device, with any extension (IsDeviceName)
     NotInCodePage,
     TooLong, // for a path in the program folder
 };

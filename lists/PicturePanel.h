@@ -18,10 +18,10 @@ public:
     PicturePanel(App& app, ui::ComboBox& cmbList, ui::ListBox& lstFile, ui::ListBox& lstPath);
 
     // Writes every entry of lstPath to AppPath + ListName, with the lines of the file that were
-    // kept but not shown. True when the panel's entries may be
-    // let go: written, or never to be written because the list could not be read (it is not
-    // overwritten; entries dropped onto it are told to the user as lost). False when the write
-    // failed: the user was told, and the panel keeps its entries.
+    // kept but not shown. True when the panel's entries may be let go: written, or never to be
+    // written because the list could not be read (it is not overwritten; entries dropped onto
+    // it are told to the user as lost). False when the write failed: the user was told, and
+    // the panel keeps its entries.
     bool SaveList();
 
     enum class Switched {

@@ -1,8 +1,8 @@
 #pragma once
+#include "base/CommandLine.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
-#include "base/CommandLine.h"
 #include "platform/win32/Handles.h"
 
 #include <optional>

@@ -117,8 +117,8 @@ bool IsGone(const std::wstring& path) {
 constexpr int OwnTemporaryNames = 8;
 
 // Makes an empty file named after `base` for the new content and sets `temporary` to its name;
-// false when none could be made. The usual name comes first, so a file left there by a write that was
-// cut off is taken over. Anything else in the way (a folder of that name, a file another
+// false when none could be made. The usual name comes first, so a file left there by a write that
+// was cut off is taken over. Anything else in the way (a folder of that name, a file another
 // program holds open) is passed by for a name of this process's own that it has not used
 // before: no object left behind can block every save.
 bool CreateTemporary(const std::wstring& base, std::wstring& temporary) {
@@ -159,8 +159,8 @@ bool ReplaceFileFrom(const std::wstring& path, const std::wstring& temporaryFold
     const DWORD how = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH |
                       (temporaryFolder.empty() ? 0 : MOVEFILE_COPY_ALLOWED);
     if (!make(temporary) || !::MoveFileExW(temporary.c_str(), path.c_str(), how)) {
-        // Not checked further: the write is reported as failed, and a file left here, under a
-        // name no reader takes, is taken over by the next write.
+        // Whether it went or not, the write has failed and its caller tells the user so; one
+        // that stays, under a name no reader takes, is taken over by the next write.
         ::DeleteFileW(temporary.c_str());
         return false;
     }

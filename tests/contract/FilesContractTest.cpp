@@ -182,7 +182,8 @@ TEST_F(FilesContract, APictureOnADriveThatIsNotThereKeepsItsLine) {
     const PictureList read = ReadPictureList(os.files, dir + L"l.lst");
     EXPECT_EQ(read.Entries, std::vector<std::wstring>{dir + L"here.bmp"});
     ASSERT_TRUE(WritePictureList(os.files, dir + L"l.lst", read.Entries, read.Rest).Ok());
-    EXPECT_EQ(Lines(L"l.lst"), (std::vector<std::wstring>{away + L"usb\\x.bmp", dir + L"here.bmp"}));
+    EXPECT_EQ(Lines(L"l.lst"),
+              (std::vector<std::wstring>{away + L"usb\\x.bmp", dir + L"here.bmp"}));
 }
 
 // Characters the code page holds only as a look-alike: written, they would read back as

@@ -40,8 +40,7 @@ TEST(AfterCommand, APathWithABlankStartsThatFileAndNeverAShorterPartOfIt) {
         {L"  C:\\my tools\\mark.exe ", L"C:\\my tools\\mark.exe", L"\"C:\\my tools\\mark.exe\""},
         {L"\"C:\\my tools\\mark.exe\" /x \"a b\"", L"C:\\my tools\\mark.exe",
          L"\"C:\\my tools\\mark.exe\" /x \"a b\""},
-        {L"C:\\my tools\\mark.exe /x", L"C:\\my tools\\mark.exe",
-         L"\"C:\\my tools\\mark.exe\" /x"},
+        {L"C:\\my tools\\mark.exe /x", L"C:\\my tools\\mark.exe", L"\"C:\\my tools\\mark.exe\" /x"},
         {L"C:\\my tools\\mark", L"C:\\my tools\\mark.exe", L"\"C:\\my tools\\mark.exe\""},
         // The path that goes on past the blank names no file: C:\my.exe is not it.
         {L"C:\\my tools\\gone.exe", nullptr, nullptr},

@@ -248,8 +248,9 @@ TEST_F(ListFiles, PicturesOnADriveOrShareThatIsNotThereStayInTheirPlaces) {
     // Connected again: they are entries like any other.
     os.files.SetRootReachable(L"E:\\", true);
     os.files.SetRootReachable(L"\\\\nas\\photos\\", true);
-    EXPECT_EQ(ReadPictureList(os.files, list).Entries,
-              (std::vector<std::wstring>{L"E:\\usb\\x.jpg", P(L"b.bmp"), L"\\\\nas\\photos\\y.jpg"}));
+    EXPECT_EQ(
+        ReadPictureList(os.files, list).Entries,
+        (std::vector<std::wstring>{L"E:\\usb\\x.jpg", P(L"b.bmp"), L"\\\\nas\\photos\\y.jpg"}));
 }
 
 // A list made elsewhere may hold more than a list shows: what lies beyond comes back as it was.

@@ -757,8 +757,8 @@ TEST_F(ListManager, LinesTheListDoesNotShowAreWrittenBackInTheirPlaces) {
     Pick(again.lstSort, 2); // by path, ascending
     Click(again.cmdSort);
     Click(again.cmdEnd);
-    const std::string sorted = "C:\\P\\a.bmp\r\nE:\\usb\\x.bmp\r\n" + more +
-                               "C:\\P\\b.bmp\r\nC:\\P\\c.bmp\r\n" + beyond;
+    const std::string sorted =
+        "C:\\P\\a.bmp\r\nE:\\usb\\x.bmp\r\n" + more + "C:\\P\\b.bmp\r\nC:\\P\\c.bmp\r\n" + beyond;
     // Compared whole: a difference would print 5000 lines.
     EXPECT_TRUE(ListFile(L"a.lst") == sorted)
         << "the kept line after as many entries as before, the rest at the end";

@@ -399,7 +399,8 @@ TEST_F(SettingsWindow, AnAfterCommandTheSettingsFileCannotHoldIsToldAndNotWritte
             << "nothing written for the key";
         EXPECT_EQ(GetIniValue(r.app.Settings(), L"StartUp", L"List"), L"a.lst")
             << "the other keys are written";
-        EXPECT_EQ(r.app.State.AfterCommand, L"C:\\Tools\\☃.exe") << "it runs until the program ends";
+        EXPECT_EQ(r.app.State.AfterCommand, L"C:\\Tools\\☃.exe")
+            << "it runs until the program ends";
     }
 }
 

@@ -179,8 +179,8 @@ TEST_F(Win32StartUp, NothingButTheShortcutEverStandsInTheStartupFolder) {
     ASSERT_EQ(Make(Exe, L"S"), ShortcutResult::Done);
     {
         // Held open without sharing deletion: the move over it fails.
-        win32::FileHandle open(::CreateFileW(link_.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                             nullptr, OPEN_EXISTING, 0, nullptr));
+        win32::FileHandle open(::CreateFileW(link_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
         EXPECT_EQ(Make(Exe, L"J"), ShortcutResult::Failed);
     }
     ASSERT_EQ(Make(Exe, L"J"), ShortcutResult::Done);
