@@ -68,7 +68,7 @@ std::wstring ListNameFaultText(ListNameFault fault) {
     case ListNameFault::ControlCharacter:
         return L"リストファイル名に制御文字は使えません。";
     case ListNameFault::DeviceName:
-        return L"CON、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 は装置の名前のため、"
+        return L"CON、PRN、AUX、NUL、CONIN$、CONOUT$、COM0～COM9、LPT0～LPT9 は装置の名前のため、"
                L"リストファイル名に使えません。";
     case ListNameFault::NotInCodePage:
         return L"リストファイル名に、リストファイルとして保存できない文字が含まれています。";

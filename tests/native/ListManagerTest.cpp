@@ -580,6 +580,8 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"con .x", ListNameFault::DeviceName},
         {L"COM0", ListNameFault::DeviceName},
         {L"LPT\u00B9", ListNameFault::DeviceName}, // a superscript digit names the device too
+        {L"CONIN$", ListNameFault::DeviceName},
+        {L"conout$.x", ListNameFault::DeviceName},
         {L"雪☃", ListNameFault::NotInCodePage},
         {std::wstring(240, L'a'), ListNameFault::TooLong},
     };
