@@ -9,6 +9,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varonel {
@@ -29,9 +30,14 @@ public:
 
     // Writes every entry of lstPath to the list file in the program folder. True when the panel's
     // entries may be let go: written, or never to be written because the list could not be read (it
-    // is not overwritten; entries dropped onto it are told to the user as lost). False when the
-    // write failed: the user was told, and the panel keeps its entries.
+    // is not overwritten; entries dropped onto it are told to the user as lost), or not written
+    // but the same as the file's, so that nothing is lost. False when the write failed with
+    // changes in the panel: the user was told, and the panel keeps its entries.
     bool SaveList();
+    // SaveList before the panel's entries are left for good: the list file is what comes next.
+    // When the write fails with changes in the panel, the user is asked whether to go on without
+    // them; `goOn` is that question. True to go on, false to stay with the list.
+    bool SaveBeforeLeaving(std::wstring_view goOn);
 
     enum class Switched {
         Entries,  // the list file was read and gave entries
@@ -57,6 +63,9 @@ private:
     // Entries dropped onto a list that could not be read go when the panel lets go of them:
     // the user hears of it first.
     void AnnounceUnsavable();
+    // The write itself: true when the file now holds the panel's entries or, the write failing,
+    // when they are those it already held.
+    bool WrittenOrUnchanged();
 
     PanelInputs in_;
     ui::ComboBox& cmbList_;
@@ -65,6 +74,12 @@ private:
     // The list named by listName exists but could not be read: writing the (empty) panel over
     // it would lose its entries.
     bool unreadable_ = false;
+    // The list the entries were read from: ListName is set to the next list before the switch
+    // when the list shown is deleted.
+    std::wstring readFrom_;
+    // The entries as the list file holds them (read, or last written): the panel holds changes
+    // exactly when its entries differ from these.
+    std::vector<std::wstring> inFile_;
     // Set while the combo is put back to the list being shown: the Click that this runs is no
     // switch.
     bool reverting_ = false;

@@ -694,9 +694,10 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     const std::wstring dropped = Pic(L"C:\\P\\new.bmp");
     NativeOf(f.view.lstFile()).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
+    os.dialogs.Reply = Answer::No; // stays with the entries
     Pick(f.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
     EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
     auto kept = a;
     kept.push_back(dropped);
@@ -704,6 +705,7 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
 
     // Adding a list leaves it at the switch too: the new name waits in the combo.
     os.dialogs.InputReplies = {L"Holiday"};
+    os.dialogs.Replies = {Answer::Yes}; // to adding it; then No to leaving without the entries
     Click(f.cmdListAdd);
     EXPECT_EQ(app.State.ListName, L"a.lst");
     EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);

@@ -656,11 +656,12 @@ TEST_F(MainWindow, AListThatCannotBeWrittenKeepsTheListManagerClosed) {
     NativeOf(main.view.lstFile()).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
     const std::size_t formsBefore = os.uiBackend.Forms().size();
+    os.dialogs.Reply = Answer::No; // stays with the entries
     Click(main.cmdFile);
     EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore)
         << "its closing would read the old file here";
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
     auto entries = a;
     entries.push_back(dropped);
     EXPECT_EQ(Paths(), entries);
@@ -701,9 +702,10 @@ TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
     entries.push_back(dropped);
     os.files.FailWritesTo(Dir + L"a.lst");
 
+    os.dialogs.Reply = Answer::No; // stays with the entries
     Choose(main.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
     EXPECT_EQ(NativeOf(main.view.cmbList()).Current(), 0) << "the combo shows the list kept";
     EXPECT_EQ(main.view.cmbList().Text(), L"a.lst");
     EXPECT_EQ(app.State.ListName, L"a.lst");
