@@ -43,8 +43,9 @@ public:
         Entries,  // the list file was read and gave entries
         Empty,    // it was read and gave none, or could not be read
         NotFound, // no such list file: the panel is empty and the preview stays as it was
-        Kept,     // the list being left could not be written: the combo shows it again and the
-                  // panel keeps its entries, so the user can try again
+        Kept,     // the list being left could not be written and the user stays with its
+                  // changes: the combo shows it again and the panel keeps its entries, so the
+                  // user can try again
     };
     // The list switch without its window-specific end: writes the list being left when the
     // combo now names another one, then reads the chosen list into the panel.
@@ -74,8 +75,8 @@ private:
     // The list named by listName exists but could not be read: writing the (empty) panel over
     // it would lose its entries.
     bool unreadable_ = false;
-    // The list the entries were read from: ListName is set to the next list before the switch
-    // when the list shown is deleted.
+    // The list the entries were read from, which the messages about them name: when the list
+    // shown is deleted, ListName is set to the next one before the switch.
     std::wstring readFrom_;
     // The entries as the list file holds them (read, or last written): the panel holds changes
     // exactly when its entries differ from these.
