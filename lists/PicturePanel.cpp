@@ -16,8 +16,8 @@ bool PicturePanel::SaveList() {
     if (WrittenOrUnchanged())
         return true;
     in_.dialogs.Message(L"リストファイル「" + in_.listName +
-                            L"」に書き込めませんでした。\n変更は保存されていません。",
-                        MessageKind::Error);
+                            L"」に書き込めませんでした。\r\n変更は保存されていません。",
+                        MessageKind::Information);
     return false;
 }
 
@@ -38,7 +38,7 @@ bool PicturePanel::SaveBeforeLeaving(std::wstring_view goOn) {
 // when nothing was changed since it was read, nothing is lost and nobody need hear of it.
 bool PicturePanel::WrittenOrUnchanged() {
     std::vector<std::wstring> paths = Paths();
-    if (WritePictureList(in_.files, in_.folder + in_.listName, paths).Ok()) {
+    if (WritePictureList(in_.files, in_.folder + in_.listName, paths, rest_).Ok()) {
         inFile_ = std::move(paths);
         return true;
     }
@@ -77,6 +77,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     readFrom_ = in_.listName;
     unreadable_ = false;
     inFile_.clear();
+    rest_ = {};
 
     const PictureList list = ReadPictureList(in_.files, in_.folder + in_.listName);
     if (list.Status == ReadStatus::NotFound)
@@ -89,6 +90,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     }
     Append(list.Entries);
     inFile_ = list.Entries;
+    rest_ = list.Rest;
     return list.Entries.empty() ? Switched::Empty : Switched::Entries;
 }
 

@@ -3,6 +3,7 @@
 // (cmbList), the entries' file names (lstFile) and full paths (lstPath), always the same
 // entries in the same order, and a sorted scratch list (lstWork).
 
+#include "core/ListFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/ui/Toolkit.h"
@@ -28,11 +29,12 @@ public:
     PicturePanel(PanelInputs inputs, ui::ComboBox& cmbList, ui::ListBox& lstFile,
                  ui::ListBox& lstPath);
 
-    // Writes every entry of lstPath to the list file in the program folder. True when the panel's
-    // entries may be let go: written, or never to be written because the list could not be read (it
-    // is not overwritten; entries dropped onto it are told to the user as lost), or not written
-    // but the same as the file's, so that nothing is lost. False when the write failed with
-    // changes in the panel: the user was told, and the panel keeps its entries.
+    // Writes every entry of lstPath to the list file in the program folder, with the lines of
+    // the file that were kept but not shown. True when the panel's entries may be let go:
+    // written, or never to be written because the list could not be read (it is not
+    // overwritten; entries dropped onto it are told to the user as lost), or not written but
+    // the same as the file's, so that nothing is lost. False when the write failed with changes
+    // in the panel: the user was told, and the panel keeps its entries.
     bool SaveList();
     // SaveList before the panel's entries are left for good: the list file is what comes next.
     // When the write fails with changes in the panel, the user is asked whether to go on without
@@ -75,6 +77,9 @@ private:
     // The list named by listName exists but could not be read: writing the (empty) panel over
     // it would lose its entries.
     bool unreadable_ = false;
+    // The lines of that file kept without being shown (pictures on a drive that is not there,
+    // lines beyond MaxListEntries): written back with the entries.
+    ListRest rest_;
     // The list the entries were read from, which the messages about them name: when the list
     // shown is deleted, ListName is set to the next one before the switch.
     std::wstring readFrom_;

@@ -8,13 +8,14 @@
 # The list file is made read-only by a read-only bind mount over it (as root the file's mode
 # does not stop Wine), in a mount namespace of this run's own, so that nothing outside it sees
 # the mount and it goes when the run ends. The Wine server opens the files, so it starts in
-# here too: the one of the prefix is let go first.
+# here too: the one of the prefix is let go first. Mounting needs root: without it the run is
+# skipped (exit code 77).
 if [ -z "${VARONEL_OWN_MOUNTS:-}" ]; then
     : "${WINEPREFIX:?black-box tests need a private WINEPREFIX}"
     wineserver -w 2>/dev/null || true
     if ! unshare --mount --propagation private true 2>/dev/null; then
-        echo "FAIL: a mount namespace of its own is needed (run as root)" >&2
-        exit 1
+        echo "skipped: a mount namespace of its own needs root" >&2
+        exit 77
     fi
     VARONEL_OWN_MOUNTS=1 exec unshare --mount --propagation private bash "$0" "$@"
 fi
