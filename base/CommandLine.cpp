@@ -29,6 +29,18 @@ bool HasFolder(std::wstring_view name) {
     return name.find_first_of(L"\\/:") != std::wstring_view::npos;
 }
 
+// Whether the text after a blank reads as the rest of a path that holds the blank, as
+// "tools\mark.exe" of C:\my tools\mark.exe does: its first word goes on into a folder and is
+// not a path of its own (a drive, a share or a quote starts an argument).
+bool GoesOnAsAPath(std::wstring_view rest) {
+    rest = Trimmed(rest);
+    const std::wstring_view word = rest.substr(0, rest.find_first_of(L" \t"));
+    if (word.find(L'\\') == std::wstring_view::npos)
+        return false;
+    const bool drive = word.size() >= 2 && word[1] == L':';
+    return !drive && word.front() != L'\\' && word.front() != L'"';
+}
+
 } // namespace
 
 std::optional<CommandToStart> CommandToRun(std::wstring_view text, const FileTest& isFile,
@@ -62,7 +74,7 @@ std::optional<CommandToStart> CommandToRun(std::wstring_view text, const FileTes
         const std::wstring name(text.substr(0, *end));
         const bool shorter = *end < text.size();
         // The system would add ".exe" to C:\my of C:\my tools\mark.exe and start another program.
-        if (shorter && HasFolder(name)) {
+        if (shorter && HasFolder(name) && GoesOnAsAPath(text.substr(*end))) {
             if (isFile(name))
                 return Started(name, text.substr(*end));
             continue;

@@ -24,7 +24,8 @@ using ProgramSearch = std::function<std::optional<std::wstring>(const std::wstri
 // quoted start is the program and the rest its arguments; an unquoted text is cut at a blank,
 // the longest program that is found winning. A shorter part of a path that goes on past a
 // blank is taken only when it names a file exactly as written: C:\my never starts C:\my.exe
-// in place of C:\my tools\mark.exe. Nothing when no program is found.
+// in place of C:\my tools\mark.exe, while C:\tools\mark /x starts C:\tools\mark.exe as the
+// system would. Nothing when no program is found.
 std::optional<CommandToStart> CommandToRun(std::wstring_view text, const FileTest& isFile,
                                            const ProgramSearch& search);
 

@@ -48,6 +48,10 @@ TEST(AfterCommand, APathWithABlankStartsThatFileAndNeverAShorterPartOfIt) {
         {L"C:\\my", L"C:\\my.exe", L"\"C:\\my.exe\""},
         {L"C:\\tools\\mark.exe C:\\pics\\a b.bmp", L"C:\\tools\\mark.exe",
          L"\"C:\\tools\\mark.exe\" C:\\pics\\a b.bmp"},
+        // A program named without ".exe" and given arguments, as the system starts it.
+        {L"C:\\tools\\mark /x", L"C:\\tools\\mark.exe", L"\"C:\\tools\\mark.exe\" /x"},
+        {L"C:\\tools\\mark C:\\pics\\a b.bmp", L"C:\\tools\\mark.exe",
+         L"\"C:\\tools\\mark.exe\" C:\\pics\\a b.bmp"},
         {L"notepad x.txt", L"C:\\Windows\\notepad.exe", L"\"C:\\Windows\\notepad.exe\" x.txt"},
         {L"notepad.exe", L"C:\\Windows\\notepad.exe", L"\"C:\\Windows\\notepad.exe\""},
         {L"\"notepad\"   x.txt", L"C:\\Windows\\notepad.exe",
