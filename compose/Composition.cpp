@@ -1,5 +1,6 @@
 #include "compose/Composition.h"
 
+#include "compose/DisplayTypes.h"
 #include "compose/ImageCanvas.h"
 #include "compose/Layout.h"
 #include "compose/Plan.h"
@@ -44,8 +45,9 @@ Composed ComposeWallpaper(const CompositionRequest& request, const CompositionSe
         return pictures.SaveBmp(request.Bitmap, *picture, part) ? Composed::Saved
                                                                 : Composed::NotSaved;
     };
-    // The enlarged type is the picture itself; the desktop stretches it.
-    if (request.Type == DisplayType::Enlarged)
+    // A type whose file is the picture itself leaves the stretching to the desktop.
+    const DisplayTypeRow* row = RowOf(request.Type);
+    if (row && row->File == WallpaperFile::PictureItself)
         return writeDecoded({0, 0, size.Width, size.Height});
 
     const std::optional<Plan> plan =

@@ -5,17 +5,6 @@
 
 namespace varonel {
 
-DesktopStyle DesktopStyleFor(DisplayType type) {
-    switch (type) {
-    case DisplayType::Normal:
-        return {L"0", L"0"}; // once, centred: the composed file is screen-sized
-    case DisplayType::Enlarged:
-        return {L"2", L"0"}; // stretched to the screen
-    default:
-        return {L"0", L"1"}; // tiled from the top-left corner
-    }
-}
-
 Rgb DesktopBackground(App& app) {
     return BackgroundColour(app.Os.desktop.BackgroundColourText());
 }
@@ -66,7 +55,10 @@ void ApplyWallpaper(App& app) {
 
 bool RecomposeForScreen(App& app) {
     const auto& last = app.State.LastComposed;
-    if (!last || last->Request.Type == DisplayType::Enlarged)
+    if (!last)
+        return false;
+    const DisplayTypeRow* row = RowOf(last->Request.Type);
+    if (!row || !row->RecomposedForScreen)
         return false;
     const ScreenSize now = app.Os.desktop.PrimaryScreen();
     if (now.Width == last->Screen.Width && now.Height == last->Screen.Height)
