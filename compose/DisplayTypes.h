@@ -17,6 +17,8 @@ enum class WallpaperFile {
     ScreenLayout,  // a screen-sized canvas that the type's layout draws
     TileLayout,    // a tile that the type's layout draws, for the desktop to repeat
     PictureItself, // the picture as it is, for the desktop to stretch
+    ScaledToCover, // a screen-sized canvas that the scaled picture covers (Scaling.h)
+    ScaledToFit,   // a screen-sized canvas that shows the whole scaled picture (Scaling.h)
 };
 
 // The desktop's two values that say how it shows the file.
@@ -60,7 +62,7 @@ inline constexpr DesktopStyle Stretched{L"2", L"0"};
 inline constexpr DesktopStyle TiledFromTopLeft{L"0", L"1"};
 
 // Indexed by code.
-inline constexpr std::array<DisplayTypeRow, 9> DisplayTypeTable{{
+inline constexpr std::array<DisplayTypeRow, 11> DisplayTypeTable{{
     {DisplayType::Normal, WallpaperFile::ScreenLayout, DrawNormal, OnceCentred, true},
     {DisplayType::Tiled, WallpaperFile::TileLayout, DrawTile, TiledFromTopLeft, true},
     {DisplayType::Enlarged, WallpaperFile::PictureItself, nullptr, Stretched, false},
@@ -73,6 +75,8 @@ inline constexpr std::array<DisplayTypeRow, 9> DisplayTypeTable{{
      TiledFromTopLeft, true},
     {DisplayType::HorizontalLines, WallpaperFile::TileLayout, layouts::HorizontalLines,
      TiledFromTopLeft, true},
+    {DisplayType::Fill, WallpaperFile::ScaledToCover, nullptr, OnceCentred, true},
+    {DisplayType::Fit, WallpaperFile::ScaledToFit, nullptr, OnceCentred, true},
 }};
 
 constexpr bool RowsInCodeOrder() {
