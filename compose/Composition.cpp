@@ -79,18 +79,32 @@ Composed ComposeScaled(const CompositionRequest& request, const CompositionServi
     if (Image::StrideOf(screen.Width) * static_cast<std::size_t>(screen.Height) >
         ImageCanvas::MaxBytes)
         return Composed::NotSaved;
-    // A JPEG is decoded at the smallest size its decoder reduces to that still has at least the
-    // scaled picture's pixels: less to decode, and the resampler still only shrinks or enlarges
-    // from full detail.
-    const std::optional<Image> source = picture.ReadCovering({placement->Width, placement->Height});
-    if (!source)
-        return Composed::NotSaved;
     auto canvas = Image::Allocate(static_cast<std::uint64_t>(screen.Width),
                                   static_cast<std::uint64_t>(screen.Height));
     if (!canvas)
         return Composed::NotSaved;
     canvas->Fill(services.Background);
-    DrawScaled(*source, *placement, *canvas);
+    // A JPEG is decoded at the smallest size its decoder reduces to that still has at least the
+    // scaled picture's pixels: less to decode, and the filter still works from at least as
+    // many pixels as it makes.
+    const PictureSize box{placement->Width, placement->Height};
+    const Picture::Covering covering = picture.CoveringFor(box);
+    ScaledDrawing drawing(covering.Size, *placement, *canvas);
+    if (drawing.RowCount() == 0)
+        return Save(request, services, *canvas);
+    if (picture.Turn() == Orientation::AsStored) {
+        // Rows go through the filter as they are decoded: the canvas and a few rows are held.
+        if (!picture.ReadCoveringRows(covering, drawing.FirstRow(), drawing.RowCount(), drawing) ||
+            !drawing.Complete())
+            return Composed::NotSaved;
+    } else {
+        // A turned photo's upright rows each need every stored row: it is turned whole.
+        const std::optional<Image> source = picture.ReadCovering(box);
+        if (!source || source->Size() != covering.Size)
+            return Composed::NotSaved;
+        for (int y = drawing.FirstRow(); y < drawing.FirstRow() + drawing.RowCount(); ++y)
+            drawing.TakeRow(y, source->Row(y));
+    }
     return Save(request, services, *canvas);
 }
 

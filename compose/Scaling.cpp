@@ -92,41 +92,11 @@ struct Light {
             Encoded[static_cast<std::size_t>(i)] =
                 static_cast<std::uint8_t>(std::lround(ToSrgb(i / double{LinearSteps}) * 255));
     }
-    std::uint8_t Encode(float linear) const {
-        const float at = linear * LinearSteps + 0.5f;
-        // Lanczos's negative lobes overshoot; what lies beyond black or white is clipped.
-        if (!(at > 0))
-            return Encoded[0];
-        if (at >= LinearSteps)
-            return Encoded[LinearSteps];
-        return Encoded[static_cast<std::size_t>(at)];
-    }
 };
 
 const Light& Lights() {
     static const Light light;
     return light;
-}
-
-// One source row resampled across: the visible columns, three linear channels each.
-void ResampleRow(const std::uint8_t* row, const Taps& across, const Light& light, float* out) {
-    const auto columns = static_cast<int>(across.First.size());
-    for (int j = 0; j < columns; ++j) {
-        const std::uint8_t* p =
-            row + 3 * static_cast<std::size_t>(across.First[static_cast<std::size_t>(j)]);
-        const float* w =
-            &across.Weights[static_cast<std::size_t>(j) * static_cast<std::size_t>(across.Widest)];
-        float b = 0, g = 0, r = 0;
-        const int count = across.Count[static_cast<std::size_t>(j)];
-        for (int i = 0; i < count; ++i, p += 3) {
-            b += w[i] * light.Linear[p[0]];
-            g += w[i] * light.Linear[p[1]];
-            r += w[i] * light.Linear[p[2]];
-        }
-        out[3 * j] = b;
-        out[3 * j + 1] = g;
-        out[3 * j + 2] = r;
-    }
 }
 
 std::optional<int> Rounded(std::int64_t numerator, std::int64_t denominator) {
@@ -166,50 +136,164 @@ std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int sc
     return placement;
 }
 
-void DrawScaled(const Image& source, const ScaledPlacement& placement, Image& canvas) {
-    // The canvas's columns and rows that the scaled picture covers.
-    const Coord left = std::max<Coord>(0, placement.At.X);
-    const Coord right = std::min<Coord>(canvas.Width(), placement.At.X + placement.Width);
-    const Coord top = std::max<Coord>(0, placement.At.Y);
-    const Coord bottom = std::min<Coord>(canvas.Height(), placement.At.Y + placement.Height);
-    if (left >= right || top >= bottom)
-        return;
-    const auto columns = static_cast<int>(right - left);
-    const auto rows = static_cast<int>(bottom - top);
-    const Taps across = TapsFor(source.Width(), placement.Width, left - placement.At.X, columns);
-    const Taps down = TapsFor(source.Height(), placement.Height, top - placement.At.Y, rows);
-    const Light& light = Lights();
+struct ScaledDrawing::Work {
+    Taps Across;
+    Taps Down;
+    int FirstColumn = 0; // of the source: the first that any tap reads
+    int Columns = 0;     // of the source, from FirstColumn on
+    std::vector<Pixel4> Linear;
+    std::vector<Pixel4> Ring;        // as many rows as an output row takes at most
+    std::vector<int> Held;           // the source row in each of the ring's slots, -1 for none
+    std::vector<const Pixel4*> Rows; // the ring's rows that one output row takes
+    std::vector<std::uint8_t> Staging;
+};
 
-    // Source rows resampled across, kept in a ring as long as an output row still needs them:
-    // the output rows' taps move down the source, so a ring of the widest tap count holds every
-    // row that one output row takes.
-    const auto ringRows = static_cast<std::size_t>(down.Widest);
-    const std::size_t rowFloats = 3 * static_cast<std::size_t>(columns);
-    std::vector<float> ring(ringRows * rowFloats);
-    std::vector<int> held(ringRows, -1);
-    std::vector<float> sum(rowFloats);
-    for (int y = 0; y < rows; ++y) {
-        const int first = down.First[static_cast<std::size_t>(y)];
-        const int count = down.Count[static_cast<std::size_t>(y)];
-        const float* w =
-            &down.Weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(down.Widest)];
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int i = 0; i < count; ++i) {
-            const int sourceRow = first + i;
-            const std::size_t slot = static_cast<std::size_t>(sourceRow) % ringRows;
-            float* resampled = &ring[slot * rowFloats];
-            if (held[slot] != sourceRow) {
-                ResampleRow(source.Row(sourceRow), across, light, resampled);
-                held[slot] = sourceRow;
-            }
-            const float weight = w[i];
-            for (std::size_t k = 0; k < rowFloats; ++k)
-                sum[k] += weight * resampled[k];
+ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placement, Image& canvas)
+    : source_(source), canvas_(canvas) {
+    left_ = static_cast<int>(std::max<Coord>(0, placement.At.X));
+    top_ = static_cast<int>(std::max<Coord>(0, placement.At.Y));
+    const Coord right = std::min<Coord>(canvas.Width(), placement.At.X + placement.Width);
+    const Coord bottom = std::min<Coord>(canvas.Height(), placement.At.Y + placement.Height);
+    if (left_ >= right || top_ >= bottom || source.Width <= 0 || source.Height <= 0)
+        return;
+    columns_ = static_cast<int>(right - left_);
+    rows_ = static_cast<int>(bottom - top_);
+    work_ = std::make_unique<Work>();
+    Work& w = *work_;
+    w.Across = TapsFor(source.Width, placement.Width, left_ - placement.At.X, columns_);
+    w.Down = TapsFor(source.Height, placement.Height, top_ - placement.At.Y, rows_);
+    w.FirstColumn = w.Across.First.front();
+    w.Columns = w.Across.First.back() + w.Across.Count.back() - w.FirstColumn;
+    firstRow_ = w.Down.First.front();
+    lastRow_ = w.Down.First.back() + w.Down.Count.back() - 1;
+    // Room past the last column for the zero-weighted taps of the widest reach: every output
+    // pixel runs over the same number of taps, four pixels at once.
+    w.Linear.assign(static_cast<std::size_t>(w.Columns + w.Across.Widest), Pixel4{0, 0, 0, 0});
+    const auto ringRows = static_cast<std::size_t>(w.Down.Widest);
+    w.Ring.resize(ringRows * static_cast<std::size_t>(columns_));
+    w.Held.assign(ringRows, -1);
+    w.Rows.resize(ringRows);
+    w.Staging.resize(Image::StrideOf(source.Width) * static_cast<std::size_t>(StagedRows));
+}
+
+ScaledDrawing::~ScaledDrawing() = default;
+
+int ScaledDrawing::Place(int y, int count, std::uint8_t** rows) {
+    const int placed = std::min(count, StagedRows);
+    const std::size_t stride = Image::StrideOf(source_.Width);
+    for (int i = 0; i < placed; ++i)
+        rows[i] = work_->Staging.data() + stride * static_cast<std::size_t>(i);
+    staged_ = y;
+    return placed;
+}
+
+bool ScaledDrawing::Filled(int y, int count) {
+    const std::size_t stride = Image::StrideOf(source_.Width);
+    for (int i = 0; i < count; ++i)
+        TakeRow(firstRow_ + y + i,
+                work_->Staging.data() + stride * static_cast<std::size_t>(y + i - staged_));
+    return true;
+}
+
+void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
+    if (!work_ || y < firstRow_ || y > lastRow_)
+        return;
+    Work& w = *work_;
+    const Light& light = Lights();
+    // The row in linear light, then resampled across into its slot of the ring.
+    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(w.Columns); ++x, p += 3)
+        w.Linear[x] = Pixel4{light.Linear[p[0]], light.Linear[p[1]], light.Linear[p[2]], 0};
+    const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
+    Pixel4* resampled = &w.Ring[slot * static_cast<std::size_t>(columns_)];
+    const auto widest = static_cast<std::size_t>(w.Across.Widest);
+    const auto columns = static_cast<std::size_t>(columns_);
+    const auto source = [&w](std::size_t j) {
+        return &w.Linear[static_cast<std::size_t>(w.Across.First[j] - w.FirstColumn)];
+    };
+    const auto weightsOf = [&w, widest](std::size_t j) { return &w.Across.Weights[j * widest]; };
+    std::size_t j = 0;
+    // Four pixels at once, each its own sum: the additions do not wait on one another.
+    for (; j + 4 <= columns; j += 4) {
+        const Pixel4 *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
+        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
+                    *w3 = weightsOf(j + 3);
+        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::size_t i = 0; i < widest; ++i) {
+            a0 += w0[i] * s0[i];
+            a1 += w1[i] * s1[i];
+            a2 += w2[i] * s2[i];
+            a3 += w3[i] * s3[i];
         }
-        std::uint8_t* out =
-            canvas.Row(static_cast<int>(top) + y) + 3 * static_cast<std::size_t>(left);
-        for (std::size_t k = 0; k < rowFloats; ++k)
-            out[k] = light.Encode(sum[k]);
+        resampled[j] = a0;
+        resampled[j + 1] = a1;
+        resampled[j + 2] = a2;
+        resampled[j + 3] = a3;
+    }
+    for (; j < columns; ++j) {
+        const Pixel4* s0 = source(j);
+        const float* w0 = weightsOf(j);
+        Pixel4 a0{0, 0, 0, 0};
+        for (std::size_t i = 0; i < widest; ++i)
+            a0 += w0[i] * s0[i];
+        resampled[j] = a0;
+    }
+    w.Held[slot] = y;
+    // Every output row whose last tap this row is can now be made.
+    while (done_ < rows_) {
+        const auto d = static_cast<std::size_t>(done_);
+        if (w.Down.First[d] + w.Down.Count[d] - 1 > y)
+            break;
+        MakeRow(done_);
+        ++done_;
+    }
+}
+
+void ScaledDrawing::MakeRow(int y) {
+    Work& w = *work_;
+    const Light& light = Lights();
+    const auto yy = static_cast<std::size_t>(y);
+    const int first = w.Down.First[yy];
+    const auto taps = static_cast<std::size_t>(w.Down.Count[yy]);
+    const float* weights = &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)];
+    const auto columns = static_cast<std::size_t>(columns_);
+    for (std::size_t i = 0; i < taps; ++i)
+        w.Rows[i] = &w.Ring[(static_cast<std::size_t>(first) + i) % w.Held.size() * columns];
+    std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
+    const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
+    const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
+    const Pixel4 low{0, 0, 0, 0};
+    const auto encode = [&](Pixel4 sum, std::uint8_t* to) {
+        // Lanczos's negative lobes overshoot: what lies beyond black or white is clipped.
+        Pixel4 at = sum * scale + half;
+        at = at < low ? low : at;
+        at = at > scale ? scale : at;
+        const auto index = __builtin_convertvector(at, Index4);
+        to[0] = light.Encoded[static_cast<std::size_t>(index[0])];
+        to[1] = light.Encoded[static_cast<std::size_t>(index[1])];
+        to[2] = light.Encoded[static_cast<std::size_t>(index[2])];
+    };
+    std::size_t k = 0;
+    for (; k + 4 <= columns; k += 4, out += 12) {
+        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::size_t i = 0; i < taps; ++i) {
+            const float weight = weights[i];
+            const Pixel4* r = w.Rows[i] + k;
+            a0 += weight * r[0];
+            a1 += weight * r[1];
+            a2 += weight * r[2];
+            a3 += weight * r[3];
+        }
+        encode(a0, out);
+        encode(a1, out + 3);
+        encode(a2, out + 6);
+        encode(a3, out + 9);
+    }
+    for (; k < columns; ++k, out += 3) {
+        Pixel4 a0{0, 0, 0, 0};
+        for (std::size_t i = 0; i < taps; ++i)
+            a0 += weights[i] * w.Rows[i][k];
+        encode(a0, out);
     }
 }
 
