@@ -1,6 +1,6 @@
 #pragma once
 // The display types and the positions. Each value is the code that the settings file stores as
-// one digit and the index of its label in the combo boxes (compose/Labels.h), so the values are
+// a number and the index of its label in the combo boxes (compose/Labels.h), so the values are
 // part of the file format. Codes are read as numbers; one outside 0 to 10 keeps its value and
 // has no layout. What each type composes and how the desktop shows it: compose/DisplayTypes.h.
 

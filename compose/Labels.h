@@ -1,6 +1,6 @@
 #pragma once
 // The Japanese labels of the display types and positions. A code is the 0-based index of its
-// label in the combo boxes and the settings file stores that digit, so each table is indexed by
+// label in the combo boxes and the settings file stores that number, so each table is indexed by
 // code and its order is part of the file format.
 
 #include "compose/DisplayCodes.h"
