@@ -32,7 +32,8 @@ struct ScaledFixture : AppFixture {
     std::optional<Image> Compose(int type, int point) {
         app.State.WallType = type;
         app.State.WallPoint = point;
-        if (ComposeCurrent(app) != Composed::Saved)
+        if (ComposeCurrent(app.Os, app.State.Choice(), app.State.Options(),
+                           app.State.LastComposed) != Composed::Saved)
             return std::nullopt;
         return ComposedPicture();
     }
