@@ -122,7 +122,7 @@ TEST(Win32MainWindow, TypeAndPositionBoxesShowEveryEntryWhole) {
     win32::Win32Platform os;
     App app{os.Services(), os.ui};
     Windows windows(app);
-    FixPaths(app);
+    FixPaths(app.State, app.Os.process);
     app.State.AppPath = folder.Path();
     app.State.IniPath = folder.Path() + L"Varonel.Ini";
     app.State.BmpPath = folder.Path() + L"Varonel.Bmp";
