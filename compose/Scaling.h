@@ -36,9 +36,7 @@ std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int sc
 // It is fed with the source's rows from the top down as a decoder hands them: each row is
 // resampled across as it comes and kept only while an output row still needs it, so a few rows
 // of the source are held, never the whole. The sink's row y is source row FirstRow() + y: the
-// rows above and below those that the canvas shows are never asked for. Rows handed as a sink
-// are filtered on threads of their own, one a vertical stripe of the canvas, while the decoder
-// goes on; the result is the same, byte for byte, however many stripes there are.
+// rows above and below those that the canvas shows are never asked for.
 class ScaledDrawing final : public RowSink {
 public:
     // `source` is the size of the whole picture as it is decoded; `canvas` must outlive this.
@@ -56,8 +54,8 @@ public:
 
     // Source row `y` (of the whole picture), 3 * width bytes, drawn on this thread.
     void TakeRow(int y, const std::uint8_t* row);
-    // Waits until the rows handed as a sink are drawn; true when every canvas row the picture
-    // covers is drawn.
+    // Waits until the rows handed as a sink are drawn (they are filtered on a thread of their
+    // own, while the decoder goes on); true when every canvas row the picture covers is drawn.
     bool Finish();
 
 private:
