@@ -94,9 +94,8 @@ Composed ComposeScaled(const CompositionRequest& request, const CompositionServi
         return Save(request, services, *canvas);
     if (picture.Turn() == Orientation::AsStored) {
         // Rows go through the filter as they are decoded: the canvas and a few rows are held.
-        const bool read =
-            picture.ReadCoveringRows(covering, drawing.FirstRow(), drawing.RowCount(), drawing);
-        if (!drawing.Finish() || !read)
+        if (!picture.ReadCoveringRows(covering, drawing.FirstRow(), drawing.RowCount(), drawing) ||
+            !drawing.Complete())
             return Composed::NotSaved;
     } else {
         // A turned photo's upright rows each need every stored row: it is turned whole.
@@ -105,8 +104,6 @@ Composed ComposeScaled(const CompositionRequest& request, const CompositionServi
             return Composed::NotSaved;
         for (int y = drawing.FirstRow(); y < drawing.FirstRow() + drawing.RowCount(); ++y)
             drawing.TakeRow(y, source->Row(y));
-        if (!drawing.Finish())
-            return Composed::NotSaved;
     }
     return Save(request, services, *canvas);
 }

@@ -52,31 +52,25 @@ public:
     int Place(int y, int count, std::uint8_t** rows) override;
     bool Filled(int y, int count) override;
 
-    // Source row `y` (of the whole picture), 3 * width bytes, drawn on this thread.
+    // Source row `y` (of the whole picture), 3 * width bytes.
     void TakeRow(int y, const std::uint8_t* row);
-    // Waits until the rows handed as a sink are drawn (they are filtered on a thread of their
-    // own, while the decoder goes on); true when every canvas row the picture covers is drawn.
-    bool Finish();
+    // Every canvas row the picture covers has been drawn.
+    bool Complete() const { return done_ == rows_; }
 
 private:
     static constexpr int StagedRows = 16;
     // Blue, green, red and an unused lane, worked on as one: four at once on any x86-64.
     using Pixel4 = float __attribute__((vector_size(16)));
     using Index4 = int __attribute__((vector_size(16)));
-    struct Stripe;
-    struct Batch;
-    struct Pipeline;
     struct Work;
-    void TakeRow(Stripe& stripe, int y, const std::uint8_t* row);
-    void MakeRow(Stripe& stripe, int y);
-    void TakeRows(const Batch& batch);
-    void FilterBatches(std::size_t stripe);
-    void HandOn();
+    void MakeRow(int y);
 
     PictureSize source_;
     Image& canvas_;
-    int top_ = 0, rows_ = 0;
+    int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0;
     int firstRow_ = 0, lastRow_ = -1;
+    int staged_ = 0; // the source row in the staging's first place, as the sink counts
+    int done_ = 0;   // canvas rows made
     std::unique_ptr<Work> work_;
 };
 
