@@ -215,6 +215,45 @@ TEST_F(UiContract, AFormUnloadedWhileItsPopupIsOpenRunsNoChoice) {
     EXPECT_EQ(clicks, 0);
 }
 
+// ---- Idle work
+
+TEST_F(UiContract, IdleWorkRunsOnceForTheRequestsBeforeItAndNeverOnceCancelled) {
+    int runs = 0;
+    ui::IdleTask task(app);
+    task.OnIdle = [&] { ++runs; };
+    task.Request();
+    task.Request();
+    fixture->LetTimeRun(100);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(task.Requested());
+
+    task.OnIdle = [&] {
+        if (++runs < 4)
+            task.Request(); // work that stopped for the user asks again
+    };
+    task.Request();
+    fixture->LetTimeRun(200);
+    EXPECT_EQ(runs, 4);
+    EXPECT_FALSE(task.InputWaiting());
+
+    // The in-memory backend runs the work at once (its user waits for the program); the
+    // system's loop later. Work not run by the time it is cancelled or destroyed never runs.
+    task.OnIdle = [&] { ++runs; };
+    task.Request();
+    const int ranAtOnce = runs - 4;
+    task.Cancel();
+    int gone = 0;
+    {
+        ui::IdleTask destroyed(app);
+        destroyed.OnIdle = [&] { ++gone; };
+        destroyed.Request();
+    }
+    const int goneAtOnce = gone;
+    fixture->LetTimeRun(100);
+    EXPECT_EQ(runs, 4 + ranAtOnce);
+    EXPECT_EQ(gone, goneAtOnce);
+}
+
 // ---- Timer
 
 TEST_F(UiContract, ATimerTicksWhileItsFormIsLoadedAndItsIntervalIsNotZero) {
