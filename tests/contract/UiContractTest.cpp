@@ -218,11 +218,13 @@ TEST_F(UiContract, AFormUnloadedWhileItsPopupIsOpenRunsNoChoice) {
 // ---- Idle work
 
 TEST_F(UiContract, IdleWorkRunsOnceForTheRequestsBeforeItAndNeverOnceCancelled) {
+    fixture->HoldIdleWork();
     int runs = 0;
     ui::IdleTask task(app);
     task.OnIdle = [&] { ++runs; };
     task.Request();
     task.Request();
+    EXPECT_EQ(runs, 0) << "not inside the request";
     fixture->LetTimeRun(100);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(task.Requested());
@@ -236,11 +238,7 @@ TEST_F(UiContract, IdleWorkRunsOnceForTheRequestsBeforeItAndNeverOnceCancelled) 
     EXPECT_EQ(runs, 4);
     EXPECT_FALSE(task.InputWaiting());
 
-    // The in-memory backend runs the work at once (its user waits for the program); the
-    // system's loop later. Work not run by the time it is cancelled or destroyed never runs.
-    task.OnIdle = [&] { ++runs; };
     task.Request();
-    const int ranAtOnce = runs - 4;
     task.Cancel();
     int gone = 0;
     {
@@ -248,10 +246,9 @@ TEST_F(UiContract, IdleWorkRunsOnceForTheRequestsBeforeItAndNeverOnceCancelled) 
         destroyed.OnIdle = [&] { ++gone; };
         destroyed.Request();
     }
-    const int goneAtOnce = gone;
     fixture->LetTimeRun(100);
-    EXPECT_EQ(runs, 4 + ranAtOnce);
-    EXPECT_EQ(gone, goneAtOnce);
+    EXPECT_EQ(runs, 4) << "cancelled";
+    EXPECT_EQ(gone, 0) << "destroyed";
 }
 
 // ---- Timer
