@@ -89,6 +89,10 @@ void Preview::DecodeWaiting(bool yielding) {
     if (!pending_)
         return;
     const ui::Form& form = c_.imgImage.Owner();
+    if (!form.Loaded()) { // the window closed before it was idle
+        pending_.reset();
+        return;
+    }
     const PictureSize box{form.TwipsToPixels(c_.imgImage.Width()),
                           form.TwipsToPixels(c_.imgImage.Height())};
     bool overtaken = false;

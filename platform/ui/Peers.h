@@ -308,8 +308,8 @@ public:
     // the input and the painting already waiting, also inside a modal loop. Works run in the
     // order asked; one asked while they run waits for the next time.
     virtual void WhenIdle(std::function<void()> work) = 0;
-    // True while keys or mouse buttons of the user wait to be handled: long work that the next
-    // input may make useless can stop and be asked for again.
+    // True while a key or mouse button that the user pressed waits to be handled: long work
+    // that the next input may make useless can stop and be asked for again.
     virtual bool InputWaiting() = 0;
 
     // The hourglass over every window of the program, or the normal pointers again.

@@ -560,8 +560,20 @@ void Win32Backend::WhenIdle(std::function<void()> work) {
         RunIdleWork(); // no timer to be had: the work runs now rather than never
 }
 
+// A key or button going down, not one let go: the release of a key that moved the selection
+// leaves the work for the new entry to finish. PM_QS_INPUT alone delivers no sent message, so
+// no window procedure runs inside the work that asks.
 bool Win32Backend::InputWaiting() {
-    return HIWORD(::GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0;
+    if (HIWORD(::GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) == 0)
+        return false;
+    const auto waiting = [](UINT first, UINT last) {
+        MSG message;
+        return ::PeekMessageW(&message, nullptr, first, last,
+                              PM_NOREMOVE | PM_NOYIELD | PM_QS_INPUT) != 0;
+    };
+    return waiting(WM_KEYDOWN, WM_KEYDOWN) || waiting(WM_SYSKEYDOWN, WM_SYSKEYDOWN) ||
+           waiting(WM_LBUTTONDOWN, WM_LBUTTONDOWN) || waiting(WM_RBUTTONDOWN, WM_RBUTTONDOWN) ||
+           waiting(WM_MBUTTONDOWN, WM_MBUTTONDOWN);
 }
 
 void CALLBACK Win32Backend::IdleElapsed(HWND, UINT, UINT_PTR id, DWORD) noexcept {
