@@ -2,6 +2,10 @@
 
 #include "core/Wallpaper.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace varonel {
@@ -20,6 +24,30 @@ std::wstring SizeText(int width, int height) {
     return L"X=" + std::to_wstring(width) + L" Y=" + std::to_wstring(height);
 }
 
+namespace {
+
+// A picture of `size` holding `part` at its top left corner, black beyond it: what the viewer
+// shows of a picture larger than the screen, the rest never on the screen.
+std::optional<Image> WithPartAtTopLeft(const Image& part, PictureSize size) {
+    auto whole = Image::Allocate(static_cast<std::uint64_t>(size.Width),
+                                 static_cast<std::uint64_t>(size.Height));
+    if (!whole)
+        return std::nullopt;
+    const std::size_t used = 3 * static_cast<std::size_t>(part.Width());
+    for (int y = 0; y < size.Height; ++y) {
+        std::uint8_t* row = whole->Row(y);
+        std::size_t from = 0;
+        if (y < part.Height()) {
+            std::memcpy(row, part.Row(y), used);
+            from = used;
+        }
+        std::memset(row + from, 0, whole->Stride() - from);
+    }
+    return whole;
+}
+
+} // namespace
+
 std::optional<Picture> Preview::OpenShown(const std::wstring& path) {
     auto picture = in_.pictures.Open(path);
     // Transparency shows the desktop's background colour, as it will on the wallpaper.
@@ -28,42 +56,110 @@ std::optional<Picture> Preview::OpenShown(const std::wstring& path) {
     return picture;
 }
 
+Preview::Preview(PreviewInputs inputs, PreviewControls controls)
+    : in_(inputs), c_(controls), idle_(c_.imgImage.Owner().App()) {
+    idle_.OnIdle = [this] { DecodeWaiting(true); };
+}
+
 void Preview::ShowPreview() {
     const std::wstring path = c_.lstPath.Text();
     if (!in_.files.IsNormalFile(path)) {
         ClearPicture();
         return;
     }
-    auto picture = OpenShown(path);
+    // The same entry made current again before it was decoded (the window's start sets it
+    // twice) is neither opened nor decoded again.
+    if (!pending_ || pending_->Path != path) {
+        pending_.reset();
+        auto picture = OpenShown(path);
+        if (!picture) {
+            ClearPicture();
+            return;
+        }
+        pending_.emplace(Pending{path, std::move(*picture)});
+    }
+    const PictureSize size = pending_->Opened.Size();
+    c_.lblNo.SetCaption(std::to_wstring(c_.lstFile.ListIndex() + 1) + L"/" +
+                        std::to_wstring(c_.lstFile.ListCount()));
+    c_.lblXYSize.SetCaption(SizeText(size.Width, size.Height));
+    idle_.Request();
+}
+
+void Preview::DecodeWaiting(bool yielding) {
+    if (!pending_)
+        return;
     const ui::Form& form = c_.imgImage.Owner();
-    const PictureSize box{form.TwipsToPixels(c_.imgImage.Width()),
-                          form.TwipsToPixels(c_.imgImage.Height())};
-    auto shown = picture ? picture->ReadCovering(box) : std::nullopt;
-    if (!shown) {
-        ClearPicture();
+    if (!form.Loaded()) { // the window closed before it was idle
+        pending_.reset();
         return;
     }
-    shownPath_ = path;
-    shownSize_ = picture->Size();
+    const PictureSize box{form.TwipsToPixels(c_.imgImage.Width()),
+                          form.TwipsToPixels(c_.imgImage.Height())};
+    bool overtaken = false;
+    const std::function<bool()> keepGoing = [this, &overtaken] {
+        overtaken = idle_.InputWaiting();
+        return !overtaken;
+    };
+    auto shown = pending_->Opened.ReadCovering(box, yielding ? keepGoing : nullptr);
+    if (overtaken) {
+        // The input may make another entry current; if not, this one starts afresh.
+        idle_.Request();
+        return;
+    }
+    Pending done = std::move(*pending_);
+    pending_.reset();
+    if (!shown) {
+        c_.imgImage.Clear();
+        return;
+    }
+    shownPath_ = done.Path;
+    shownSize_ = done.Opened.Size();
     const auto shared = std::make_shared<const Image>(std::move(*shown));
     c_.imgImage.SetPicture(shared);
     c_.picImage.SetPicture(shared);
-    c_.lblNo.SetCaption(std::to_wstring(c_.lstFile.ListIndex() + 1) + L"/" +
-                        std::to_wstring(c_.lstFile.ListCount()));
-    c_.lblXYSize.SetCaption(SizeText(shownSize_.Width, shownSize_.Height));
 }
 
-std::shared_ptr<const Image> Preview::PictureAtOwnSize() {
+void Preview::Settle() {
+    if (!pending_)
+        return;
+    idle_.Cancel();
+    DecodeWaiting(false);
+}
+
+void Preview::ClearPicture() {
+    idle_.Cancel();
+    pending_.reset();
+    c_.imgImage.Clear();
+}
+
+bool Preview::ShowsPicture() {
+    Settle();
+    return c_.imgImage.HasPicture();
+}
+
+std::optional<ViewerPicture> Preview::PictureForViewer() {
     if (!ShowsPicture() || !c_.picImage.HasPicture())
-        return nullptr;
+        return std::nullopt;
+    const ui::PixelSize screen = c_.imgImage.Owner().ScreenPixels();
     const std::shared_ptr<const Image>& held = c_.picImage.Picture();
     if (held->Size() == shownSize_)
-        return held;
+        return ViewerPicture{shownSize_, held};
+    // Of a picture larger than the screen, the window shows no more than a screenful from
+    // its top left corner: the rest is never decoded.
+    const PictureRect part{0, 0, std::min(shownSize_.Width, std::max(screen.Width, 1)),
+                           std::min(shownSize_.Height, std::max(screen.Height, 1))};
     auto picture = OpenShown(shownPath_);
-    auto whole = picture ? picture->Read() : std::nullopt;
-    if (!whole || whole->Size() != shownSize_)
-        return nullptr;
-    return std::make_shared<const Image>(std::move(*whole));
+    if (!picture || picture->Size() != shownSize_)
+        return std::nullopt;
+    auto shown = picture->Read(part);
+    if (!shown)
+        return std::nullopt;
+    if (shown->Size() == shownSize_)
+        return ViewerPicture{shownSize_, std::make_shared<const Image>(std::move(*shown))};
+    auto whole = WithPartAtTopLeft(*shown, shownSize_);
+    if (!whole)
+        return std::nullopt;
+    return ViewerPicture{shownSize_, std::make_shared<const Image>(std::move(*whole))};
 }
 
 } // namespace varonel

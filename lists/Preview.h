@@ -2,7 +2,11 @@
 // The preview beside a picture list: the current entry's picture stretched into a square, its
 // position in the list and its size in pixels, and the picture for the full-size viewer. The
 // square is small beside today's photos, so a JPEG is decoded only as large as the square needs
-// (an eighth of its size, say), and the viewer decodes it at its own size when it opens.
+// (an eighth of its size, say), and the viewer decodes what of it can show when it opens.
+// The labels follow the current entry at once (the size is the headers'); the picture is decoded
+// once the window waits for the user again, so that entries passed over quickly (a key held
+// down) are never decoded, and a decoding that the user's next input overtakes stops at its next
+// band and starts afresh for whatever entry is current then.
 
 #include "pictures/Picture.h"
 #include "platform/Desktop.h"
@@ -32,30 +36,54 @@ struct PreviewControls {
     ui::ListBox& lstPath;
 };
 
+// What the viewer shows: the picture's own size, and its pixels from its top left corner as far
+// as they can be on the screen.
+struct ViewerPicture {
+    PictureSize Size;
+    std::shared_ptr<const Image> Shown;
+};
+
 class Preview {
 public:
-    Preview(PreviewInputs inputs, PreviewControls controls) : in_(inputs), c_(controls) {}
+    Preview(PreviewInputs inputs, PreviewControls controls);
 
     // Shows the current entry of lstPath, a transparent picture over the desktop's background
-    // colour (the viewer too). A file that is gone, or cannot be decoded, clears the picture;
-    // the labels and the hidden picture keep what they showed. The size label gives the upright
-    // picture's own size, however large it was decoded.
+    // colour (the viewer too). A file that is gone, or no picture, clears the picture; the
+    // labels and the hidden picture keep what they showed. A picture's labels are set at once,
+    // the size label giving the upright picture's own size, however large it is decoded; its
+    // pixels follow when the window is idle (one whose pixels then cannot be decoded clears the
+    // picture).
     void ShowPreview();
-    // Empties the stretched picture only.
-    void ClearPicture() { c_.imgImage.Clear(); }
-    bool ShowsPicture() const { return c_.imgImage.HasPicture(); }
+    // Empties the stretched picture only; a picture still to be decoded never comes.
+    void ClearPicture();
+    // Whether the stretched picture shows one, the current entry's decoded first if it waits.
+    bool ShowsPicture();
+    // Decodes the current entry's picture now if it waits for the idle window.
+    void Settle();
+    bool Waiting() const { return pending_.has_value(); }
 
-    // The shown picture at its own size, for the viewer: the one the preview holds when it was
-    // decoded at that size, else the file decoded afresh. Nothing when no picture is shown or
-    // the file no longer decodes to a picture of that size.
-    std::shared_ptr<const Image> PictureAtOwnSize();
+    // The shown picture for the viewer on the window's screen: the part of it from its
+    // top left corner that fits the screen (the whole picture when it fits), the picture the
+    // preview holds when it was decoded at its own size, else decoded afresh from the file.
+    // Nothing when no picture is shown or the file no longer decodes to a picture of that size.
+    std::optional<ViewerPicture> PictureForViewer();
 
 private:
+    struct Pending {
+        std::wstring Path;
+        Picture Opened;
+    };
+
     // The picture at `path`, to be drawn over the desktop's background colour.
     std::optional<Picture> OpenShown(const std::wstring& path);
+    // Decodes the waiting picture; with `yielding` it stops for the user's input and is asked
+    // for again.
+    void DecodeWaiting(bool yielding);
 
     PreviewInputs in_;
     PreviewControls c_;
+    ui::IdleTask idle_;
+    std::optional<Pending> pending_;
     std::wstring shownPath_;
     PictureSize shownSize_;
 };

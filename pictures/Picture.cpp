@@ -135,6 +135,25 @@ std::optional<Image> Picture::Read(PictureRect region) {
     return TurnUpright(std::move(*image), orientation_);
 }
 
+namespace {
+
+// The rows of a picture, decoded until the one who waits for them no longer does.
+class AbandonableRows final : public RowSink {
+public:
+    AbandonableRows(Image& image, const std::function<bool()>& keepGoing)
+        : rows_(image), keepGoing_(keepGoing) {}
+    int Place(int y, int count, std::uint8_t** rows) override {
+        return rows_.Place(y, count, rows);
+    }
+    bool Filled(int, int) override { return !keepGoing_ || keepGoing_(); }
+
+private:
+    ImageRows rows_;
+    const std::function<bool()>& keepGoing_;
+};
+
+} // namespace
+
 Picture::Covering Picture::CoveringFor(PictureSize box) const {
     for (const int denominator : {8, 4, 2}) {
         const auto reduced = decoder_->ReducedSize(denominator);
@@ -148,7 +167,8 @@ Picture::Covering Picture::CoveringFor(PictureSize box) const {
     return {Size(), 1};
 }
 
-std::optional<Image> Picture::ReadCovering(PictureSize box) {
+std::optional<Image> Picture::ReadCovering(PictureSize box,
+                                           const std::function<bool()>& keepGoing) {
     if (!pixels_)
         return std::nullopt;
     const Covering covering = CoveringFor(box);
@@ -158,7 +178,7 @@ std::optional<Image> Picture::ReadCovering(PictureSize box) {
     auto image = Blank(stored);
     if (!image)
         return std::nullopt;
-    ImageRows rows(*image);
+    AbandonableRows rows(*image, keepGoing);
     if (!decoder_->DecodeReduced(covering.Denominator, rows))
         return std::nullopt;
     return TurnUpright(std::move(*image), orientation_);

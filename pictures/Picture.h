@@ -54,8 +54,10 @@ public:
 
     // The whole upright picture for showing it shrunk into `box`: decoded at the smallest size
     // its decoder can reduce it to (a half, a quarter, an eighth) whose sides still cover the
-    // box's, else at its own size.
-    std::optional<Image> ReadCovering(PictureSize box);
+    // box's, else at its own size. `keepGoing`, when given, is asked between bands of a
+    // reduced decoding: false abandons it, and nothing is given.
+    std::optional<Image> ReadCovering(PictureSize box,
+                                      const std::function<bool()>& keepGoing = nullptr);
 
     // The size ReadCovering decodes the whole picture at for `box`, and 1 or the denominator of
     // the reduction that gives it.

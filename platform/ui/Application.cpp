@@ -92,6 +92,29 @@ void Application::DisposeNow() {
     }
 }
 
+void IdleTask::Request() {
+    if (asked_)
+        return;
+    asked_ = std::make_shared<bool>(true);
+    app_.Native().WhenIdle([this, asked = asked_] {
+        if (*asked)
+            Run();
+    });
+}
+
+void IdleTask::Cancel() {
+    if (asked_)
+        *asked_ = false;
+    asked_.reset();
+}
+
+void IdleTask::Run() {
+    asked_.reset();
+    Application::EventScope scope(app_);
+    if (OnIdle)
+        OnIdle();
+}
+
 Application::EventScope::~EventScope() {
     if (--app_.eventDepth_ == 0)
         app_.DisposeNow();

@@ -89,6 +89,33 @@ private:
     int waiting_ = 0;
 };
 
+// Work that runs on the window thread once the program waits for the user again, so that the
+// user's input comes first and a newer request replaces one that has not run. The Request
+// before OnIdle ran is the same one; an IdleTask destroyed or cancelled before then never
+// runs. OnIdle may ask again.
+class IdleTask {
+public:
+    explicit IdleTask(Application& app) : app_(app) {}
+    ~IdleTask() { Cancel(); }
+    IdleTask(const IdleTask&) = delete;
+    IdleTask& operator=(const IdleTask&) = delete;
+
+    std::function<void()> OnIdle;
+
+    void Request();
+    void Cancel();
+    bool Requested() const { return asked_ != nullptr; }
+    // True while the user's input waits: OnIdle's work, when long, stops and asks again.
+    bool InputWaiting() { return app_.Native().InputWaiting(); }
+
+private:
+    void Run();
+
+    Application& app_;
+    // Shared with the one request the backend holds; false once cancelled.
+    std::shared_ptr<bool> asked_;
+};
+
 // The hourglass over the whole program for the lifetime of the object; the normal pointers
 // once the last of several nested ones is gone.
 class WaitPointer {

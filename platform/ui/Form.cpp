@@ -196,6 +196,10 @@ void Form::CenterOnScreen() {
                  now.Height});
 }
 
+PixelSize Form::ScreenPixels() const {
+    return peer_->Screen();
+}
+
 void Form::ApplyBounds(const PixelRect& bounds) {
     if (stage_ == Stage::Unloaded)
         return;

@@ -117,6 +117,8 @@ public:
     // Centres the outer bounds on the primary display; where the window is not smaller than
     // the display it goes to the display's left or top edge.
     void CenterOnScreen();
+    // The primary display's size in pixels.
+    PixelSize ScreenPixels() const;
     bool Minimized() const;
     bool Maximized() const;
     // The smallest outer size, in twips: the user cannot drag the border below it (the window

@@ -304,6 +304,13 @@ public:
     virtual bool RunModal(const std::function<bool()>& done) = 0;
     // Asks the loop to end once the events already waiting are handled.
     virtual void Quit() = 0;
+    // Runs `work` once on the window thread when the program next waits for the user: after
+    // the input and the painting already waiting, also inside a modal loop. Works run in the
+    // order asked; one asked while they run waits for the next time.
+    virtual void WhenIdle(std::function<void()> work) = 0;
+    // True while a key or mouse button that the user pressed waits to be handled: long work
+    // that the next input may make useless can stop and be asked for again.
+    virtual bool InputWaiting() = 0;
 
     // The hourglass over every window of the program, or the normal pointers again.
     virtual void SetWaitPointer(bool waiting) = 0;

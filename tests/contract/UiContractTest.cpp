@@ -215,6 +215,42 @@ TEST_F(UiContract, AFormUnloadedWhileItsPopupIsOpenRunsNoChoice) {
     EXPECT_EQ(clicks, 0);
 }
 
+// ---- Idle work
+
+TEST_F(UiContract, IdleWorkRunsOnceForTheRequestsBeforeItAndNeverOnceCancelled) {
+    fixture->HoldIdleWork();
+    int runs = 0;
+    ui::IdleTask task(app);
+    task.OnIdle = [&] { ++runs; };
+    task.Request();
+    task.Request();
+    EXPECT_EQ(runs, 0) << "not inside the request";
+    fixture->LetTimeRun(100);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(task.Requested());
+
+    task.OnIdle = [&] {
+        if (++runs < 4)
+            task.Request(); // work that stopped for the user asks again
+    };
+    task.Request();
+    fixture->LetTimeRun(200);
+    EXPECT_EQ(runs, 4);
+    EXPECT_FALSE(task.InputWaiting());
+
+    task.Request();
+    task.Cancel();
+    int gone = 0;
+    {
+        ui::IdleTask destroyed(app);
+        destroyed.OnIdle = [&] { ++gone; };
+        destroyed.Request();
+    }
+    fixture->LetTimeRun(100);
+    EXPECT_EQ(runs, 4) << "cancelled";
+    EXPECT_EQ(gone, 0) << "destroyed";
+}
+
 // ---- Timer
 
 TEST_F(UiContract, ATimerTicksWhileItsFormIsLoadedAndItsIntervalIsNotZero) {

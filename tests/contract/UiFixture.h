@@ -60,8 +60,11 @@ public:
     virtual void AnnounceNotificationArea(ui::Form& form) = 0;
     // Queues an event for the message loop.
     virtual void Post(std::function<void()> event) = 0;
-    // Time passes while messages are handled.
+    // Time passes while messages are handled; work for the idle loop runs too.
     virtual void LetTimeRun(int milliseconds) = 0;
+    // From now on work for the idle loop waits for the loop, as the system's does: the
+    // in-memory backend otherwise runs it at once.
+    virtual void HoldIdleWork() = 0;
 
     // The native side.
     virtual std::vector<std::wstring> NativeEntries(ui::ListBox& list) = 0;

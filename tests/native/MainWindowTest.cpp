@@ -994,6 +994,53 @@ TEST_F(MainWindow, LargeJpegIsPreviewedReducedAndViewedAtItsOwnSize) {
     }
 }
 
+TEST_F(MainWindow, OpeningReadsAndDecodesTheRememberedEntryOnce) {
+    // The switch to the list makes entry 1 current, then the start the remembered one: when
+    // both are the same, it is opened once and decoded once the window waits for the user.
+    const struct {
+        const char* fileNo;
+        int opened;
+        const wchar_t* no;
+    } cases[] = {{"0", 1, L"1/3"}, {"2", 2, L"3/3"}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.List(L"a.lst", r.Pics(L"p", 3));
+        r.Ini(std::string("[Main]\r\nList=a.lst\r\nFileNo=") + c.fileNo + "\r\n");
+        r.os.uiBackend.HoldIdleWork = true;
+        frmMain& main = r.Open();
+        EXPECT_EQ(NativeOf(main.view.lblNo()).Text(), c.no) << "at once";
+        EXPECT_FALSE(r.Previewing());
+        r.os.uiBackend.RunIdleWork();
+        EXPECT_EQ(r.os.pictures.Opened, c.opened) << c.fileNo;
+        ASSERT_TRUE(r.Previewing());
+        EXPECT_EQ(r.PreviewWidth(), 10 + std::stoi(c.fileNo));
+    }
+}
+
+TEST_F(MainWindow, TheViewerDecodesOnlyWhatCanBeOnTheScreen) {
+    // 512 x 1100 on a screen 768 high: the window is the whole picture's, the rows below the
+    // screen never decoded.
+    os.files.Put(L"C:\\P\\bands.jpg", TestPicture("bands.jpg"));
+    List(L"a.lst", {L"C:\\P\\bands.jpg"});
+    frmMain& main = Open();
+    std::shared_ptr<const Image> shown;
+    std::wstring caption;
+    os.uiBackend.Post([&] {
+        MemoryForm& viewer = *os.uiBackend.Forms().back();
+        caption = viewer.Caption();
+        shown = ControlsOf(viewer, {ui::ControlKind::PictureBox}).at(0)->Picture();
+        viewer.Close();
+    });
+    NativeOf(main.view.imgImage()).DoubleClick();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(caption, L"bands.jpg (512-1100)");
+    EXPECT_EQ(shown->Size(), (PictureSize{512, 1100}));
+    const Rgb top = shown->Pixel(10, 10), below = shown->Pixel(10, 1000);
+    EXPECT_GT(top.R + top.G + top.B, 0) << "decoded";
+    EXPECT_EQ(below.R + below.G + below.B, 0) << "never decoded";
+    os.uiBackend.RunLoop();
+}
+
 TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
     // The system tells the windows in an order of its own: the list manager first, too.
     enum class Modal { Viewer, About, ListManager, ListManagerFirst };

@@ -47,7 +47,12 @@ public:
     void LoseIconNatively(ui::TrayIcon&) override { backend_.DropAllIcons(); }
     void AnnounceNotificationArea(ui::Form&) override { backend_.AnnounceNotificationArea(); }
     void Post(std::function<void()> event) override { backend_.Post(std::move(event)); }
-    void LetTimeRun(int milliseconds) override { backend_.LetTimeRun(milliseconds); }
+    void LetTimeRun(int milliseconds) override {
+        backend_.RunIdleWork();
+        backend_.LetTimeRun(milliseconds);
+        backend_.RunIdleWork();
+    }
+    void HoldIdleWork() override { backend_.HoldIdleWork = true; }
 
     std::vector<std::wstring> NativeEntries(ui::ListBox& list) override {
         return NativeOf(list).Items();

@@ -201,6 +201,7 @@ public:
         ::PostMessageW(poster_.Get(), WM_APP, 0, 0);
     }
 
+    void HoldIdleWork() override {}
     void LetTimeRun(int milliseconds) override {
         const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
         while (true) {

@@ -1,6 +1,7 @@
 #include "platform/memory/ui/MemoryUi.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -515,6 +516,36 @@ bool MemoryBackend::RunModal(const std::function<bool()>& done) {
             return true;
     }
     return false;
+}
+
+void MemoryBackend::WhenIdle(std::function<void()> work) {
+    if (HoldIdleWork)
+        idle_.push_back(std::move(work));
+    else
+        work();
+}
+
+int MemoryBackend::RunIdleWork() {
+    int ran = 0;
+    while (!input_.empty() || !idle_.empty()) {
+        while (!input_.empty()) {
+            auto input = std::move(input_.front());
+            input_.pop_front();
+            input();
+        }
+        // Input first again, as on Windows; work asked while these run waits for the next
+        // round.
+        auto round = std::exchange(idle_, {});
+        std::size_t next = 0;
+        while (next < round.size() && input_.empty()) {
+            round[next++]();
+            ++ran;
+        }
+        idle_.insert(idle_.begin(),
+                     std::make_move_iterator(round.begin() + static_cast<std::ptrdiff_t>(next)),
+                     std::make_move_iterator(round.end()));
+    }
+    return ran;
 }
 
 void MemoryBackend::Quit() {

@@ -309,6 +309,17 @@ public:
     void AnnounceNotificationArea();
     // Queues an event for the loop; the loop handles queued events in order.
     void Post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+    // Work for when the program waits for the user (WhenIdle) runs at once, as the tests are
+    // the user, who acts only once the program waits; unless the tests hold it, to play input
+    // that comes while the program is busy: then it waits for RunIdleWork.
+    bool HoldIdleWork = false;
+    // Input of the user that comes while the program works: InputWaiting says so until
+    // RunIdleWork hands it over.
+    void QueueInput(std::function<void()> input) { input_.push_back(std::move(input)); }
+    // What the loop does until it waits for the user: the waiting input in order, then the held
+    // work, again while either is left. How many works ran.
+    int RunIdleWork();
+    int IdleWorkHeld() const { return static_cast<int>(idle_.size()); }
     // Lets time pass: each running timer ticks whenever a full interval has gone by.
     void LetTimeRun(int milliseconds);
     // Every form this backend made, in the order made, null where the form is gone: how the
@@ -343,6 +354,8 @@ public:
     // runs dry first.
     bool RunModal(const std::function<bool()>& done) override;
     void Quit() override;
+    void WhenIdle(std::function<void()> work) override;
+    bool InputWaiting() override { return !input_.empty(); }
 
     void SetWaitPointer(bool waiting) override;
     // The stand-in for the platform's collation: UTF-16 code units compared in order, with the
@@ -363,6 +376,8 @@ private:
     std::vector<MemoryTimer*> timers_;
     std::vector<MemoryTrayIcon*> trays_;
     std::deque<std::function<void()>> posted_;
+    std::deque<std::function<void()>> idle_;
+    std::deque<std::function<void()>> input_;
     long long now_ = 0;
     bool quit_ = false;
     int quitRequests_ = 0;

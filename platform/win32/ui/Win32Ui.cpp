@@ -532,6 +532,68 @@ Win32Backend::Win32Backend(ComApartment& com)
     Win32Picture::RegisterClass();
 }
 
+namespace {
+
+// The backend whose idle work a thread timer stands for: the timer procedure gets only the id.
+std::map<UINT_PTR, Win32Backend*>& IdleTimers() {
+    static std::map<UINT_PTR, Win32Backend*> timers;
+    return timers;
+}
+
+} // namespace
+
+Win32Backend::~Win32Backend() {
+    if (idleTimer_) {
+        ::KillTimer(nullptr, idleTimer_);
+        IdleTimers().erase(idleTimer_);
+    }
+}
+
+void Win32Backend::WhenIdle(std::function<void()> work) {
+    idle_.push_back(std::move(work));
+    if (idleTimer_)
+        return;
+    idleTimer_ = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Win32Backend::IdleElapsed);
+    if (idleTimer_)
+        IdleTimers()[idleTimer_] = this;
+    else
+        RunIdleWork(); // no timer to be had: the work runs now rather than never
+}
+
+// A key or button going down, not one let go: the release of a key that moved the selection
+// leaves the work for the new entry to finish. PM_QS_INPUT alone delivers no sent message, so
+// no window procedure runs inside the work that asks.
+bool Win32Backend::InputWaiting() {
+    if (HIWORD(::GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) == 0)
+        return false;
+    const auto waiting = [](UINT first, UINT last) {
+        MSG message;
+        return ::PeekMessageW(&message, nullptr, first, last,
+                              PM_NOREMOVE | PM_NOYIELD | PM_QS_INPUT) != 0;
+    };
+    return waiting(WM_KEYDOWN, WM_KEYDOWN) || waiting(WM_SYSKEYDOWN, WM_SYSKEYDOWN) ||
+           waiting(WM_LBUTTONDOWN, WM_LBUTTONDOWN) || waiting(WM_RBUTTONDOWN, WM_RBUTTONDOWN) ||
+           waiting(WM_MBUTTONDOWN, WM_MBUTTONDOWN);
+}
+
+void CALLBACK Win32Backend::IdleElapsed(HWND, UINT, UINT_PTR id, DWORD) noexcept {
+    ::KillTimer(nullptr, id);
+    auto& timers = IdleTimers();
+    const auto found = timers.find(id);
+    if (found == timers.end())
+        return;
+    Win32Backend& backend = *found->second;
+    timers.erase(found);
+    backend.idleTimer_ = 0;
+    backend.RunIdleWork();
+}
+
+void Win32Backend::RunIdleWork() {
+    const auto round = std::exchange(idle_, {});
+    for (const auto& work : round)
+        work();
+}
+
 HWND Win32Backend::Parking() {
     if (!parking_)
         parking_.Reset(::CreateWindowExW(WS_EX_TOOLWINDOW, FormClass, L"", WS_POPUP, 0, 0, 0, 0,

@@ -6,11 +6,13 @@
 #include "platform/ui/Toolkit.h"
 #include "platform/win32/Handles.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <shellapi.h>
 #include <string>
 #include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace varonel::win32 {
@@ -155,6 +157,9 @@ class Win32Backend final : public ui::Backend {
 public:
     // `com` is the thread's apartment, joined when a window first takes file drops.
     explicit Win32Backend(ComApartment& com);
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
 
     ComApartment& Apartment() { return com_; }
 
@@ -186,6 +191,10 @@ public:
     bool RunLoop() override;
     bool RunModal(const std::function<bool()>& done) override;
     void Quit() override { ::PostQuitMessage(0); }
+    // A thread timer: the system makes WM_TIMER only when no other message waits, input and
+    // painting included, and every loop (a dialog's, a menu's) dispatches it.
+    void WhenIdle(std::function<void()> work) override;
+    bool InputWaiting() override;
     void SetWaitPointer(bool waiting) override;
     int Collate(std::wstring_view a, std::wstring_view b) override;
     bool AppendSortKey(std::wstring_view text, std::string& keys) override;
@@ -193,12 +202,16 @@ public:
 
 private:
     void Dispatch(MSG& message);
+    static void CALLBACK IdleElapsed(HWND, UINT, UINT_PTR id, DWORD) noexcept;
+    void RunIdleWork();
 
     ComApartment& com_;
     UINT taskbarCreated_;
     ATOM formClass_ = 0;
     std::map<std::pair<int, bool>, FontHandle> fonts_;
     WindowHandle parking_;
+    std::vector<std::function<void()>> idle_;
+    UINT_PTR idleTimer_ = 0;
     bool waiting_ = false;
 };
 
