@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace varonel {
 
@@ -30,12 +31,17 @@ struct AppState {
     bool Resident = false;           // the tray window is loaded
     bool MainOpen = false;           // the main window is loaded
     bool ToldSettingsUnkept = false; // the main window has said Varonel.Ini is out of reach
+    // With Monitors 1, the pictures of the monitors after the primary, in the order of their
+    // left edges, as the run chose them; empty when every monitor shows CurrentFile.
+    std::vector<std::wstring> OtherMonitorFiles;
 
     // What this run last wrote to BmpPath, and for which screen: a change of the screen has it
     // composed again. Nothing until a composition of this run was saved.
     struct Composition {
         CompositionRequest Request;
         ScreenSize Screen;
+        std::vector<Monitor> Monitors;
+        std::vector<std::wstring> OtherMonitorFiles;
     };
     std::optional<Composition> LastComposed;
 };

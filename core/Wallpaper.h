@@ -3,6 +3,7 @@
 // ApplyWallpaper.
 
 #include "compose/Composition.h"
+#include "compose/Monitors.h"
 #include "core/AppState.h"
 
 #include <string_view>
@@ -18,6 +19,19 @@ struct DesktopStyle {
 // it (a tile lands where the position says only when tiling starts at the top-left corner).
 DesktopStyle DesktopStyleFor(DisplayType type);
 
+// How one file is laid over several monitors on the running Windows version: the span style
+// exists from Windows 8 (6.2) on; before it the file is tiled from the primary's corner.
+Spread SpreadFor(SystemVersion version);
+// The desktop values for that.
+DesktopStyle MonitorsStyle(Spread spread);
+
+// The composition of `request` for several monitors: each monitor shows the file as
+// DesktopStyleFor(request.Type) shows it on a screen of its own. The primary gets
+// request.Picture, the others in the order of their left edges `others` in turn.
+MonitorsRequest MonitorsRequestFor(const CompositionRequest& request,
+                                   const std::vector<Monitor>& monitors,
+                                   const std::vector<std::wstring>& others, Spread spread);
+
 inline constexpr std::wstring_view CommandFailedMessage = L"コマンドの実行に失敗しました。";
 
 // The desktop's background colour: what the wallpaper shows where the picture leaves room or
@@ -32,13 +46,16 @@ Composed ComposeCurrent(App& app);
 // unless MakeOnly is 1, then starts AfterCommand if one is set.
 void ApplyWallpaper(App& app);
 
-// After the screen changed (its resolution, the primary monitor): composes what this run last
-// composed again, the same picture, type and position, for the primary screen as it is now, and
-// registers the file afresh unless MakeOnly is 1, so that the desktop reads it again. Nothing
-// happens when this run has composed nothing yet, when the screen has the size it was composed
-// for, when the type is the enlarged one (the desktop stretches the picture itself), or when the
-// desktop no longer shows BmpPath: someone else set another wallpaper since, and it stays. The
-// list, LastChange and the after-command are not touched. True when it composed.
+// After the screen changed (its resolution, the primary monitor, a monitor added, removed, moved
+// or turned): composes what this run last composed again, the same picture(s), type and
+// position, for the desktop as it is now, and registers the file afresh unless MakeOnly is 1, so
+// that the desktop reads it again (the desktop values too when several monitors are involved
+// before or after, as they show the file another way). Nothing happens when this run has
+// composed nothing yet, when the arrangement is the one it was composed for (for one monitor
+// then and now: the primary's size), when one monitor then and now shows the enlarged type (the
+// desktop stretches the picture itself), or when the desktop no longer shows BmpPath: someone
+// else set another wallpaper since, and it stays. The list, LastChange and the after-command
+// are not touched. True when it composed.
 bool RecomposeForScreen(App& app);
 
 // Removes the wallpaper picture; nothing else is looked at or changed.
