@@ -16,7 +16,9 @@ struct Segment {
     int Count = 0;
 };
 
-int FloorMod(int a, int b) { return ((a % b) + b) % b; }
+int FloorMod(int a, int b) {
+    return ((a % b) + b) % b;
+}
 
 // Where pixel `at` of a screen `screen` long comes from in a file `file` long, or -1 for none.
 int SourceOf(ScreenShows shows, int at, int screen, int file) {
@@ -27,7 +29,8 @@ int SourceOf(ScreenShows shows, int at, int screen, int file) {
         const int from = at - (screen - file) / 2;
         return from >= 0 && from < file ? from : -1;
     }
-    case ScreenShows::Stretched: // nearest neighbour: the file pixel under the screen pixel's centre
+    case ScreenShows::Stretched: // nearest neighbour: the file pixel under the screen pixel's
+                                 // centre
         return static_cast<int>((2 * std::int64_t{at} + 1) * file / (2 * std::int64_t{screen}));
     }
     return -1;
@@ -101,8 +104,8 @@ private:
 
     Pictures& system_;
     Image& canvas_;
-    int x_, y_;           // the monitor's top-left corner on the canvas
-    int width_, height_;  // the monitor's size
+    int x_, y_;          // the monitor's top-left corner on the canvas
+    int width_, height_; // the monitor's size
     ScreenShows shows_;
     PictureSize file_;
     std::vector<Segment> segments_;
@@ -169,7 +172,8 @@ Composed ComposeMonitors(const MonitorsRequest& request, const CompositionServic
         MonitorCapture capture(services.pictures, *canvas, m.Place.Left - bounds.Left,
                                m.Place.Top - bounds.Top, m.Place, request.Shows);
         const CompositionRequest one{m.Picture, request.Type, request.Point, request.Bitmap};
-        if (ComposeWallpaper(one, {capture, {m.Place.Width, m.Place.Height}, services.Background}) !=
+        if (ComposeWallpaper(one,
+                             {capture, {m.Place.Width, m.Place.Height}, services.Background}) !=
             Composed::Saved)
             return Composed::NotSaved;
     }
@@ -179,7 +183,7 @@ Composed ComposeMonitors(const MonitorsRequest& request, const CompositionServic
         TurnToPrimary(*canvas, primary.Left - bounds.Left, primary.Top - bounds.Top);
     }
     return services.pictures.SaveBmp(request.Bitmap, *canvas) ? Composed::Saved
-                                                               : Composed::NotSaved;
+                                                              : Composed::NotSaved;
 }
 
 } // namespace varonel

@@ -27,12 +27,14 @@ struct AppState {
     std::wstring LastChange;         // "YYYY/MM/DD HH:MM:SS" of the last change in resident mode
     int StartUpMode = 0;             // 0 no logon run, 1 list order, 2 random, 3 go resident
     int MakeOnly = 0;                // 1: compose the bitmap only, leave the desktop alone
+    int Monitors = 0;                // 1: with several monitors, each shows a picture of its own
     int SwitchSeconds = 60;          // resident switching interval
     bool Resident = false;           // the tray window is loaded
     bool MainOpen = false;           // the main window is loaded
     bool ToldSettingsUnkept = false; // the main window has said Varonel.Ini is out of reach
     // With Monitors 1, the pictures of the monitors after the primary, in the order of their
-    // left edges, as the run chose them; empty when every monitor shows CurrentFile.
+    // left edges, as the run chose them for the next ApplyWallpaper, which uses them up; empty
+    // when every monitor shows CurrentFile.
     std::vector<std::wstring> OtherMonitorFiles;
 
     // What this run last wrote to BmpPath, and for which screen: a change of the screen has it

@@ -20,6 +20,7 @@ void ReadStartUpSettings(App& app) {
     s.StartUpMode = *ReadNumber(ini, keys::StartUpMode);
     s.MakeOnly = *ReadNumber(ini, keys::MakeOnly);
     s.AfterCommand = ReadText(ini, keys::AfterCommand);
+    s.Monitors = *ReadNumber(ini, keys::Monitors);
     s.SwitchSeconds = *ReadNumber(ini, keys::SwitchSeconds);
 }
 

@@ -37,7 +37,7 @@ MonitorsRequest MonitorsRequestFor(const CompositionRequest& request,
     several.Point = request.Point;
     several.Bitmap = request.Bitmap;
     several.How = spread;
-    several.Shows = style.WallpaperStyle == L"2"   ? ScreenShows::Stretched
+    several.Shows = style.WallpaperStyle == L"2"  ? ScreenShows::Stretched
                     : style.TileWallpaper == L"1" ? ScreenShows::Tiled
                                                   : ScreenShows::Centred;
     // The primary shows the request's picture; the others, from the leftmost on, the further
@@ -116,13 +116,17 @@ Composed ComposeCurrent(App& app, const Arrangement& desktop) {
 
 } // namespace
 
-Composed ComposeCurrent(App& app) { return ComposeCurrent(app, CurrentArrangement(app)); }
+Composed ComposeCurrent(App& app) {
+    return ComposeCurrent(app, CurrentArrangement(app));
+}
 
 void ApplyWallpaper(App& app) {
     const Arrangement desktop = CurrentArrangement(app);
     // A picture that cannot be composed leaves the previous file; the desktop gets whatever
     // is at BmpPath, as it would after any other change.
     ComposeCurrent(app, desktop);
+    // Chosen for this change alone: a caller that chooses none gives every monitor CurrentFile.
+    app.State.OtherMonitorFiles.clear();
 
     if (app.State.MakeOnly == 0) {
         RegisterStyle(app, static_cast<DisplayType>(app.State.WallType), desktop);

@@ -42,8 +42,9 @@ Rgb DesktopBackground(App& app);
 // and in its background colour.
 Composed ComposeCurrent(App& app);
 
-// Composes CurrentFile by WallType and WallPoint into BmpPath, registers it with the desktop
-// unless MakeOnly is 1, then starts AfterCommand if one is set.
+// Composes CurrentFile by WallType and WallPoint into BmpPath (with several monitors, the others
+// showing OtherMonitorFiles, which this uses up), registers it with the desktop unless MakeOnly
+// is 1, then starts AfterCommand if one is set.
 void ApplyWallpaper(App& app);
 
 // After the screen changed (its resolution, the primary monitor, a monitor added, removed, moved

@@ -172,10 +172,18 @@ void frmIcon::NextWallpaper() {
     } else {
         ResidentIndex = RandomIndex(count, app_.Os.clock.RandomFraction());
     }
+    const int primary = ResidentIndex;
+    const std::vector<int> further = FurtherEntries(app_, count, primary, menSort.Checked());
+    // In list order the next change goes on after the last entry shown.
+    if (menSort.Checked() && !further.empty())
+        ResidentIndex = further.back();
     // Kept before the change: should the change end the process, the next start moves on past
-    // this picture instead of coming back to it from where the tray last closed.
+    // these pictures instead of coming back to them from where the tray last closed.
     WriteNumber(app_.Settings(), keys::ResidentIndex, ResidentIndex);
-    app_.State.CurrentFile = lstPath.List(ResidentIndex);
+    app_.State.CurrentFile = lstPath.List(primary);
+    app_.State.OtherMonitorFiles.clear();
+    for (const int entry : further)
+        app_.State.OtherMonitorFiles.push_back(lstPath.List(entry));
     ApplyWallpaper(app_);
     // Counted from the end of this change, so the next one comes a full interval later.
     StampLastChange();

@@ -3,8 +3,8 @@
 #include "platform/Ansi.h"
 #include "platform/win32/Handles.h"
 
-#include <shellapi.h>
 #include <algorithm>
+#include <shellapi.h>
 #include <string>
 
 namespace varonel::win32 {

@@ -24,8 +24,7 @@ const Arrangement Arrangements[] = {
     {"side by side", {{0, 0, 200, 150, true}, {200, 0, 160, 120, false}}},
     {"left and below", {{0, 0, 200, 150, true}, {-160, 100, 160, 120, false}}},
     {"portrait", {{0, 0, 200, 150, true}, {200, -20, 90, 160, false}}},
-    {"three",
-     {{0, 0, 200, 150, true}, {-120, 0, 120, 90, false}, {200, 30, 100, 180, false}}},
+    {"three", {{0, 0, 200, 150, true}, {-120, 0, 120, 90, false}, {200, 30, 100, 180, false}}},
 };
 
 struct MonitorsFixture : ::testing::Test, AppFixture {
@@ -156,8 +155,8 @@ TEST_F(MonitorsFixture, RegistersSpanFromWindows8AndTilesBefore) {
         SystemVersion version;
         const wchar_t* style;
         const wchar_t* tile;
-    } cases[] = {{{6, 1}, L"0", L"1"}, {{6, 2}, L"22", L"0"}, {{6, 3}, L"22", L"0"},
-                 {{10, 0}, L"22", L"0"}};
+    } cases[] = {
+        {{6, 1}, L"0", L"1"}, {{6, 2}, L"22", L"0"}, {{6, 3}, L"22", L"0"}, {{10, 0}, L"22", L"0"}};
     for (const auto& c : cases)
         for (const int type : {0, 1, 2}) {
             os.desktop.Log.clear();
@@ -215,10 +214,10 @@ TEST_F(MonitorsFixture, FollowsMonitorsAddedMovedAndRemoved) {
         PictureSize file;
         const wchar_t* style;
     } steps[] = {
-        {{primary, {1024, 0, 640, 480, false}}, {1664, 768}, L"22"},  // added
-        {{primary, {-640, 0, 640, 480, false}}, {1664, 768}, L"22"},  // moved
-        {{primary, {-480, 0, 480, 640, false}}, {1504, 768}, L"22"},  // turned
-        {{primary}, {40, 30}, L"2"},                                  // removed
+        {{primary, {1024, 0, 640, 480, false}}, {1664, 768}, L"22"}, // added
+        {{primary, {-640, 0, 640, 480, false}}, {1664, 768}, L"22"}, // moved
+        {{primary, {-480, 0, 480, 640, false}}, {1504, 768}, L"22"}, // turned
+        {{primary}, {40, 30}, L"2"},                                 // removed
     };
     for (const auto& step : steps) {
         os.desktop.MonitorList = step.monitors;
