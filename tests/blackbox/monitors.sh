@@ -121,4 +121,51 @@ check "from Windows 8 on the file is spanned ($(desktop_value WallpaperStyle) $(
     test "$(desktop_value WallpaperStyle)$(desktop_value TileWallpaper)" = 220
 judge "three, Windows 10" 0 4 picture.bmp $three
 
+# Monitors=1: the primary the entry the run chose, the monitor left of it and then the one right
+# of it the next entries; FileNo goes on past all three. Type 2 fills each monitor with its
+# picture, so each monitor's centre tells which it shows.
+convert -size 40x30 'xc:rgb(200,10,10)' "BMP3:$dir/p0.bmp"
+convert -size 40x30 'xc:rgb(10,200,10)' "BMP3:$dir/p1.bmp"
+convert -size 40x30 'xc:rgb(10,10,200)' "BMP3:$dir/p2.bmp"
+convert -size 40x30 'xc:rgb(200,200,10)' "BMP3:$dir/p3.bmp"
+printf 'C:\\Monitors\\p%s.bmp\r\n' 0 1 2 3 > "$dir/Varonel.lst"
+printf '[Main]\r\nStartUp=1\r\nMonitors=1\r\n[StartUp]\r\nList=Varonel.lst\r\nType=2\r\nPoint=4\r\nFileNo=1\r\n' \
+    > "$dir/Varonel.Ini"
+arrange $three
+timeout=60 run_wine "$dir/Varonel.exe" S
+# Spanned from the Windows 10 above: the left monitor at 0, the primary at 1024, the right at 1824.
+centres=$(for x in 512 1424 2124; do echo "$(pixel "$dir/Varonel.Bmp" "$x" 300)"; done | tr "\n" " ")
+check "Monitors=1: left, primary, right show p2, p1, p3 ($centres)" \
+    test "$centres" = 'srgb(10,10,200) srgb(10,200,10) srgb(200,200,10) '
+check "FileNo moved past the three entries ($(tr -d '\r' < "$dir/Varonel.Ini" | grep FileNo))" \
+    grep -q $'^FileNo=4\r$' "$dir/Varonel.Ini"
+
+# J: the second monitor switched off and on again through the display settings, as the user
+# does (Wine carries it out on the X server and tells every window). The timer changes the
+# wallpaper once, 20 seconds after the start, to p0; in the 20 seconds before it would change
+# again the file follows the monitors, still of p0.
+printf 'C:\\Monitors\\p%s.bmp\r\n' 0 1 > "$dir/Varonel.lst"
+printf '[Main]\r\nList=Varonel.lst\r\nType=0\r\nPoint=4\r\n[Icon]\r\nTime=20\r\nFileNo=1\r\nList=0\r\nClick=0\r\n' \
+    > "$dir/Varonel.Ini"
+arrange $side
+rm -f "$dir/Varonel.Bmp"
+wine "$dir/Varonel.exe" J >/dev/null 2>&1 &
+size_is() { [ "$(identify -format '%wx%h' "$dir/Varonel.Bmp" 2>/dev/null)" = "$1" ]; }
+primary_centre() { pixel "$dir/Varonel.Bmp" 512 384 2>/dev/null; }
+check "the timer's change covers both monitors" wait_for 60 size_is 1824x768
+first=$(primary_centre)
+timeout 60 wine "$HELPERS/change_desktop.exe" off 2 >/dev/null 2>&1 || fail "the second monitor switches off"
+check "the second monitor switched off: composed again for the primary alone" wait_for 30 size_is 1024x768
+check "of the same picture ($(primary_centre))" test "$(primary_centre)" = "$first"
+check "registered as on one monitor ($(desktop_value WallpaperStyle) $(desktop_value TileWallpaper))" \
+    test "$(desktop_value WallpaperStyle)$(desktop_value TileWallpaper)" = 00
+timeout 60 wine "$HELPERS/change_desktop.exe" on 2 800 600 1024 0 >/dev/null 2>&1 ||
+    fail "the second monitor switches on"
+check "switched on again: composed for both" wait_for 30 size_is 1824x768
+check "still of the same picture ($(primary_centre))" test "$(primary_centre)" = "$first"
+check "registered spanned ($(desktop_value WallpaperStyle) $(desktop_value TileWallpaper))" \
+    test "$(desktop_value WallpaperStyle)$(desktop_value TileWallpaper)" = 220
+# The resident run ends with its prefix.
+wineserver -k
+
 finish

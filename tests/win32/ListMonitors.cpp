@@ -34,13 +34,13 @@ int main(int argc, char** argv) {
         using Call = LONG(WINAPI*)(OSVERSIONINFOW*);
         OSVERSIONINFOW own{};
         own.dwOSVersionInfoSize = sizeof own;
-        const auto call = reinterpret_cast<Call>(
-            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+        const auto call = reinterpret_cast<Call>(reinterpret_cast<void*>(
+            ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
         if (call)
             call(&own);
         std::printf("GetVersionEx %lu.%lu.%lu RtlGetVersion %lu.%lu.%lu\n", told.dwMajorVersion,
-                    told.dwMinorVersion, told.dwBuildNumber, own.dwMajorVersion,
-                    own.dwMinorVersion, own.dwBuildNumber);
+                    told.dwMinorVersion, told.dwBuildNumber, own.dwMajorVersion, own.dwMinorVersion,
+                    own.dwBuildNumber);
         return 0;
     }
     // Joining the desktop starts it if it is not running: under Wine it is the desktop that
