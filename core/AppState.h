@@ -12,6 +12,24 @@
 
 namespace varonel {
 
+// What the wallpaper shows: the picture, and its display type and position codes as stored.
+struct WallpaperChoice {
+    std::wstring File;
+    int Type = 0;
+    int Point = 0;
+    // With several monitors and Monitors 1: the pictures of the monitors after the primary, in
+    // the order of their left edges, as the run chose them; empty, every monitor shows File.
+    std::vector<std::wstring> OtherMonitorFiles;
+};
+
+// How a wallpaper change is made: where the bitmap goes, whether the desktop is told of it
+// (MakeOnly 1: it is not) and the command started after it (empty: none).
+struct WallpaperOptions {
+    std::wstring Bitmap;
+    int MakeOnly = 0;
+    std::wstring AfterCommand;
+};
+
 // Integers are int: every value the settings accept fits in 16 bits, and wider arithmetic
 // never wraps silently where sizes and offsets are derived from them.
 struct AppState {
@@ -32,10 +50,6 @@ struct AppState {
     bool Resident = false;           // the tray window is loaded
     bool MainOpen = false;           // the main window is loaded
     bool ToldSettingsUnkept = false; // the main window has said Varonel.Ini is out of reach
-    // With Monitors 1, the pictures of the monitors after the primary, in the order of their
-    // left edges, as the run chose them for the next ApplyWallpaper, which uses them up; empty
-    // when every monitor shows CurrentFile.
-    std::vector<std::wstring> OtherMonitorFiles;
 
     // What this run last wrote to BmpPath, and for which screen: a change of the screen has it
     // composed again. Nothing until a composition of this run was saved.
@@ -46,6 +60,10 @@ struct AppState {
         std::vector<std::wstring> OtherMonitorFiles;
     };
     std::optional<Composition> LastComposed;
+
+    // Every monitor the same picture; a run that gives each its own adds them.
+    WallpaperChoice Choice() const { return {CurrentFile, WallType, WallPoint, {}}; }
+    WallpaperOptions Options() const { return {BmpPath, MakeOnly, AfterCommand}; }
 };
 
 struct App {

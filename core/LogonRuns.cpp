@@ -55,10 +55,10 @@ void StartUpChange(App& app) {
     }
 
     s.CurrentFile = list.Entries[static_cast<std::size_t>(index)];
-    s.OtherMonitorFiles.clear();
+    WallpaperChoice choice = s.Choice();
     for (const int entry : further)
-        s.OtherMonitorFiles.push_back(list.Entries[static_cast<std::size_t>(entry)]);
-    ApplyWallpaper(app);
+        choice.OtherMonitorFiles.push_back(list.Entries[static_cast<std::size_t>(entry)]);
+    ApplyWallpaper(app.Os, choice, s.Options(), s.LastComposed);
 }
 
 } // namespace varonel

@@ -54,8 +54,8 @@ MonitorsRequest MonitorsRequestFor(const CompositionRequest& request,
     return several;
 }
 
-Rgb DesktopBackground(App& app) {
-    return BackgroundColour(app.Os.desktop.BackgroundColourText());
+Rgb DesktopBackground(Desktop& desktop) {
+    return BackgroundColour(desktop.BackgroundColourText());
 }
 
 namespace {
@@ -67,34 +67,41 @@ struct Arrangement {
     bool Several() const { return Monitors.size() > 1; }
 };
 
-Arrangement CurrentArrangement(App& app) {
-    return {app.Os.desktop.PrimaryScreen(), app.Os.desktop.Monitors()};
+Arrangement CurrentArrangement(Desktop& desktop) {
+    return {desktop.PrimaryScreen(), desktop.Monitors()};
 }
 
-Composed Compose(App& app, const CompositionRequest& request, const Arrangement& desktop,
-                 const std::vector<std::wstring>& others) {
-    const Rgb background = DesktopBackground(app);
+Composed Compose(const Platform& os, const CompositionRequest& request, const Arrangement& desktop,
+                 const std::vector<std::wstring>& others, LastComposition& composed) {
+    const Rgb background = DesktopBackground(os.desktop);
     const Composed result =
-        desktop.Several()
-            ? ComposeMonitors(MonitorsRequestFor(request, desktop.Monitors, others,
-                                                 SpreadFor(app.Os.desktop.Version())),
-                              {app.Os.pictures, desktop.Screen, background})
-            : ComposeWallpaper(request, {app.Os.pictures, desktop.Screen, background});
+        desktop.Several() ? ComposeMonitors(MonitorsRequestFor(request, desktop.Monitors, others,
+                                                               SpreadFor(os.desktop.Version())),
+                                            {os.pictures, desktop.Screen, background})
+                          : ComposeWallpaper(request, {os.pictures, desktop.Screen, background});
     if (result == Composed::Saved)
-        app.State.LastComposed =
-            AppState::Composition{request, desktop.Screen, desktop.Monitors, others};
+        composed = AppState::Composition{request, desktop.Screen, desktop.Monitors, others};
     return result;
 }
 
 // The four desktop values that show the file as composed for `desktop`.
-void RegisterStyle(App& app, DisplayType type, const Arrangement& desktop) {
-    const DesktopStyle style = desktop.Several()
-                                   ? MonitorsStyle(SpreadFor(app.Os.desktop.Version()))
-                                   : DesktopStyleFor(type);
-    app.Os.desktop.SetDesktopValues({{L"WallpaperOriginY", L"0"},
-                                     {L"WallpaperOriginX", L"0"},
-                                     {L"WallpaperStyle", style.WallpaperStyle},
-                                     {L"TileWallpaper", style.TileWallpaper}});
+void RegisterStyle(Desktop& desktop, DisplayType type, const Arrangement& arrangement) {
+    const DesktopStyle style =
+        arrangement.Several() ? MonitorsStyle(SpreadFor(desktop.Version())) : DesktopStyleFor(type);
+    desktop.SetDesktopValues({{L"WallpaperOriginY", L"0"},
+                              {L"WallpaperOriginX", L"0"},
+                              {L"WallpaperStyle", style.WallpaperStyle},
+                              {L"TileWallpaper", style.TileWallpaper}});
+}
+
+Composed ComposeChoice(const Platform& os, const WallpaperChoice& choice,
+                       const WallpaperOptions& options, const Arrangement& desktop,
+                       LastComposition& composed) {
+    // The stored codes are the enumerators' values.
+    return Compose(os,
+                   {choice.File, static_cast<DisplayType>(choice.Type),
+                    static_cast<Position>(choice.Point), options.Bitmap},
+                   desktop, choice.OtherMonitorFiles, composed);
 }
 
 bool SamePath(std::wstring_view a, std::wstring_view b) {
@@ -103,75 +110,64 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
 
 } // namespace
 
-namespace {
-
-Composed ComposeCurrent(App& app, const Arrangement& desktop) {
-    const AppState& s = app.State;
-    // The stored codes are the enumerators' values.
-    return Compose(app,
-                   {s.CurrentFile, static_cast<DisplayType>(s.WallType),
-                    static_cast<Position>(s.WallPoint), s.BmpPath},
-                   desktop, s.OtherMonitorFiles);
+Composed ComposeCurrent(const Platform& os, const WallpaperChoice& choice,
+                        const WallpaperOptions& options, LastComposition& composed) {
+    return ComposeChoice(os, choice, options, CurrentArrangement(os.desktop), composed);
 }
 
-} // namespace
-
-Composed ComposeCurrent(App& app) {
-    return ComposeCurrent(app, CurrentArrangement(app));
-}
-
-void ApplyWallpaper(App& app) {
-    const Arrangement desktop = CurrentArrangement(app);
+void ApplyWallpaper(const Platform& os, const WallpaperChoice& choice,
+                    const WallpaperOptions& options, LastComposition& composed) {
+    const Arrangement desktop = CurrentArrangement(os.desktop);
     // A picture that cannot be composed leaves the previous file; the desktop gets whatever
-    // is at BmpPath, as it would after any other change.
-    ComposeCurrent(app, desktop);
-    // Chosen for this change alone: a caller that chooses none gives every monitor CurrentFile.
-    app.State.OtherMonitorFiles.clear();
+    // is at the bitmap's path, as it would after any other change.
+    ComposeChoice(os, choice, options, desktop, composed);
 
-    if (app.State.MakeOnly == 0) {
-        RegisterStyle(app, static_cast<DisplayType>(app.State.WallType), desktop);
-        app.Os.desktop.SetWallpaper(app.State.BmpPath);
+    if (options.MakeOnly == 0) {
+        RegisterStyle(os.desktop, static_cast<DisplayType>(choice.Type), desktop);
+        os.desktop.SetWallpaper(options.Bitmap);
     }
 
-    if (app.State.AfterCommand.empty())
+    if (options.AfterCommand.empty())
         return;
-    if (!app.Os.desktop.StartCommand(app.State.AfterCommand))
-        app.Os.dialogs.Message(CommandFailedMessage, MessageKind::Error);
+    if (!os.desktop.StartCommand(options.AfterCommand))
+        os.dialogs.Message(CommandFailedMessage, MessageKind::Error);
 }
 
-bool RecomposeForScreen(App& app) {
-    const auto& last = app.State.LastComposed;
-    if (!last)
+bool RecomposeForScreen(const Platform& os, const WallpaperOptions& options,
+                        LastComposition& composed) {
+    if (!composed)
         return false;
-    const Arrangement now = CurrentArrangement(app);
-    const bool severalThen = last->Monitors.size() > 1;
+    const Arrangement now = CurrentArrangement(os.desktop);
+    const bool severalThen = composed->Monitors.size() > 1;
     if (!severalThen && !now.Several()) {
         // One screen then and now: the enlarged type is stretched by the desktop itself.
-        if (last->Request.Type == DisplayType::Enlarged ||
-            (now.Screen.Width == last->Screen.Width && now.Screen.Height == last->Screen.Height))
+        if (composed->Request.Type == DisplayType::Enlarged ||
+            (now.Screen.Width == composed->Screen.Width &&
+             now.Screen.Height == composed->Screen.Height))
             return false;
-    } else if (now.Monitors == last->Monitors) {
+    } else if (now.Monitors == composed->Monitors) {
         return false;
     }
     // Paths name files without regard to case.
-    const auto shown = app.Os.desktop.CurrentWallpaper();
-    if (!shown || !SamePath(*shown, last->Request.Bitmap))
+    const auto shown = os.desktop.CurrentWallpaper();
+    if (!shown || !SamePath(*shown, composed->Request.Bitmap))
         return false;
-    const CompositionRequest request = last->Request;
-    const std::vector<std::wstring> others = last->OtherMonitorFiles;
-    if (Compose(app, request, now, others) != Composed::Saved)
+    // Copies: a saved composition replaces what `composed` holds.
+    const CompositionRequest request = composed->Request;
+    const std::vector<std::wstring> others = composed->OtherMonitorFiles;
+    if (Compose(os, request, now, others, composed) != Composed::Saved)
         return false;
-    if (app.State.MakeOnly == 0) {
+    if (options.MakeOnly == 0) {
         // From one monitor to several or back the desktop shows the file another way.
         if (severalThen || now.Several())
-            RegisterStyle(app, request.Type, now);
-        app.Os.desktop.SetWallpaper(request.Bitmap);
+            RegisterStyle(os.desktop, request.Type, now);
+        os.desktop.SetWallpaper(request.Bitmap);
     }
     return true;
 }
 
-void ClearWallpaper(App& app) {
-    app.Os.desktop.SetWallpaper(L"");
+void ClearWallpaper(Desktop& desktop) {
+    desktop.SetWallpaper(L"");
 }
 
 } // namespace varonel

@@ -6,6 +6,7 @@
 #include "compose/Monitors.h"
 #include "core/AppState.h"
 
+#include <optional>
 #include <string_view>
 
 namespace varonel {
@@ -36,16 +37,21 @@ inline constexpr std::wstring_view CommandFailedMessage = L"コマンドの実�
 
 // The desktop's background colour: what the wallpaper shows where the picture leaves room or
 // is transparent.
-Rgb DesktopBackground(App& app);
+Rgb DesktopBackground(Desktop& desktop);
 
-// The composition of CurrentFile by WallType and WallPoint into BmpPath, on the desktop's screen
-// and in its background colour.
-Composed ComposeCurrent(App& app);
+// What this run last composed into a bitmap, kept for the screen's next change.
+using LastComposition = std::optional<AppState::Composition>;
 
-// Composes CurrentFile by WallType and WallPoint into BmpPath (with several monitors, the others
-// showing OtherMonitorFiles, which this uses up), registers it with the desktop unless MakeOnly
-// is 1, then starts AfterCommand if one is set.
-void ApplyWallpaper(App& app);
+// The composition of the chosen picture by its type and position into the options' bitmap, on
+// the desktop's screen (each monitor its own screen, the others showing the choice's
+// OtherMonitorFiles) and in its background colour; a saved one is kept in `composed`.
+Composed ComposeCurrent(const Platform& os, const WallpaperChoice& choice,
+                        const WallpaperOptions& options, LastComposition& composed);
+
+// Composes the chosen picture by its type and position into the options' bitmap, registers it
+// with the desktop unless MakeOnly is 1, then starts AfterCommand if one is set.
+void ApplyWallpaper(const Platform& os, const WallpaperChoice& choice,
+                    const WallpaperOptions& options, LastComposition& composed);
 
 // After the screen changed (its resolution, the primary monitor, a monitor added, removed, moved
 // or turned): composes what this run last composed again, the same picture(s), type and
@@ -54,12 +60,13 @@ void ApplyWallpaper(App& app);
 // before or after, as they show the file another way). Nothing happens when this run has
 // composed nothing yet, when the arrangement is the one it was composed for (for one monitor
 // then and now: the primary's size), when one monitor then and now shows the enlarged type (the
-// desktop stretches the picture itself), or when the desktop no longer shows BmpPath: someone
-// else set another wallpaper since, and it stays. The list, LastChange and the after-command
-// are not touched. True when it composed.
-bool RecomposeForScreen(App& app);
+// desktop stretches the picture itself), or when the desktop no longer shows the bitmap:
+// someone else set another wallpaper since, and it stays. The list, LastChange and the
+// after-command are not touched. True when it composed.
+bool RecomposeForScreen(const Platform& os, const WallpaperOptions& options,
+                        LastComposition& composed);
 
 // Removes the wallpaper picture; nothing else is looked at or changed.
-void ClearWallpaper(App& app);
+void ClearWallpaper(Desktop& desktop);
 
 } // namespace varonel

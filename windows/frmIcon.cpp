@@ -181,10 +181,10 @@ void frmIcon::NextWallpaper() {
     // these pictures instead of coming back to them from where the tray last closed.
     WriteNumber(app_.Settings(), keys::ResidentIndex, ResidentIndex);
     app_.State.CurrentFile = lstPath.List(primary);
-    app_.State.OtherMonitorFiles.clear();
+    WallpaperChoice choice = app_.State.Choice();
     for (const int entry : further)
-        app_.State.OtherMonitorFiles.push_back(lstPath.List(entry));
-    ApplyWallpaper(app_);
+        choice.OtherMonitorFiles.push_back(lstPath.List(entry));
+    ApplyWallpaper(app_.Os, choice, app_.State.Options(), app_.State.LastComposed);
     // Counted from the end of this change, so the next one comes a full interval later.
     StampLastChange();
 }

@@ -1,7 +1,7 @@
 #include "pictures/BmpFile.h"
+#include "pictures/OtherFormats.h"
 #include "pictures/OwnDecoders.h"
 #include "platform/memory/MemoryDesktop.h"
-#include "pictures/OtherFormats.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 // libjpeg-turbo for JPEG on both, and for the rest the system's codecs under Wine and the BMP
 // reader natively.
 #include "contract/PlatformFixture.h"
-#include "pictures/TestPictures.h"
 #include "pictures/BmpFile.h"
+#include "pictures/TestPictures.h"
 
 #include <algorithm>
 #include <cstdlib>

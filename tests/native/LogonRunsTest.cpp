@@ -70,6 +70,26 @@ TEST_F(ChangeOnce, CandidatesCountAcceptedLinesOnly) {
     EXPECT_EQ(app.State.CurrentFile, L"C:\\P\\p0.bmp");
 }
 
+// A picture on a disk that is not plugged in is no candidate, and the run leaves its line alone.
+TEST_F(ChangeOnce, PicturesOnADriveThatIsNotThereAreSkippedAndKept) {
+    os.files.Put(L"E:\\usb\\x.bmp", "BM");
+    os.files.SetRootReachable(L"E:\\", false);
+    PicturesInList(2, "E:\\usb\\x.bmp\r\n");
+    const auto before = os.files.Get(list);
+    Settings(1, "0");
+    for (const int used : {0, 1, 0}) {
+        StartUpChange(app);
+        EXPECT_EQ(UsedPicture(), used);
+    }
+    app.State.StartUpMode = 2;
+    for (const double r : {0.0, 0.99}) {
+        os.clock.Fractions = {r};
+        StartUpChange(app);
+        EXPECT_NE(app.State.CurrentFile, L"E:\\usb\\x.bmp");
+    }
+    EXPECT_EQ(os.files.Get(list), before);
+}
+
 TEST_F(ChangeOnce, OnlyTheFirstMaxListEntriesAreCandidates) {
     PutPicture(L"C:\\P\\same.bmp", 10, 5);
     std::string lines;
@@ -171,7 +191,7 @@ TEST_F(ChangeOnceOnMonitors, EachMonitorItsOwnEntryAndFileNoPastThemAll) {
     for (const auto& c : cases) {
         Ini(std::string("[Main]\r\nMonitors=") + c.monitors +
             "\r\n[StartUp]\r\nList=logon.lst\r\nType=0\r\nPoint=0\r\nFileNo=" + c.fileNo + "\r\n");
-        ReadStartUpSettings(app);
+        ReadStartUpSettings(app.State, app.Settings());
         app.State.StartUpMode = 1;
         StartUpChange(app);
         const auto file = ComposedPicture();
@@ -183,7 +203,6 @@ TEST_F(ChangeOnceOnMonitors, EachMonitorItsOwnEntryAndFileNoPastThemAll) {
             c.shown)
             << c.monitors << '/' << c.fileNo;
         EXPECT_EQ(FileNo(), c.stored) << c.monitors << '/' << c.fileNo;
-        EXPECT_TRUE(app.State.OtherMonitorFiles.empty()) << "used up by the change";
     }
 }
 

@@ -32,6 +32,12 @@ struct MonitorsFixture : ::testing::Test, AppFixture {
         os.desktop.Background = L"58 110 165";
         app.State.CurrentFile = Photo;
     }
+    std::vector<std::wstring> others;
+    Composed Compose() {
+        WallpaperChoice choice = app.State.Choice();
+        choice.OtherMonitorFiles = others;
+        return ComposeCurrent(app.Os, choice, app.State.Options(), app.State.LastComposed);
+    }
     std::optional<Image> File() {
         const auto bytes = os.files.Get(app.State.BmpPath);
         return bytes ? bmp::Decode(*bytes) : std::nullopt;
@@ -63,7 +69,9 @@ Image AloneOnMonitor(const Image& picture, int type, int point, const Monitor& m
     alone.app.State.CurrentFile = Photo;
     alone.app.State.WallType = type;
     alone.app.State.WallPoint = point;
-    EXPECT_EQ(ComposeCurrent(alone.app), Composed::Saved);
+    EXPECT_EQ(ComposeCurrent(alone.app.Os, alone.app.State.Choice(), alone.app.State.Options(),
+                             alone.app.State.LastComposed),
+              Composed::Saved);
     const auto file = bmp::Decode(*alone.os.files.Get(alone.app.State.BmpPath));
     return ShownAlone(*file, type, m.Width, m.Height);
 }
@@ -99,7 +107,7 @@ TEST_F(MonitorsFixture, EachMonitorShowsItsOwnCompositionOfTheSpannedFile) {
                                                       << ", type " << type << '/' << point);
                     app.State.WallType = type;
                     app.State.WallPoint = point;
-                    ASSERT_EQ(ComposeCurrent(app), Composed::Saved);
+                    ASSERT_EQ(Compose(), Composed::Saved);
                     const auto file = File();
                     ASSERT_TRUE(file);
                     ASSERT_EQ(file->Size(), (PictureSize{bounds.Width, bounds.Height}));
@@ -131,10 +139,10 @@ TEST_F(MonitorsFixture, TiledFromThePrimaryEveryPointShowsWhatTheSpanShows) {
             app.State.WallType = type;
             app.State.WallPoint = 4;
             os.desktop.System = {10, 0};
-            ASSERT_EQ(ComposeCurrent(app), Composed::Saved);
+            ASSERT_EQ(Compose(), Composed::Saved);
             const auto spanned = File();
             os.desktop.System = {6, 1};
-            ASSERT_EQ(ComposeCurrent(app), Composed::Saved);
+            ASSERT_EQ(Compose(), Composed::Saved);
             const auto tiled = File();
             ASSERT_TRUE(spanned && tiled);
             ASSERT_EQ(tiled->Size(), spanned->Size());
@@ -162,7 +170,7 @@ TEST_F(MonitorsFixture, RegistersSpanFromWindows8AndTilesBefore) {
             os.desktop.Log.clear();
             os.desktop.System = c.version;
             app.State.WallType = type;
-            ApplyWallpaper(app);
+            ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
             EXPECT_EQ(os.desktop.Log,
                       (std::vector<std::wstring>{L"WallpaperOriginY=0", L"WallpaperOriginX=0",
                                                  std::wstring(L"WallpaperStyle=") + c.style,
@@ -177,8 +185,8 @@ TEST_F(MonitorsFixture, AMonitorWhosePictureFailsLeavesThePreviousFile) {
     const std::string earlier = BmpBytes(Image::Filled(3, 2, {1, 2, 3}));
     os.files.Put(app.State.BmpPath, earlier);
     os.desktop.MonitorList = Arrangements[0].monitors;
-    app.State.OtherMonitorFiles = {L"C:\\Pictures\\missing.bmp"};
-    EXPECT_EQ(ComposeCurrent(app), Composed::NotSaved);
+    others = {L"C:\\Pictures\\missing.bmp"};
+    EXPECT_EQ(Compose(), Composed::NotSaved);
     EXPECT_EQ(os.files.Get(app.State.BmpPath), earlier);
 }
 
@@ -188,9 +196,9 @@ TEST_F(MonitorsFixture, FurtherPicturesGoToTheOtherMonitorsByTheirLeftEdges) {
     PutPicture(Second, 10, 10, {0, 200, 0});
     PutPicture(Third, 10, 10, {0, 0, 200});
     os.desktop.MonitorList = Arrangements[3].monitors; // primary, one left of it, one right
-    app.State.OtherMonitorFiles = {Second, Third};
+    others = {Second, Third};
     app.State.WallType = 1;
-    ASSERT_EQ(ComposeCurrent(app), Composed::Saved);
+    ASSERT_EQ(Compose(), Composed::Saved);
     const auto file = File();
     ASSERT_TRUE(file);
     // Bounding rectangle from x -120: the left monitor at 0, the primary at 120, the right at 320.
@@ -204,9 +212,9 @@ TEST_F(MonitorsFixture, FurtherPicturesGoToTheOtherMonitorsByTheirLeftEdges) {
 TEST_F(MonitorsFixture, FollowsMonitorsAddedMovedAndRemoved) {
     os.files.Put(Photo, BmpBytes(Gradient(40, 30)));
     app.State.WallType = 2; // even the type the desktop stretches on one screen
-    ApplyWallpaper(app);
+    ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
     ASSERT_EQ(File()->Size(), (PictureSize{40, 30}));
-    EXPECT_FALSE(RecomposeForScreen(app));
+    EXPECT_FALSE(RecomposeForScreen(app.Os, app.State.Options(), app.State.LastComposed));
 
     const Monitor primary{0, 0, 1024, 768, true};
     const struct {
@@ -221,10 +229,11 @@ TEST_F(MonitorsFixture, FollowsMonitorsAddedMovedAndRemoved) {
     };
     for (const auto& step : steps) {
         os.desktop.MonitorList = step.monitors;
-        ASSERT_TRUE(RecomposeForScreen(app));
+        ASSERT_TRUE(RecomposeForScreen(app.Os, app.State.Options(), app.State.LastComposed));
         EXPECT_EQ(File()->Size(), step.file);
         EXPECT_EQ(os.desktop.DesktopValues[L"WallpaperStyle"], step.style);
-        EXPECT_FALSE(RecomposeForScreen(app)) << "nothing changed since";
+        EXPECT_FALSE(RecomposeForScreen(app.Os, app.State.Options(), app.State.LastComposed))
+            << "nothing changed since";
     }
 }
 
