@@ -5,9 +5,41 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace varonel {
 namespace {
+
+// `count` pixels of row `y` of `image` from `x` on set to `colour`.
+void FillRun(Image& image, int y, int x, int count, Rgb colour) {
+    std::uint8_t* p = image.Row(y) + 3 * static_cast<std::size_t>(x);
+    for (int i = 0; i < count; ++i, p += 3) {
+        p[0] = colour.B;
+        p[1] = colour.G;
+        p[2] = colour.R;
+    }
+}
+
+// What no monitor shows gets the background; the monitors' rectangles are left for their
+// compositions, which write every pixel of them (or fill first what they leave).
+void FillBesideMonitors(Image& canvas, const std::vector<Monitor>& places, Rgb colour) {
+    std::vector<std::pair<int, int>> spans;
+    for (int y = 0; y < canvas.Height(); ++y) {
+        spans.clear();
+        for (const Monitor& m : places)
+            if (y >= m.Top && y < m.Top + m.Height)
+                spans.emplace_back(m.Left, m.Left + m.Width);
+        std::sort(spans.begin(), spans.end());
+        int x = 0;
+        for (const auto& [from, to] : spans) {
+            if (from > x)
+                FillRun(canvas, y, x, from - x, colour);
+            x = std::max(x, to);
+        }
+        if (x < canvas.Width())
+            FillRun(canvas, y, x, canvas.Width() - x, colour);
+    }
+}
 
 // A run of pixels of one canvas row taken from consecutive pixels of a file row.
 struct Segment {
@@ -42,9 +74,9 @@ int SourceOf(ScreenShows shows, int at, int screen, int file) {
 class MonitorCapture final : public Pictures {
 public:
     MonitorCapture(Pictures& system, Image& canvas, int x, int y, const Monitor& place,
-                   ScreenShows shows)
+                   ScreenShows shows, Rgb background)
         : system_(system), canvas_(canvas), x_(x), y_(y), width_(place.Width),
-          height_(place.Height), shows_(shows) {}
+          height_(place.Height), shows_(shows), background_(background) {}
 
     std::optional<Picture> Open(const std::wstring& path) override { return system_.Open(path); }
 
@@ -71,6 +103,7 @@ private:
     void Begin(PictureSize file) {
         file_ = file;
         segments_.clear();
+        covered_ = 0;
         for (int x = 0; x < width_; ++x) {
             const int from = SourceOf(shows_, x, width_, file.Width);
             if (from < 0)
@@ -84,6 +117,16 @@ private:
             }
             segments_.push_back({x, from, 1});
         }
+        for (const Segment& segment : segments_)
+            covered_ += segment.Count;
+        // The canvas starts unfilled: a file that leaves part of the monitor (one centred and
+        // smaller) has the background put there first.
+        bool everyRow = true;
+        for (int y = 0; y < height_ && everyRow; ++y)
+            everyRow = SourceOf(shows_, y, height_, file.Height) >= 0;
+        if (covered_ != width_ || !everyRow)
+            for (int y = 0; y < height_; ++y)
+                FillRun(canvas_, y_ + y, x_, width_, background_);
     }
 
     // Rows first to first + rows of the file, row `r` at rowAt(r): every monitor row that
@@ -107,8 +150,10 @@ private:
     int x_, y_;          // the monitor's top-left corner on the canvas
     int width_, height_; // the monitor's size
     ScreenShows shows_;
+    Rgb background_;
     PictureSize file_;
     std::vector<Segment> segments_;
+    int covered_ = 0; // monitor pixels of a row that the file gives
 };
 
 const Monitor& PrimaryOf(const std::vector<MonitorPicture>& monitors) {
@@ -161,16 +206,22 @@ Composed ComposeMonitors(const MonitorsRequest& request, const CompositionServic
     if (!Image::CanHold(static_cast<std::uint64_t>(bounds.Width),
                         static_cast<std::uint64_t>(bounds.Height)))
         return Composed::NotSaved;
-    std::optional<Image> canvas;
-    try {
-        canvas = Image::Filled(bounds.Width, bounds.Height, services.Background);
-    } catch (const std::bad_alloc&) {
+    std::optional<Image> canvas = Image::Allocate(static_cast<std::uint64_t>(bounds.Width),
+                                                  static_cast<std::uint64_t>(bounds.Height));
+    if (!canvas)
         return Composed::NotSaved;
-    }
+    canvas->ClearPadding();
+    // Places relative to the canvas; only what lies beside them is filled now, so that no
+    // pixel is written twice where the monitors cover the rectangle.
+    std::vector<Monitor> onCanvas;
+    for (const Monitor& m : places)
+        onCanvas.push_back({m.Left - bounds.Left, m.Top - bounds.Top, m.Width, m.Height, false});
+    FillBesideMonitors(*canvas, onCanvas, services.Background);
 
     for (const MonitorPicture& m : request.Monitors) {
         MonitorCapture capture(services.pictures, *canvas, m.Place.Left - bounds.Left,
-                               m.Place.Top - bounds.Top, m.Place, request.Shows);
+                               m.Place.Top - bounds.Top, m.Place, request.Shows,
+                               services.Background);
         const CompositionRequest one{m.Picture, request.Type, request.Point, request.Bitmap};
         if (ComposeWallpaper(one,
                              {capture, {m.Place.Width, m.Place.Height}, services.Background}) !=

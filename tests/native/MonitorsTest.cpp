@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace varonel::testing {
@@ -153,6 +154,34 @@ TEST_F(MonitorsFixture, TiledFromThePrimaryEveryPointShowsWhatTheSpanShows) {
                               spanned->Pixel(x - bounds.Left, y - bounds.Top))
                         << x << ',' << y;
         }
+    }
+}
+
+// A file smaller than its monitor, shown once in the middle (as a centred style would): the rest
+// of the monitor is the background, whatever the canvas held before.
+TEST_F(MonitorsFixture, AFileCentredOnItsMonitorLeavesTheBackgroundAroundIt) {
+    const Image picture = Gradient(40, 30);
+    os.files.Put(Photo, BmpBytes(picture));
+    MonitorsRequest request;
+    request.Monitors = {{{0, 0, 100, 50, true}, Photo}, {{100, 0, 61, 41, false}, Photo}};
+    request.Type = DisplayType::Tiled; // its file: a tile of the picture's size
+    request.Shows = ScreenShows::Centred;
+    request.Bitmap = app.State.BmpPath;
+    ASSERT_EQ(ComposeMonitors(request, {os.pictures, {}, Sky}), Composed::Saved);
+    const auto file = File();
+    ASSERT_TRUE(file);
+    for (const auto& [left, width, height] : {std::tuple{0, 100, 50}, std::tuple{100, 61, 41}}) {
+        // The tile of a top-left placed copy is the picture itself, its corner at half the
+        // difference (rounded down) from the monitor's.
+        const int x0 = (width - 40) / 2, y0 = (height - 30) / 2;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool inPicture = x >= x0 && x < x0 + 40 && y >= y0 && y < y0 + 30;
+                const Rgb want = y >= height ? Sky
+                                 : inPicture ? picture.Pixel(x - x0, y - y0)
+                                             : Sky;
+                ASSERT_EQ(file->Pixel(left + x, y), want) << left << ": " << x << ',' << y;
+            }
     }
 }
 
