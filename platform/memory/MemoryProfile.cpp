@@ -137,8 +137,12 @@ WriteStatus MemoryProfile::Write(std::wstring_view section, std::wstring_view ke
         lines.push_back(entry);
     }
     std::string bytes;
-    if (!ansi::EncodeLines(lines, bytes).Ok())
-        return WriteStatus::Unrepresentable;
+    for (const auto& line : lines) {
+        const auto encoded = ansi::Encode(line);
+        if (!encoded)
+            return WriteStatus::Unrepresentable;
+        bytes += *encoded + "\r\n";
+    }
     return files_.WriteBytes(path, std::move(bytes)) ? WriteStatus::Written : WriteStatus::Failed;
 }
 

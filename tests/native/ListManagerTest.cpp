@@ -564,7 +564,7 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"con .x", ListNameFault::DeviceName},
         {L"COM0", ListNameFault::DeviceName},
         {L"LPT\u00B9", ListNameFault::DeviceName}, // a superscript digit names the device too
-        {L"雪☃", ListNameFault::NotInCodePage},
+        {L"雪" + std::wstring(1, static_cast<wchar_t>(0xD800)), ListNameFault::NotInCodePage},
         {std::wstring(240, L'a'), ListNameFault::TooLong},
     };
     List(L"A.lst", {});
@@ -580,8 +580,8 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         EXPECT_EQ(f.cmbList.ListCount(), 1);
     }
     // Near misses are list names like any other.
-    for (const wchar_t* typed :
-         {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden", L"ⅰ"}) {
+    for (const wchar_t* typed : {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden",
+                                 L"ⅰ", L"雪☃", L"caf\u00E9", L"\uD55C\uAD6D", L"\U0001F600"}) {
         os.dialogs.Messages.clear();
         os.dialogs.InputReplies = {typed};
         Click(f.cmdListAdd);
