@@ -12,6 +12,10 @@ bool IsSurrogate(char32_t c) {
     return c >= HighSurrogates && c < PastSurrogates;
 }
 
+bool IsSupplementary(char32_t c) {
+    return c >= 0x10000;
+}
+
 // No UTF-16 unit takes more than three bytes in UTF-8, nor more than two in the ANSI code page.
 constexpr std::size_t LongestLineBytes = 3 * LongestLine;
 
@@ -110,7 +114,7 @@ std::size_t Utf16Length(std::wstring_view text) {
     } else {
         std::size_t units = 0;
         for (const wchar_t c : text)
-            units += static_cast<char32_t>(c) >= 0x10000 ? 2 : 1;
+            units += IsSupplementary(static_cast<char32_t>(c)) ? 2 : 1;
         return units;
     }
 }
