@@ -114,7 +114,7 @@ std::size_t Utf16Length(std::wstring_view text) {
     } else {
         std::size_t units = 0;
         for (const wchar_t c : text)
-            units += IsSupplementary(static_cast<char32_t>(c)) ? 2 : 1;
+            units += IsSupplementary(static_cast<char32_t>(c)) ? 2u : 1u;
         return units;
     }
 }
