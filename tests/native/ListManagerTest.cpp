@@ -565,6 +565,8 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"COM0", ListNameFault::DeviceName},
         {L"LPT\u00B9", ListNameFault::DeviceName}, // a superscript digit names the device too
         {L"雪" + std::wstring(1, static_cast<wchar_t>(0xD800)), ListNameFault::NotInCodePage},
+        {L"CONIN$", ListNameFault::DeviceName},
+        {L"conout$.x", ListNameFault::DeviceName},
         {std::wstring(240, L'a'), ListNameFault::TooLong},
     };
     List(L"A.lst", {});
