@@ -32,7 +32,8 @@ std::wstring ListNameFaultText(ListNameFault fault);
 
 // The list names that a folder cannot tell apart compare equal in this form: every letter
 // that the ANSI code page holds in two cases (the ASCII and full-width Latin letters, Greek,
-// Cyrillic and the Roman numerals) upper-cased.
+// Cyrillic and the Roman numerals), and the accented Latin letters of Latin-1 and Latin
+// Extended-A, upper-cased.
 std::wstring FoldedListName(std::wstring_view name);
 
 } // namespace varonel

@@ -501,12 +501,15 @@ TEST_F(ListManager, AddingAListNamesItChoosesItAndWritesItsFileAtTheClose) {
     // Names that differ only in case are taken; what the user cancels, leaves empty or does
     // not confirm is not made.
     f.cmbList.AddItem(L"Ａ.lst");
+    f.cmbList.AddItem(L"\u00C9t\u0141.lst"); // ÉtŁ
     const struct {
         std::optional<std::wstring> typed;
         std::vector<std::wstring> said;
     } refused[] = {
         {L"holiday", {L"リストファイル「holiday.Lst」は既に存在しています。"}},
         {L"ａ", {L"リストファイル「ａ.Lst」は既に存在しています。"}}, // full-width letters too
+        {L"\u00E9T\u0142",
+         {L"リストファイル「\u00E9T\u0142.Lst」は既に存在しています。"}}, // and é, ł
         {std::nullopt, {}},
         {L"", {}},
         {L"test.Lst", {L"リストファイル「test.Lst.Lst」を作成します。\r\nよろしいですか？"}},
@@ -517,13 +520,14 @@ TEST_F(ListManager, AddingAListNamesItChoosesItAndWritesItsFileAtTheClose) {
         os.dialogs.InputReplies = {r.typed};
         Click(f.cmdListAdd);
         EXPECT_EQ(Said(), r.said);
-        EXPECT_EQ(f.cmbList.ListCount(), 3);
+        EXPECT_EQ(f.cmbList.ListCount(), 4);
         EXPECT_EQ(app.State.ListName, L"A.lst");
     }
 
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"A.lst"), ListBytes(saved));
-    EXPECT_EQ(NativeOf(Main().cmbList).Items(), (Paths{L"A.lst", L"Holiday.Lst", L"Ａ.lst"}));
+    EXPECT_EQ(NativeOf(Main().cmbList).Items(),
+              (Paths{L"A.lst", L"Holiday.Lst", L"Ａ.lst", L"\u00C9t\u0141.lst"}));
 }
 
 TEST_F(ListManager, ANewListShownAtTheCloseBecomesAZeroByteFile) {
