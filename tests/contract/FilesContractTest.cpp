@@ -215,7 +215,9 @@ TEST_F(FilesContract, ListsHoldEveryNameInTheFormItNeeds) {
 TEST_F(FilesContract, MalformedUtf8LinesAreLeftOut) {
     fixture->PutBytes(L"l.lst", "\xEF\xBB\xBF"
                                 "a\r\n"
-                                "\xC0\xAF.bmp\r\n"         // overlong "/"
+                                "\xC0\xAF.bmp\r\n"         // overlong "/" in two bytes
+                                "\xE0\x80\xAF.bmp\r\n"     // and in three
+                                "\xF0\x8F\xBF\xBF.bmp\r\n" // U+FFFF in four
                                 "\xED\xA0\x80.bmp\r\n"     // an encoded surrogate
                                 "\xF4\x90\x80\x80.bmp\r\n" // past U+10FFFF
                                 "\xE3\x81.bmp\r\n"         // cut short
