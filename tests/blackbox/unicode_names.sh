@@ -2,7 +2,8 @@
 # Names outside code page 932, through the runs of Varonel.exe: program folders and pictures
 # named with é, ø and Ü, Hangul, an emoji beyond the BMP, a combining accent, and half-width
 # ﾃｩ (bytes C3 A9 in code page 932, which are also "é" in UTF-8); lists in both forms, the
-# settings file in both forms, the S run, the main window, the wallpaper path.
+# settings file in both forms, the S run, the main window with a drop, the J run, the wallpaper
+# path.
 source "$(dirname "$0")/lib.sh"
 
 utf8_list() { { printf '\xEF\xBB\xBF'; sed 's/$/\r/'; } > "$1"; }       # FILE < lines
@@ -104,4 +105,33 @@ check "the window closes" wait_for 30 ended "$program"
 check "the list is written back in the UTF-8 form" \
     test "$(cat "$dir/목록.lst")" = "$(printf '\xEF\xBB\xBFC:\\Main 한\\Ünï 😀.bmp\r\nC:\\Main 한\\写真.jpg\r\nC:\\Main 한\\ø é.jpg\r')"
 check "the settings keep the list name" test "$(ini_value "$dir/Varonel.Ini" Main List)" = 목록.lst
+
+# --- The J run: resident, its timer walks a UTF-8 list named in a UTF-16 settings file --------
+dir=$(install_varonel "Resident 😀")
+convert -size 41x30 'xc:rgb(200,10,10)' "BMP3:$dir/é 한.bmp"
+convert -size 52x30 'xc:rgb(10,200,10)' "BMP3:$dir/ø 😀.bmp"
+printf '%s\n' 'C:\Resident 😀\é 한.bmp' 'C:\Resident 😀\ø 😀.bmp' | utf8_list "$dir/사진.lst"
+printf '%s\n' '[Main]' 'List=사진.lst' 'Type=2' '[Icon]' 'Time=1' 'List=0' | utf16_ini "$dir/Varonel.Ini"
+wine "$dir/Varonel.exe" J &
+program=$!
+seen=""
+stamp=""
+both_seen() {
+    local now w
+    now=$(stat -c '%i %s %Y' "$dir/Varonel.Bmp" 2>/dev/null) || return 1
+    if [ "$now" != "$stamp" ]; then
+        stamp=$now
+        w=$(identify -format '%w' "$dir/Varonel.Bmp" 2>/dev/null) || w=none
+        [ "$w" != none ] && [ "${seen##* }" != "$w" ] && seen="$seen $w"
+    fi
+    [ "$(wc -w <<<"$seen")" -ge 3 ]
+}
+wait_for 60 both_seen || true
+check "J walks the list in order (seen:$seen)" test "${seen# }" = "52 41 52"
+got=$(wallpaper_path)
+check "the wallpaper path is whole ($got)" test "$got" = 'C:\Resident 😀\Varonel.Bmp'
+wineboot -e >/dev/null 2>&1 || true
+check "ending the Windows session ends it" wait_for 60 ended "$program"
+check "the tray keys are written, the file stays UTF-16, the list name whole" \
+    test "$(ini_value "$dir/Varonel.Ini" Icon TimeS)|$(ini_value "$dir/Varonel.Ini" Main List)|$(form_of "$dir/Varonel.Ini" | cut -c1-4)" = "1|사진.lst|fffe"
 finish
