@@ -14,11 +14,11 @@ bool PicturePanel::SaveList() {
         return true;
     }
     const std::wstring path = in_.folder + in_.listName;
-    if (WritePictureList(in_.files, path, Paths()).Ok())
+    if (WritePictureList(in_.files, path, Paths(), rest_).Ok())
         return true;
     in_.dialogs.Message(L"リストファイル「" + in_.listName +
-                            L"」に書き込めませんでした。\n変更は保存されていません。",
-                        MessageKind::Error);
+                            L"」に書き込めませんでした。\r\n変更は保存されていません。",
+                        MessageKind::Information);
     return false;
 }
 
@@ -52,6 +52,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     lstFile_.Clear();
     in_.listName = cmbList_.Text();
     unreadable_ = false;
+    rest_ = {};
 
     const PictureList list = ReadPictureList(in_.files, in_.folder + in_.listName);
     if (list.Status == ReadStatus::NotFound)
@@ -63,6 +64,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
         return Switched::Empty;
     }
     Append(list.Entries);
+    rest_ = list.Rest;
     return list.Entries.empty() ? Switched::Empty : Switched::Entries;
 }
 

@@ -3,6 +3,7 @@
 // (cmbList), the entries' file names (lstFile) and full paths (lstPath), always the same
 // entries in the same order, and a sorted scratch list (lstWork).
 
+#include "core/ListFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/ui/Toolkit.h"
@@ -27,10 +28,11 @@ public:
     PicturePanel(PanelInputs inputs, ui::ComboBox& cmbList, ui::ListBox& lstFile,
                  ui::ListBox& lstPath);
 
-    // Writes every entry of lstPath to the list file in the program folder. True when the panel's
-    // entries may be let go: written, or never to be written because the list could not be read (it
-    // is not overwritten; entries dropped onto it are told to the user as lost). False when the
-    // write failed: the user was told, and the panel keeps its entries.
+    // Writes every entry of lstPath to the list file in the program folder, with the lines of
+    // the file that were kept but not shown. True when the panel's entries may be let go:
+    // written, or never to be written because the list could not be read (it is not
+    // overwritten; entries dropped onto it are told to the user as lost). False when the write
+    // failed: the user was told, and the panel keeps its entries.
     bool SaveList();
 
     enum class Switched {
@@ -65,6 +67,9 @@ private:
     // The list named by listName exists but could not be read: writing the (empty) panel over
     // it would lose its entries.
     bool unreadable_ = false;
+    // The lines of that file kept without being shown (pictures on a drive that is not there,
+    // lines beyond MaxListEntries): written back with the entries.
+    ListRest rest_;
     // Set while the combo is put back to the list being shown: the Click that this runs is no
     // switch.
     bool reverting_ = false;

@@ -50,7 +50,7 @@ std::optional<std::wstring> SetUpLogonRun(StartUpShortcut& shortcut, int option,
     default:
         return std::nullopt;
     }
-    return failed + L"\nログオン時の起動は、選んだとおりには設定されていません。";
+    return failed + L"\r\nログオン時の起動は、選んだとおりには設定されていません。";
 }
 
 } // namespace
@@ -162,6 +162,7 @@ void frmSet::Form_QueryUnload() {
     const SettingsFile ini = app_.Settings();
     WriteNumber(ini, keys::StartUpMode, s.StartUpMode);
     WriteNumber(ini, keys::MakeOnly, s.MakeOnly);
+    // Any command is held: a settings file that cannot hold it in ANSI turns to UTF-16.
     WriteText(ini, keys::AfterCommand, s.AfterCommand);
     // Written also while the selectors are disabled, with what they show.
     WriteNumber(ini, keys::StartUpList.Type, cmbType.ListIndex());

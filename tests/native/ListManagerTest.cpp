@@ -129,6 +129,24 @@ TEST_F(ListManager, OpensWithTheMainWindowsListsItsDesignAndNothingSelected) {
     EXPECT_TRUE(os.dialogs.Messages.empty());
 }
 
+// Without a stored size the client area is the designed one, whatever frame the system draws
+// around it; the smallest outer size only keeps it from getting smaller.
+TEST_F(ListManager, WithoutAStoredSizeTheClientAreaIsTheDesignedOne) {
+    for (const ui::PixelSize frame : {ui::PixelSize{8, 27}, ui::PixelSize{16, 39}}) {
+        os.uiBackend.SizableFrame = frame;
+        frmFile& f = Open();
+        EXPECT_EQ(f.Form.ClientWidth(), 6720) << frame.Width;
+        EXPECT_EQ(f.Form.ClientHeight(), 7080) << frame.Height;
+        EXPECT_EQ(f.fraFile().Width(), 3180) << "the designed layout";
+        Click(f.cmdEnd);
+    }
+    // A frame thinner than the smallest size allows for: the window keeps that size.
+    os.uiBackend.SizableFrame = {4, 20};
+    frmFile& f = Open();
+    EXPECT_EQ(f.Form.Width(), 6840);
+    EXPECT_EQ(f.Form.Height(), 7485);
+}
+
 TEST_F(ListManager, ResizeLaysTheLeftFrameOverAllTheWidthTheRightColumnLeaves) {
     const struct {
         const char* ini;
@@ -557,8 +575,6 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"a|b", ListNameFault::ForbiddenCharacter},
         {L"a\tb", ListNameFault::ControlCharacter},
         {std::wstring(L"a\x01", 2), ListNameFault::ControlCharacter},
-        {L"holiday ", ListNameFault::EndsInBlankOrDot},
-        {L"holiday.", ListNameFault::EndsInBlankOrDot},
         {L"CON", ListNameFault::DeviceName},
         {L"nul", ListNameFault::DeviceName},
         {L"Aux", ListNameFault::DeviceName},
@@ -587,8 +603,10 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         EXPECT_EQ(f.view.cmbList().ListCount(), 1);
     }
     // Near misses are list names like any other.
-    for (const wchar_t* typed : {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden",
-                                 L"ⅰ", L"雪☃", L"caf\u00E9", L"\uD55C\uAD6D", L"\U0001F600"}) {
+    // The typed text is followed by ".Lst": a blank or a dot at its end ends no file name.
+    for (const wchar_t* typed :
+         {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden", L"ⅰ", L"holiday ",
+          L"holiday.", L"a\x7F", L"雪☃", L"caf\u00E9", L"\uD55C\uAD6D", L"\U0001F600"}) {
         os.dialogs.Messages.clear();
         os.dialogs.InputReplies = {typed};
         Click(f.cmdListAdd);
@@ -699,7 +717,7 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     os.files.FailWritesTo(Dir + L"a.lst");
     Pick(f.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
     auto kept = a;
     kept.push_back(dropped);
@@ -722,6 +740,55 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     EXPECT_TRUE(Shown().empty());
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"b.lst"), ListBytes(b));
+}
+
+// What a list file holds beyond what it shows (pictures on a disk that is not plugged in,
+// lines past the limit) goes through the list manager, a sort and the main window unchanged.
+TEST_F(ListManager, LinesTheListDoesNotShowAreWrittenBackInTheirPlaces) {
+    const Paths shown = {Pic(L"C:\\P\\c.bmp"), Pic(L"C:\\P\\a.bmp"), Pic(L"C:\\P\\b.bmp")};
+    os.files.Put(L"E:\\usb\\x.bmp", "BM");
+    os.files.SetRootReachable(L"E:\\", false);
+    std::string more;
+    for (int i = 0; i < MaxListEntries - 3; ++i)
+        more += "C:\\P\\a.bmp\r\n";
+    const std::string beyond = "C:\\P\\b.bmp\r\nC:\\P\\gone.bmp\r\n";
+    const std::string file = Ascii(shown[0]) + "\r\nE:\\usb\\x.bmp\r\n" +
+                             ListBytes({shown[1], shown[2]}) + more + beyond;
+    os.files.Put(Dir + L"a.lst", file);
+
+    frmFile& f = Open();
+    EXPECT_EQ(Shown().size(), static_cast<std::size_t>(MaxListEntries));
+    EXPECT_EQ(Shown()[1], shown[1]) << "the unreachable picture is not shown";
+    Click(f.cmdEnd);
+    EXPECT_TRUE(ListFile(L"a.lst") == file) << "nothing changed: the file as it was";
+
+    frmFile& again = Reopen();
+    Pick(again.lstSort, 2); // by path, ascending
+    Click(again.cmdSort);
+    Click(again.cmdEnd);
+    const std::string sorted =
+        "C:\\P\\a.bmp\r\nE:\\usb\\x.bmp\r\n" + more + "C:\\P\\b.bmp\r\nC:\\P\\c.bmp\r\n" + beyond;
+    // Compared whole: a difference would print 5000 lines.
+    EXPECT_TRUE(ListFile(L"a.lst") == sorted)
+        << "the kept line after as many entries as before, the rest at the end";
+    Click(Main().cmdEnd);
+    EXPECT_TRUE(ListFile(L"a.lst") == sorted) << "the main window writes back what it read";
+}
+
+TEST_F(ListManager, AListFileThatCannotBeDeletedIsReportedAndItsListStays) {
+    const Paths a = Pics(L"a", 2), b = Pics(L"b", 1);
+    List(L"A.Lst", a);
+    List(L"B.Lst", b);
+    frmFile& f = Open("[Main]\r\nList=B.Lst\r\n");
+    os.files.FailWritesTo(Dir + L"B.Lst");
+    os.dialogs.Reply = Answer::Yes;
+    Click(f.cmdListDel);
+    ASSERT_EQ(Said().size(), 2u);
+    EXPECT_EQ(Said()[1], L"リストファイル「B.Lst」を削除できませんでした。");
+    EXPECT_EQ(os.dialogs.Messages[1].Kind, MessageKind::Information);
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Items(), (Paths{L"A.Lst", L"B.Lst"}));
+    EXPECT_EQ(app.State.ListName, L"B.Lst");
+    EXPECT_EQ(Shown(), b);
 }
 
 TEST(FileNameKeys, GiveBackWhatCuttingTheKeyApartGives) {

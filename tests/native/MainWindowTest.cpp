@@ -667,7 +667,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenKeepsTheListManagerClosed) {
     EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore)
         << "its closing would read the old file here";
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     auto entries = a;
     entries.push_back(dropped);
     EXPECT_EQ(Paths(), entries);
@@ -686,7 +686,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     // The entries still go to the tray: the panel kept them after the failed write.
     Click(main.cmdEnd);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     EXPECT_NE(os.dialogs.Messages[0].Text.find(L"a.lst"), std::wstring::npos);
     auto entries = a;
     entries.push_back(dropped);
@@ -694,6 +694,21 @@ TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     EXPECT_EQ(app.State.CurrentFile, dropped);
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(a)) << "the old file survives";
     EXPECT_FALSE(app.State.MainOpen) << "the close goes on";
+}
+
+TEST_F(MainWindow, MessagesThatBreakALineBreakItWithCrLf) {
+    List(L"a.lst", Pics(L"a", 1));
+    frmMain& main = Open();
+    os.files.FailWritesTo(Dir + L"a.lst");
+    Click(main.cmdEnd);
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Text,
+              L"リストファイル「a.lst」に書き込めませんでした。\r\n変更は保存されていません。");
+    const std::wstring unkept(SettingsUnkeptMessage);
+    for (std::size_t at = unkept.find(L'\n'); at != std::wstring::npos;
+         at = unkept.find(L'\n', at + 1))
+        EXPECT_TRUE(at > 0 && unkept[at - 1] == L'\r') << at;
+    EXPECT_NE(unkept.find(L'\n'), std::wstring::npos);
 }
 
 TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
@@ -710,7 +725,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
 
     Choose(main.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     EXPECT_EQ(NativeOf(main.view.cmbList()).Current(), 0) << "the combo shows the list kept";
     EXPECT_EQ(main.view.cmbList().Text(), L"a.lst");
     EXPECT_EQ(app.State.ListName, L"a.lst");

@@ -367,5 +367,37 @@ TEST(StartUpShortcutPath, HasOneBackslashBeforeTheName) {
     EXPECT_EQ(StartUpShortcutPath(L"D:\\"), L"D:\\Varonel Start Up.lnk");
 }
 
+// A command the code page cannot hold is held all the same: the settings file turns to UTF-16
+// with every key it held, and nothing is said.
+TEST_F(SettingsWindow, AnAfterCommandTheCodePageCannotHoldIsHeld) {
+    for (const char* stored : {"C:\\Tools\\old.exe", ""}) {
+        SettingsRig r;
+        r.Ini(std::string("[Main]\r\nAfter=") + stored + "\r\n");
+        frmSet& w = r.Open(0, 0, ReadText(r.app.Settings(), keys::AfterCommand));
+        if (!Checked(w.chkEtc2))
+            Click(w.chkEtc2);
+        const std::wstring command = L"C:\\Tools\\\u2603 \uD55C \U0001F600.exe";
+        w.txtEtc2.SetText(command);
+        Click(w.cmdEnd);
+        EXPECT_TRUE(r.os.dialogs.Messages.empty()) << stored;
+        EXPECT_EQ(ReadText(r.app.Settings(), keys::AfterCommand), command) << stored;
+        EXPECT_EQ(r.os.files.Get(r.app.State.IniPath)->substr(0, 2), "\xFF\xFE") << stored;
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"StartUp", L"List"), L"a.lst")
+            << "the other keys are written";
+        EXPECT_EQ(r.app.State.AfterCommand, command);
+    }
+}
+
+TEST_F(SettingsWindow, AShortcutThatCannotBeSetUpIsToldOnLinesEndingInCrLf) {
+    shortcut.Refuses = true;
+    frmSet& w = Open(0);
+    Click(w.optStartUp[1]);
+    Click(w.cmdEnd);
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Text,
+              L"スタートアップのショートカット（Varonel Start Up.lnk）を作成できませんでした。\r\n"
+              L"ログオン時の起動は、選んだとおりには設定されていません。");
+}
+
 } // namespace
 } // namespace varonel::testing
