@@ -10,6 +10,7 @@
 #include "windows/frmMain.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -715,9 +716,10 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     const std::wstring dropped = Pic(L"C:\\P\\new.bmp");
     NativeOf(f.view.lstFile()).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
+    os.dialogs.Reply = Answer::No; // stays with the entries
     Pick(f.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
     EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
     auto kept = a;
     kept.push_back(dropped);
@@ -725,6 +727,7 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
 
     // Adding a list leaves it at the switch too: the new name waits in the combo.
     os.dialogs.InputReplies = {L"Holiday"};
+    os.dialogs.Replies = {Answer::Yes}; // to adding it; then No to leaving without the entries
     Click(f.cmdListAdd);
     EXPECT_EQ(app.State.ListName, L"a.lst");
     EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
@@ -740,6 +743,115 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     EXPECT_TRUE(Shown().empty());
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"b.lst"), ListBytes(b));
+}
+
+// A list on a read-only medium is left without a word when its entries are those of its file,
+// however they got back there, and only a change brings the question.
+TEST_F(ListManager, LeavingAListThatCannotBeWrittenAsksExactlyWhenItsEntriesChanged) {
+    using Edit = std::function<void(Rig&, frmFile&)>;
+    const auto sortBy = [](int order) {
+        return [order](Rig&, frmFile& f) {
+            Pick(f.lstSort, order);
+            Click(f.cmdSort);
+        };
+    };
+    const auto select = [](frmFile& f, int i) { Pick(f.view.lstFile(), i); };
+    const struct {
+        const char* what;
+        Edit edit;
+        bool changed;
+    } cases[] = {
+        {"nothing", [](Rig&, frmFile&) {}, false},
+        {"a drop",
+         [](Rig& r, frmFile& f) { NativeOf(f.view.lstFile()).Drop({r.Pic(L"C:\\P\\n.bmp")}); },
+         true},
+        {"a sort by name, descending", sortBy(1), true},
+        {"a sort by path, descending", sortBy(3), true},
+        {"a sort into the order it had", sortBy(2), false},
+        {"a move up",
+         [&](Rig&, frmFile& f) {
+             select(f, 1);
+             Click(f.cmdUp);
+         },
+         true},
+        {"a move down",
+         [&](Rig&, frmFile& f) {
+             select(f, 0);
+             Click(f.cmdDown);
+         },
+         true},
+        {"a move down and back up",
+         [&](Rig&, frmFile& f) {
+             select(f, 0);
+             Click(f.cmdDown);
+             Click(f.cmdUp);
+         },
+         false},
+        {"a deletion",
+         [&](Rig&, frmFile& f) {
+             select(f, 2);
+             Click(f.cmdDelete);
+         },
+         true},
+        {"a drop deleted again",
+         [&](Rig& r, frmFile& f) {
+             NativeOf(f.view.lstFile()).Drop({r.Pic(L"C:\\P\\n.bmp")});
+             select(f, 3);
+             Click(f.cmdDelete);
+         },
+         false},
+        {"the duplicates' deletion",
+         [](Rig& r, frmFile& f) {
+             r.os.dialogs.Replies = {Answer::Yes};
+             Click(f.cmdSDelete);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        const Paths a = {r.Pic(L"C:\\P\\a.bmp"), r.Pic(L"C:\\P\\b.bmp"), L"C:\\P\\b.bmp"};
+        const Paths b = r.Pics(L"b", 1);
+        r.List(L"a.lst", a);
+        r.List(L"b.lst", b);
+        r.os.files.SetAttributes(Dir + L"a.lst", {.ReadOnly = true});
+        frmFile& f = r.Open();
+        c.edit(r, f);
+        r.os.dialogs.Messages.clear();
+        r.os.dialogs.Reply = Answer::No;
+        Pick(f.view.cmbList(), 1);
+        if (c.changed) {
+            EXPECT_EQ(r.Said(), std::vector<std::wstring>{
+                                    L"リストファイル「a.lst」に書き込めないため、変更を保存で"
+                                    L"きません。\r\n変更を破棄して、他のリストに切り替えますか？"});
+            EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0) << "stays";
+            r.os.dialogs.Reply = Answer::Yes;
+            Pick(f.view.cmbList(), 1);
+        } else {
+            EXPECT_TRUE(r.Said().empty());
+        }
+        EXPECT_EQ(r.Shown(), b);
+        EXPECT_EQ(r.ListFile(L"a.lst"), ListBytes(a));
+    }
+}
+
+// The list the entries were dropped onto is the one named, also when it is deleted and the
+// first list is chosen next.
+TEST_F(ListManager, DeletingAnUnreadableListNamesItForTheEntriesDroppedOntoIt) {
+    const Paths a = Pics(L"a", 1);
+    List(L"a.lst", a);
+    List(L"b.lst", Pics(L"b", 1));
+    os.files.FailReadsOf(Dir + L"b.lst");
+    frmFile& f = Open("[Main]\r\nList=a.lst\r\n");
+    Pick(f.view.cmbList(), 1);
+    NativeOf(f.view.lstFile()).Drop({Pic(L"C:\\P\\new.bmp")});
+    os.dialogs.Messages.clear();
+    Click(f.cmdListDel);
+    ASSERT_EQ(Said().size(), 2u);
+    EXPECT_EQ(Said()[1], L"リストファイル「b.lst」は読み込めなかったため、追加した 1 個のファイルは"
+                         L"このリストに保存できません。");
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Items(), Paths{L"a.lst"});
+    EXPECT_EQ(Shown(), a);
 }
 
 // What a list file holds beyond what it shows (pictures on a disk that is not plugged in,
