@@ -47,6 +47,11 @@ printf '\0C:\\P\\a.bmp\r\nC:\\P\\b.JPG\r\nc.jpg\r\nC:\\P\\NUL.jpg\r\nC:\\P\\d.jp
     > "$out/list_file/read"
 printf '\0\x8e\xca\x90\x5e\\\x95\x5c.jpg\r\nC:\\P\\A.BMP' > "$out/list_file/read-cp932"
 printf '\1C\0:\0\\\0a\0.\0b\0m\0p\0\0\0c\0.\0j\0p\0g\0\0\0\xcc\x8f\xfc\x5c' > "$out/list_file/write"
+# The UTF-8 form: well-formed names, then overlong, surrogate and cut sequences.
+printf '\0\xef\xbb\xbfC:\\P\\a.bmp\r\ncaf\xc3\xa9.jpg\r\n\xf0\x9f\x98\x80.png\r\n\xc0\xaf.bmp\r\n\xed\xa0\x80.bmp\r\n\xe3\x81' \
+    > "$out/list_file/read-utf8"
+# Entries that need it: é, Hangul, a surrogate pair, a lone surrogate.
+printf '\1C\0:\0\\\0\xe9\0.\0j\0p\0g\0\0\0\x5c\xd5\0\0\x3d\xd8\x00\xde\0\0\x00\xd8' > "$out/list_file/write-utf8"
 
 # Settings: the leading byte's remainder by 3 chooses a number (0: a byte a character, 1: two),
 # or (2) a settings file, a NUL, then the key to write and the value.
