@@ -3,14 +3,14 @@
 #include "pictures/BmpFile.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/JpegFile.h"
+#include "pictures/OtherFormats.h"
 #include "pictures/PictureCheck.h"
 
 #include <utility>
 
 namespace varonel {
 
-std::optional<Picture> OpenPictureFile(std::unique_ptr<PictureFile> file,
-                                       const OtherDecoder& other) {
+std::optional<Picture> OpenPictureFile(std::unique_ptr<PictureFile> file) {
     const std::string_view bytes = file->Bytes();
     // Judged now for the pixels too: the JPEG decoder lets go of the whole bytes once it has
     // opened the file.
@@ -22,8 +22,8 @@ std::optional<Picture> OpenPictureFile(std::unique_ptr<PictureFile> file,
         opened = libjpeg::Open(std::move(file));
     else if (bmp::Measure(bytes))
         opened = bmp::Open(std::move(file));
-    else if (other)
-        opened = other(std::move(file));
+    else
+        opened = formats::OpenOther(std::move(file));
     if (opened && !verdict.Pixels)
         opened->RefusePixels();
     return opened;

@@ -2,9 +2,9 @@
 // pixels whole and in parts, shrunk for a preview and in bands for the bitmap file, all as the
 // stored pixels turned by the tested transform.
 #include "contract/PlatformFixture.h"
-#include "pictures/TestPictures.h"
 #include "pictures/ExifOrientation.h"
 #include "pictures/Orientation.h"
+#include "pictures/TestPictures.h"
 
 #include <gtest/gtest.h>
 

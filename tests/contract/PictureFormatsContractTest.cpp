@@ -1,5 +1,7 @@
-// PNG, GIF and TIFF, checked against the platform's pictures: Debian's libraries natively, the
-// system's codecs under Wine. Both must give the same pixels and the same transparency.
+// PNG, GIF, TIFF and every BMP form, checked against the platform's pictures: the same decoders in
+// both builds (libpng, giflib, libtiff and the program's own BMP reader, natively Debian's
+// libraries and in Varonel.exe static builds of the same versions) must give the same pixels and
+// the same transparency.
 #include "contract/PlatformFixture.h"
 #include "pictures/TestPictures.h"
 
@@ -45,6 +47,50 @@ TEST_F(PictureFormats, EachFormatLoadsWithItsColours) {
     }
     EXPECT_TRUE(ShowsBlocks(LoadBytes(L"blocks.dib", TestPicture("bmp24.bmp")), BlockColours, 0))
         << "a DIB is a BMP";
+}
+
+TEST_F(PictureFormats, EveryBmpFormLoadsWithItsColours) {
+    const struct {
+        const char* file;
+        const Blocks& colours;
+        int tolerance;
+    } cases[] = {
+        {"bmp1.bmp", TwoColourBlocks, 0},
+        {"bmp4.bmp", BlockColours, 0},
+        {"bmp8.bmp", BlockColours, 0},
+        {"bmp8-rle.bmp", BlockColours, 0},
+        {"bmp16-555.bmp", BlockColours, 8},
+        {"bmp16-565.bmp", BlockColours, 8},
+        {"bmp24-os2.bmp", BlockColours, 0},
+        // The first block is half transparent: its colour stays, nothing is blended in.
+        {"bmp32.bmp", BlockColours, 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring name(c.file, c.file + std::strlen(c.file));
+        EXPECT_TRUE(ShowsBlocks(LoadBytes(name, TestPicture(c.file)), c.colours, c.tolerance))
+            << c.file;
+    }
+    EXPECT_TRUE(ShowsBlocks(LoadBytes(L"rle4.bmp", Rle4Blocks()), BlockColours, 0)) << "RLE4";
+}
+
+// Many programs leave the fourth byte of a 32-bit BMP at 0: taken as alpha, their pictures would
+// vanish into the background colour. PNG, GIF and TIFF keep theirs (the contract tests).
+TEST_F(PictureFormats, FourthByteOfA32BitBmpIsNoAlpha) {
+    fixture->PutBytes(L"bmp32.bmp", TestPicture("bmp32.bmp")); // its first block at half alpha
+    auto picture = os.pictures.Open(dir + L"bmp32.bmp");
+    ASSERT_TRUE(picture);
+    picture->SetBackground({58, 110, 165});
+    EXPECT_TRUE(ShowsBlocks(picture->Read(), BlockColours, 0));
+}
+
+TEST_F(PictureFormats, PalettePictureConvertedInBandsKeepsItsRowsInOrder) {
+    EXPECT_TRUE(ShowsBands(LoadBytes(L"bands.bmp", TestPicture("bands.bmp")), 0));
+}
+
+TEST_F(PictureFormats, CutOffCompressedBmpGivesNothing) {
+    const std::string rle8 = TestPicture("bmp8-rle.bmp");
+    EXPECT_FALSE(LoadBytes(L"cut.bmp", Truncated(rle8, rle8.size() - 100)));
+    EXPECT_FALSE(LoadBytes(L"cut4.bmp", Truncated(Rle4Blocks(), 120)));
 }
 
 TEST_F(PictureFormats, TallPicturesKeepTheirRowsInOrder) {
@@ -114,10 +160,11 @@ TEST_F(PictureFormats, TransparencyIsDrawnOverTheBackgroundThePictureIsGiven) {
 }
 
 TEST_F(PictureFormats, PartOfAPictureIsThatPartOfTheWholePicture) {
-    const char* const files[] = {"png24.png",          "png-interlaced.png",  "png-alpha.png",
-                                 "gif-interlaced.gif", "gif-transparent.gif", "tiff-lzw.tiff",
-                                 "tiff-alpha.tif",     "bands.png",           "bands.gif",
-                                 "bands.tif"};
+    const char* const files[] = {
+        "png24.png",           "png-interlaced.png", "png-alpha.png",  "gif-interlaced.gif",
+        "gif-transparent.gif", "tiff-lzw.tiff",      "tiff-alpha.tif", "bands.png",
+        "bands.gif",           "bands.tif",          "bmp1.bmp",       "bmp8-rle.bmp",
+        "bmp16-565.bmp",       "bmp32.bmp",          "bands.bmp"};
     for (const char* file : files) {
         const std::wstring name = Wide(file);
         fixture->PutBytes(name, TestPicture(file));
