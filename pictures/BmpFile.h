@@ -50,7 +50,8 @@ bool WriteDecoded(Picture& picture, PictureRect region, const PlacedSink& sink);
 std::optional<Image> Decode(std::string_view bytes);
 
 // The size of a file Decode takes, from its headers alone. Nothing where Decode would refuse the
-// headers or the file is shorter than they say.
+// headers or the file is shorter than its uncompressed rows; compressed rows that are cut off
+// or damaged are found only when they are decoded.
 std::optional<PictureSize> Measure(std::string_view bytes);
 
 // The size any BMP file claims, from its headers alone, in every form the system's codecs read:

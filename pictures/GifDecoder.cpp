@@ -138,9 +138,10 @@ bool DecodeFrame(GifFileType* gif, const Frame& frame, const decoding::Target& t
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // Every row of the frame is decoded, so that a frame damaged anywhere gives nothing for
+    // every part; the rows outside the part are passed by.
     if (!frame.interlaced) {
-        // Rows above the part are decoded and passed by; those below it are never read.
-        for (int y = 0; y <= t.LastRow(); ++y) {
+        for (int y = 0; y < frame.height; ++y) {
             if (DGifGetLine(gif, line.data(), frame.width) == GIF_ERROR)
                 return false;
             const int out = t.OutputRow(y);

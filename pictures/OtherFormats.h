@@ -7,9 +7,11 @@
 // channel, a transparent palette entry) is drawn over the picture's background colour as each
 // row is decoded. Each decoder reads the file through PictureFile::Read once its structure has
 // been checked, row by row (strips and tiles for TIFF) straight into the places the rows are
-// wanted: rows above a part are decoded and passed by, rows below it are not read, and a
-// reduced picture keeps every k-th pixel of the rows as they come. Only an interlaced PNG or GIF
-// gathers the wanted pixels before handing them on, as its last pass completes them.
+// wanted. Every row is decoded, so that data damaged anywhere gives nothing for every part, as
+// the whole picture gives nothing; the rows outside a part are passed by without being kept,
+// and a reduced picture keeps every k-th pixel of every k-th row as they come. Only an
+// interlaced PNG or GIF gathers the wanted pixels before handing them on, as its last pass
+// completes them.
 
 #include "pictures/Picture.h"
 #include "pictures/PictureDecoder.h"

@@ -167,9 +167,10 @@ bool Run(png_structp png, png_infop info, Reading* r) {
     const bool interlaced = passes > 1;
     if (!Prepare(*r, png_get_rowbytes(png, info), interlaced))
         return false;
+    // Every row is decoded, so that data damaged anywhere gives nothing for every part; the
+    // rows outside the part are passed by. Only the end chunk's checksum is left unread.
     if (!interlaced) {
-        // Rows above the part are decoded and passed by; those below it are never read.
-        for (int y = 0; y <= r->target.LastRow(); ++y) {
+        for (int y = 0; y < static_cast<int>(height); ++y) {
             png_read_row(png, r->row.data(), nullptr);
             const int out = r->target.OutputRow(y);
             if (out >= 0 && !HandRow(*r, out))

@@ -212,11 +212,12 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
     rgba.req_orientation = ORIENTATION_TOPLEFT;
     const bool premultiplied = rgba.alpha != 0 && Premultiplied(rgba);
     // Whole rows (the converter's column offset is wrong for depths below a byte), in bands from
-    // the first wanted on to the last: the rows below are never read.
+    // the page's first row to its last, so that data damaged anywhere gives nothing for every
+    // part; the rows outside the part are passed by.
     const int left = t.Column(0);
     const int width = size.Width;
-    const int top = t.Region.Y;
-    const int bottom = t.LastRow() + 1;
+    const int top = 0;
+    const int bottom = size.Height;
     const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
     const int bandRows = BandRows(tiff, rowBytes, size.Height);
     std::vector<std::uint32_t> band;
