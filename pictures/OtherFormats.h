@@ -7,11 +7,12 @@
 // channel, a transparent palette entry) is drawn over the picture's background colour as each
 // row is decoded. Each decoder reads the file through PictureFile::Read once its structure has
 // been checked, row by row (strips and tiles for TIFF) straight into the places the rows are
-// wanted. Every row is decoded, so that data damaged anywhere gives nothing for every part, as
-// the whole picture gives nothing; the rows outside a part are passed by without being kept,
-// and a reduced picture keeps every k-th pixel of every k-th row as they come. Only an
-// interlaced PNG or GIF gathers the wanted pixels before handing them on, as its last pass
-// completes them.
+// wanted, the rows outside a part passed by without being kept, and a reduced picture keeps
+// every k-th pixel of every k-th row as they come. A file cut off or damaged anywhere gives
+// nothing for every part, as the whole picture gives nothing: GIF and TIFF decode every row for
+// that; a PNG's chunks and their checksums are checked when it is opened, and the rows below a
+// part are not read. Only an interlaced PNG or GIF gathers the wanted pixels before handing
+// them on, as its last pass completes them.
 
 #include "pictures/Picture.h"
 #include "pictures/PictureDecoder.h"

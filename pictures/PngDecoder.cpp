@@ -7,6 +7,7 @@
 #include <png.h>
 #include <utility>
 #include <vector>
+#include <zlib.h>
 
 namespace varonel::formats::png {
 namespace {
@@ -95,11 +96,25 @@ bool Prepare(Reading& r, std::size_t rowBytes, bool interlaced) {
     return true;
 }
 
-// The wanted pixels of a row of `channels` bytes a pixel (blue, green, red and perhaps alpha),
-// `step` bytes apart from the first, drawn over the background.
+// The wanted pixels of a row of `channels` bytes a pixel (grey, grey and alpha, red green blue,
+// or those and alpha), `step` bytes apart from the first, drawn over the background. Only these
+// pixels are turned into blue, green, red: libpng hands over every row as the file has it.
 void PutRow(const Reading& r, const png_byte* from, std::size_t step, std::uint8_t* to) {
     for (int x = 0; x < r.target.Width; ++x, from += step, to += 3)
-        PutOver(to, from[0], from[1], from[2], r.channels == 4 ? from[3] : 255, r.background);
+        switch (r.channels) {
+        case 1:
+            PutOver(to, from[0], from[0], from[0], 255, r.background);
+            break;
+        case 2:
+            PutOver(to, from[0], from[0], from[0], from[1], r.background);
+            break;
+        case 3:
+            PutOver(to, from[2], from[1], from[0], 255, r.background);
+            break;
+        default:
+            PutOver(to, from[2], from[1], from[0], from[3], r.background);
+            break;
+        }
 }
 
 bool HandRow(Reading& r, int y) {
@@ -152,25 +167,23 @@ bool Run(png_structp png, png_infop info, Reading* r) {
         return true;
     if (!Inside(r->target.Region, r->size))
         return false;
-    // Everything becomes 8-bit blue, green, red, with alpha where the file has any: palettes,
-    // greys of any depth and 16-bit channels, a transparent entry (tRNS) as alpha. No gamma is
-    // applied: the pixels are the file's.
+    // Everything becomes 8-bit grey or red, green, blue, with alpha where the file has any:
+    // palettes, greys of any depth and 16-bit channels, a transparent entry (tRNS) as alpha. No
+    // gamma is applied: the pixels are the file's.
     png_set_expand(png);
     png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     r->channels = png_get_channels(png, info);
-    if (r->channels != 3 && r->channels != 4)
+    if (r->channels < 1 || r->channels > 4)
         return false;
     const bool interlaced = passes > 1;
     if (!Prepare(*r, png_get_rowbytes(png, info), interlaced))
         return false;
-    // Every row is decoded, so that data damaged anywhere gives nothing for every part; the
-    // rows outside the part are passed by. Only the end chunk's checksum is left unread.
+    // Rows above the part are decoded and passed by; those below it are never read (the
+    // chunks' checksums were checked when the file was opened).
     if (!interlaced) {
-        for (int y = 0; y < static_cast<int>(height); ++y) {
+        for (int y = 0; y <= r->target.LastRow(); ++y) {
             png_read_row(png, r->row.data(), nullptr);
             const int out = r->target.OutputRow(y);
             if (out >= 0 && !HandRow(*r, out))
@@ -192,17 +205,24 @@ bool ReadWith(Reading& reading) {
     return reader.Info() && Run(reader.Png(), reader.Info(), &reading);
 }
 
-// The file's chunks, each a length, a type, its data and a checksum, up to the end chunk: a file
-// cut off anywhere gives nothing for every part, whichever rows that part needs.
+// The file's chunks, each a length, a type, its data and a checksum, up to the end chunk, every
+// checksum right: a file cut off or damaged anywhere gives nothing for every part, whichever
+// rows that part needs.
 bool ChunksComplete(std::string_view b) {
     std::size_t at = Signature.size();
     while (b.size() - at >= 12) {
-        const auto byte = [&](std::size_t i) {
-            return std::uint32_t{static_cast<std::uint8_t>(b[at + i])};
+        const auto word = [&](std::size_t i) {
+            std::uint32_t v = 0;
+            for (std::size_t k = 0; k < 4; ++k)
+                v = v << 8 | static_cast<std::uint8_t>(b[at + i + k]);
+            return v;
         };
-        const std::uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        const std::uint32_t length = word(0);
         const bool end = b.substr(at + 4, 4) == "IEND";
         if (length > b.size() - at - 12)
+            return false;
+        const auto* typeAndData = reinterpret_cast<const Bytef*>(b.data() + at + 4);
+        if (crc32(crc32(0, nullptr, 0), typeAndData, 4 + length) != word(8 + length))
             return false;
         at += 12 + std::size_t{length};
         if (end)

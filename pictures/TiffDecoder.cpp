@@ -12,30 +12,59 @@
 namespace varonel::formats::tiff {
 namespace {
 
-// The library reads the file at any offset, through PictureFile::Read.
+// The library reads the file at any offset, through PictureFile::Read, small reads through a
+// window of the file kept in memory: a page of many small strips reads each of them.
 struct Source {
     const PictureFile* file = nullptr;
     std::uint64_t size = 0;
     std::uint64_t at = 0;
+    std::vector<std::uint8_t> window;
+    std::uint64_t windowAt = 0;
 };
+
+constexpr std::size_t WindowBytes = std::size_t{64} << 10;
 
 Source& SourceOf(thandle_t handle) {
     return *static_cast<Source*>(handle);
 }
 
-tmsize_t ReadBytes(thandle_t handle, void* data, tmsize_t size) {
-    Source& source = SourceOf(handle);
-    auto* to = static_cast<std::uint8_t*>(data);
+std::size_t ReadDirectly(Source& source, std::uint8_t* to, std::size_t size) {
     std::size_t done = 0;
-    while (size > 0 && done < static_cast<std::size_t>(size)) {
-        const std::size_t got =
-            source.file->Read(source.at, to + done, static_cast<std::size_t>(size) - done);
+    while (done < size) {
+        const std::size_t got = source.file->Read(source.at + done, to + done, size - done);
         if (got == 0)
             break;
         done += got;
-        source.at += got;
     }
-    return static_cast<tmsize_t>(done);
+    return done;
+}
+
+tmsize_t ReadBytes(thandle_t handle, void* data, tmsize_t size) {
+    Source& source = SourceOf(handle);
+    if (size <= 0)
+        return 0;
+    auto* to = static_cast<std::uint8_t*>(data);
+    const auto wanted = static_cast<std::size_t>(size);
+    if (wanted > WindowBytes) {
+        const std::size_t done = ReadDirectly(source, to, wanted);
+        source.at += done;
+        return static_cast<tmsize_t>(done);
+    }
+    const bool inside = source.at >= source.windowAt &&
+                        source.at + wanted <= source.windowAt + source.window.size();
+    if (!inside) {
+        source.window.resize(WindowBytes);
+        const std::uint64_t at = source.at;
+        source.window.resize(ReadDirectly(source, source.window.data(), WindowBytes));
+        source.windowAt = at;
+    }
+    const std::uint64_t from = source.at - source.windowAt;
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(
+        wanted, source.window.size() - std::min<std::uint64_t>(from, source.window.size())));
+    if (count > 0)
+        std::memcpy(to, source.window.data() + from, count);
+    source.at += count;
+    return static_cast<tmsize_t>(count);
 }
 
 tmsize_t WriteNothing(thandle_t, void*, tmsize_t) {
@@ -75,7 +104,9 @@ constexpr tmsize_t MaxAllocation = tmsize_t{256} << 20;
 
 class TiffFile {
 public:
-    TiffFile(const PictureFile& file, std::uint64_t size) : source_{&file, size, 0} {
+    TiffFile(const PictureFile& file, std::uint64_t size) {
+        source_.file = &file;
+        source_.size = size;
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options)
             return;
@@ -201,6 +232,57 @@ int BandRows(TIFF* tiff, std::size_t rowBytes, int height) {
     return static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(height)));
 }
 
+// The strips or tiles that hold none of the rows from `top` to `bottom` decoded as they are
+// stored, without the converter's work, so that data damaged anywhere gives nothing for every
+// part, as for the whole page. One too large to hold (a page stored whole in one strip) is left
+// unchecked.
+bool StripsOutsideDecode(TIFF* tiff, int top, int bottom) {
+    constexpr tmsize_t MaxChecked = tmsize_t{64} << 20;
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const tmsize_t bytes = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
+    if (bytes <= 0 || bytes > MaxChecked)
+        return true;
+    std::uint32_t unit = 1;
+    std::uint32_t perPlane = 1;
+    if (tiled) {
+        std::uint32_t width = 0;
+        std::uint32_t tileWidth = 1;
+        std::uint32_t height = 0;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
+        if (tileWidth == 0 || unit == 0)
+            return false;
+        perPlane = (width + tileWidth - 1) / tileWidth; // tiles a row of them
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
+        if (unit == 0)
+            return false;
+    }
+    std::uint32_t rows = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &rows);
+    const std::uint32_t bands = (rows + unit - 1) / unit; // strips or rows of tiles a plane
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::vector<std::uint8_t> scratch;
+    try {
+        scratch.resize(static_cast<std::size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t first = std::uint64_t{(i / perPlane) % bands} * unit;
+        if (first < static_cast<std::uint64_t>(bottom) &&
+            first + unit > static_cast<std::uint64_t>(top))
+            continue; // decoded with the part
+        const tmsize_t got = tiled ? TIFFReadEncodedTile(tiff, i, scratch.data(), bytes)
+                                   : TIFFReadEncodedStrip(tiff, i, scratch.data(), bytes);
+        if (got < 0)
+            return false;
+    }
+    return true;
+}
+
 bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb background,
                 RowSink& sink) {
     RgbaReading reading(tiff);
@@ -212,12 +294,11 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
     rgba.req_orientation = ORIENTATION_TOPLEFT;
     const bool premultiplied = rgba.alpha != 0 && Premultiplied(rgba);
     // Whole rows (the converter's column offset is wrong for depths below a byte), in bands from
-    // the page's first row to its last, so that data damaged anywhere gives nothing for every
-    // part; the rows outside the part are passed by.
+    // the first wanted row to the last.
     const int left = t.Column(0);
     const int width = size.Width;
-    const int top = 0;
-    const int bottom = size.Height;
+    const int top = t.Region.Y;
+    const int bottom = t.LastRow() + 1;
     const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
     const int bandRows = BandRows(tiff, rowBytes, size.Height);
     std::vector<std::uint32_t> band;
@@ -243,7 +324,7 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
                 return false;
         }
     }
-    return true;
+    return StripsOutsideDecode(tiff, top, bottom);
 }
 
 class TiffDecoder final : public PictureDecoder {
