@@ -25,10 +25,10 @@ Outcome Main(App& app, Windows& windows) {
     // A second copy ends before it reads or writes anything; the running one is not told.
     if (!app.Os.process.ClaimSingleInstance())
         return Outcome::EndProcess;
-    FixPaths(app);
+    FixPaths(app.State, app.Os.process);
     app.State.Resident = false;
     app.State.MainOpen = false;
-    ReadStartUpSettings(app);
+    ReadStartUpSettings(app.State, app.Settings());
 
     switch (ChooseRun(app.Os.process.CommandLineArguments())) {
     case Run::ChangeOnce:

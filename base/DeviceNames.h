@@ -7,26 +7,25 @@
 
 namespace varonel {
 
-// True when the last component of `path` (after the last backslash, slash or drive colon) is a
-// reserved device name: CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 (also with the digits
-// as superscripts ¹ ² ³), in any letter case. Windows reads the component as a device up to its
-// first dot, without the blanks before that dot or at the end, and without trailing colons, so
-// "nul.jpg", "NUL .bmp", "Com1..jpg" and "LPT1:" are devices; "NULL.jpg" and "COM10.jpg" are not.
+// True when the last component of `path` (after the last backslash or slash, or after a drive's
+// colon) names a reserved device: CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 (also with
+// the digits as superscripts ¹ ² ³), CONIN$ and CONOUT$, in any letter case. Windows reads the
+// component as a device up to its first dot or colon, without the blanks before it, so
+// "nul.jpg", "NUL .bmp", "Com1..jpg", "LPT1:", "NUL:x.jpg" and "conin$.txt" are devices;
+// "NULL.jpg" and "COM10.jpg" are not.
 inline bool IsDeviceName(std::wstring_view path) {
-    while (!path.empty() && path.back() == L':')
-        path.remove_suffix(1);
-    // A colon right before a dot belongs to the name ("NUL:.txt"), not to a drive.
-    std::size_t start = path.size();
-    while (start > 0) {
-        const wchar_t c = path[start - 1];
-        if (c == L'\\' || c == L'/' || (c == L':' && (start >= path.size() || path[start] != L'.')))
-            break;
-        --start;
-    }
+    const auto isLetter = [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+    };
+    std::size_t start = path.find_last_of(L"\\/");
+    if (start != std::wstring_view::npos)
+        ++start;
+    else if (path.size() >= 2 && path[1] == L':' && isLetter(path[0]))
+        start = 2; // "C:NUL.jpg": the drive's current folder
+    else
+        start = 0;
     std::wstring_view name = path.substr(start);
-    name = name.substr(0, name.find(L'.'));
-    if (!name.empty() && name.back() == L':')
-        name.remove_suffix(1);
+    name = name.substr(0, name.find_first_of(L".:"));
     while (!name.empty() && name.back() == L' ')
         name.remove_suffix(1);
 
@@ -48,7 +47,7 @@ inline bool IsDeviceName(std::wstring_view path) {
         return (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
                digit == L'\u00B3';
     }
-    return false;
+    return (name.size() == 6 && is(L"CONIN$")) || (name.size() == 7 && is(L"CONOUT$"));
 }
 
 } // namespace varonel

@@ -37,7 +37,7 @@ std::string SmallBmp() {
 class MainWindowWithPictures {
 public:
     MainWindowWithPictures() {
-        FixPaths(app_);
+        FixPaths(app_.State, app_.Os.process);
         const std::string bmp = SmallBmp();
         for (int n = 0; n < MaxListEntries; ++n) {
             const int i = n * 7919 % MaxListEntries; // 7919 is prime: every number once
@@ -55,17 +55,17 @@ public:
     const std::vector<std::wstring>& Dropped() const { return dropped_; }
     const std::vector<std::wstring>& Sorted() const { return sorted_; }
     void Empty() {
-        Main().lstFile.Clear();
-        Main().lstPath.Clear();
+        Main().view.lstFile().Clear();
+        Main().view.lstPath().Clear();
     }
-    void Drop() { NativeOf(Main().lstFile).Drop(dropped_); }
+    void Drop() { NativeOf(Main().view.lstFile()).Drop(dropped_); }
     void FillInOneBatch() { panel_.Append(sorted_); }
 
 private:
     MemoryPlatform os_;
     App app_{os_.Services(), os_.ui};
     Windows windows_{app_};
-    PicturePanel panel_{app_, Main().cmbList, Main().lstFile, Main().lstPath};
+    PicturePanel& panel_ = Main().view.panel();
     std::vector<std::wstring> dropped_;
     std::vector<std::wstring> sorted_;
 };
@@ -79,9 +79,9 @@ void Filling(benchmark::State& state, Fill fill) {
         state.ResumeTiming();
         fill(window);
     }
-    if (window.Main().lstPath.ListCount() != MaxListEntries ||
-        window.Main().lstPath.List(0) != window.Sorted().front() ||
-        window.Main().lstPath.List(MaxListEntries - 1) != window.Sorted().back())
+    if (window.Main().view.lstPath().ListCount() != MaxListEntries ||
+        window.Main().view.lstPath().List(0) != window.Sorted().front() ||
+        window.Main().view.lstPath().List(MaxListEntries - 1) != window.Sorted().back())
         state.SkipWithError("the panel does not hold the pictures in order");
 }
 

@@ -145,7 +145,7 @@ private:
 
     // The pictures (tiny: only their existence counts for a list) and the lists.
     void Prepare() {
-        FixPaths(app());
+        FixPaths(app().State, app().Os.process);
         const auto paths = PicturePaths(folder_);
         const Image pixel = Image::Filled(2, 2, {90, 120, 150});
         for (const auto& path : paths)
@@ -181,24 +181,24 @@ private:
     }
     // Reads the list from its file again, as choosing it again does.
     void Choose(int list) {
-        Click([this, list] { manager_.cmbList.SetListIndex(list); });
+        Click([this, list] { manager_.view.cmbList().SetListIndex(list); });
     }
     // Selects from code without the lists' Click handlers, which would preview every entry.
     void Select(const std::function<bool(int)>& which) {
-        const auto file = std::exchange(manager_.lstFile.OnClick, nullptr);
-        const auto path = std::exchange(manager_.lstPath.OnClick, nullptr);
-        for (int i = 0; i < manager_.lstFile.ListCount(); ++i)
+        const auto file = std::exchange(manager_.view.lstFile().OnClick, nullptr);
+        const auto path = std::exchange(manager_.view.lstPath().OnClick, nullptr);
+        for (int i = 0; i < manager_.view.lstFile().ListCount(); ++i)
             if (which(i)) {
-                manager_.lstFile.SetSelected(i, true);
-                manager_.lstPath.SetSelected(i, true);
+                manager_.view.lstFile().SetSelected(i, true);
+                manager_.view.lstPath().SetSelected(i, true);
             }
-        manager_.lstFile.OnClick = file;
-        manager_.lstPath.OnClick = path;
+        manager_.view.lstFile().OnClick = file;
+        manager_.view.lstPath().OnClick = path;
     }
     std::vector<std::wstring> Shown() const {
         std::vector<std::wstring> paths;
-        for (int i = 0; i < manager_.lstPath.ListCount(); ++i)
-            paths.push_back(manager_.lstPath.List(i));
+        for (int i = 0; i < manager_.view.lstPath().ListCount(); ++i)
+            paths.push_back(manager_.view.lstPath().List(i));
         return paths;
     }
 
@@ -222,9 +222,10 @@ private:
         reload();
         const bool byName = order <= 1;
         std::vector<std::wstring> keys;
-        for (int i = 0; i < manager_.lstPath.ListCount(); ++i)
-            keys.push_back(byName ? FileNameKey(manager_.lstFile.List(i), manager_.lstPath.List(i))
-                                  : manager_.lstPath.List(i));
+        for (int i = 0; i < manager_.view.lstPath().ListCount(); ++i)
+            keys.push_back(byName ? FileNameKey(manager_.view.lstFile().List(i),
+                                                manager_.view.lstPath().List(i))
+                                  : manager_.view.lstPath().List(i));
         ui::Application& ui = app().Ui;
         std::vector<std::wstring> work;
         const double reference = Measure(
@@ -276,7 +277,7 @@ private:
         };
         const double ours = Measure(runs_, setup, [this] { Press(manager_.cmdDelete); });
         rows_.push_back({"delete every other entry (2500 selected)", ours, 0, 0,
-                         manager_.lstPath.ListCount() == Folders * PerFolder / 2});
+                         manager_.view.lstPath().ListCount() == Folders * PerFolder / 2});
     }
 
     void MeasureMove() {
@@ -285,7 +286,8 @@ private:
             Select([](int i) { return i == 2500; });
         };
         const double ours = Measure(runs_, setup, [this] { Press(manager_.cmdDown); });
-        rows_.push_back({"move one entry down", ours, 0, 0, manager_.lstFile.Selected(2501)});
+        rows_.push_back(
+            {"move one entry down", ours, 0, 0, manager_.view.lstFile().Selected(2501)});
     }
 
     // The ratios' goals are set for the native run, where the references are the same work

@@ -3,8 +3,8 @@
 // background colour and screen size make the bitmap file that the desktop shows.
 
 #include "compose/DisplayCodes.h"
-#include "platform/Desktop.h"
 #include "pictures/Image.h"
+#include "platform/Desktop.h"
 #include "platform/Pictures.h"
 
 #include <string>

@@ -11,6 +11,21 @@
 
 namespace varonel {
 
+// What the wallpaper shows: the picture, and its display type and position codes as stored.
+struct WallpaperChoice {
+    std::wstring File;
+    int Type = 0;
+    int Point = 0;
+};
+
+// How a wallpaper change is made: where the bitmap goes, whether the desktop is told of it
+// (MakeOnly 1: it is not) and the command started after it (empty: none).
+struct WallpaperOptions {
+    std::wstring Bitmap;
+    int MakeOnly = 0;
+    std::wstring AfterCommand;
+};
+
 // Integers are int: every value the settings accept fits in 16 bits, and wider arithmetic
 // never wraps silently where sizes and offsets are derived from them.
 struct AppState {
@@ -38,6 +53,9 @@ struct AppState {
         ScreenSize Screen;
     };
     std::optional<Composition> LastComposed;
+
+    WallpaperChoice Choice() const { return {CurrentFile, WallType, WallPoint}; }
+    WallpaperOptions Options() const { return {BmpPath, MakeOnly, AfterCommand}; }
 };
 
 struct App {

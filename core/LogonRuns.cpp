@@ -38,7 +38,7 @@ void StartUpChange(App& app) {
     }
 
     s.CurrentFile = list.Entries[static_cast<std::size_t>(index)];
-    ApplyWallpaper(app);
+    ApplyWallpaper(app.Os, s.Choice(), s.Options(), s.LastComposed);
 }
 
 } // namespace varonel

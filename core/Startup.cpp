@@ -4,23 +4,20 @@
 
 namespace varonel {
 
-void FixPaths(App& app) {
-    AppState& s = app.State;
-    s.AppPath = app.Os.process.ProgramFolder();
-    if (s.AppPath.empty() || s.AppPath.back() != L'\\')
-        s.AppPath += L'\\';
-    s.ExePath = s.AppPath + L"Varonel.exe";
-    s.IniPath = s.AppPath + L"Varonel.Ini";
-    s.BmpPath = s.AppPath + L"Varonel.Bmp";
+void FixPaths(AppState& state, Process& process) {
+    state.AppPath = process.ProgramFolder();
+    if (state.AppPath.empty() || state.AppPath.back() != L'\\')
+        state.AppPath += L'\\';
+    state.ExePath = state.AppPath + L"Varonel.exe";
+    state.IniPath = state.AppPath + L"Varonel.Ini";
+    state.BmpPath = state.AppPath + L"Varonel.Bmp";
 }
 
-void ReadStartUpSettings(App& app) {
-    const SettingsFile ini = app.Settings();
-    AppState& s = app.State;
-    s.StartUpMode = *ReadNumber(ini, keys::StartUpMode);
-    s.MakeOnly = *ReadNumber(ini, keys::MakeOnly);
-    s.AfterCommand = ReadText(ini, keys::AfterCommand);
-    s.SwitchSeconds = *ReadNumber(ini, keys::SwitchSeconds);
+void ReadStartUpSettings(AppState& state, const SettingsFile& ini) {
+    state.StartUpMode = *ReadNumber(ini, keys::StartUpMode);
+    state.MakeOnly = *ReadNumber(ini, keys::MakeOnly);
+    state.AfterCommand = ReadText(ini, keys::AfterCommand);
+    state.SwitchSeconds = *ReadNumber(ini, keys::SwitchSeconds);
 }
 
 } // namespace varonel

@@ -16,18 +16,18 @@ DesktopStyle DesktopStyleFor(DisplayType type) {
     }
 }
 
-Rgb DesktopBackground(App& app) {
-    return BackgroundColour(app.Os.desktop.BackgroundColourText());
+Rgb DesktopBackground(Desktop& desktop) {
+    return BackgroundColour(desktop.BackgroundColourText());
 }
 
 namespace {
 
-Composed Compose(App& app, const CompositionRequest& request) {
-    const ScreenSize screen = app.Os.desktop.PrimaryScreen();
+Composed Compose(const Platform& os, const CompositionRequest& request, LastComposition& composed) {
+    const ScreenSize screen = os.desktop.PrimaryScreen();
     const Composed result =
-        ComposeWallpaper(request, {app.Os.pictures, screen, DesktopBackground(app)});
+        ComposeWallpaper(request, {os.pictures, screen, DesktopBackground(os.desktop)});
     if (result == Composed::Saved)
-        app.State.LastComposed = AppState::Composition{request, screen};
+        composed = AppState::Composition{request, screen};
     return result;
 }
 
@@ -37,54 +37,58 @@ bool SamePath(std::wstring_view a, std::wstring_view b) {
 
 } // namespace
 
-Composed ComposeCurrent(App& app) {
-    const AppState& s = app.State;
+Composed ComposeCurrent(const Platform& os, const WallpaperChoice& choice,
+                        const WallpaperOptions& options, LastComposition& composed) {
     // The stored codes are the enumerators' values.
-    return Compose(app, {s.CurrentFile, static_cast<DisplayType>(s.WallType),
-                         static_cast<Position>(s.WallPoint), s.BmpPath});
+    return Compose(os,
+                   {choice.File, static_cast<DisplayType>(choice.Type),
+                    static_cast<Position>(choice.Point), options.Bitmap},
+                   composed);
 }
 
-void ApplyWallpaper(App& app) {
-    const DesktopStyle style = DesktopStyleFor(static_cast<DisplayType>(app.State.WallType));
+void ApplyWallpaper(const Platform& os, const WallpaperChoice& choice,
+                    const WallpaperOptions& options, LastComposition& composed) {
+    const DesktopStyle style = DesktopStyleFor(static_cast<DisplayType>(choice.Type));
     // A picture that cannot be composed leaves the previous file; the desktop gets whatever
-    // is at BmpPath, as it would after any other change.
-    ComposeCurrent(app);
+    // is at the bitmap's path, as it would after any other change.
+    ComposeCurrent(os, choice, options, composed);
 
-    if (app.State.MakeOnly == 0) {
-        app.Os.desktop.SetDesktopValues({{L"WallpaperOriginY", L"0"},
-                                         {L"WallpaperOriginX", L"0"},
-                                         {L"WallpaperStyle", style.WallpaperStyle},
-                                         {L"TileWallpaper", style.TileWallpaper}});
-        app.Os.desktop.SetWallpaper(app.State.BmpPath);
+    if (options.MakeOnly == 0) {
+        os.desktop.SetDesktopValues({{L"WallpaperOriginY", L"0"},
+                                     {L"WallpaperOriginX", L"0"},
+                                     {L"WallpaperStyle", style.WallpaperStyle},
+                                     {L"TileWallpaper", style.TileWallpaper}});
+        os.desktop.SetWallpaper(options.Bitmap);
     }
 
-    if (app.State.AfterCommand.empty())
+    if (options.AfterCommand.empty())
         return;
-    if (!app.Os.desktop.StartCommand(app.State.AfterCommand))
-        app.Os.dialogs.Message(CommandFailedMessage, MessageKind::Error);
+    if (!os.desktop.StartCommand(options.AfterCommand))
+        os.dialogs.Message(CommandFailedMessage, MessageKind::Error);
 }
 
-bool RecomposeForScreen(App& app) {
-    const auto& last = app.State.LastComposed;
+bool RecomposeForScreen(const Platform& os, const WallpaperOptions& options,
+                        LastComposition& composed) {
+    const auto& last = composed;
     if (!last || last->Request.Type == DisplayType::Enlarged)
         return false;
-    const ScreenSize now = app.Os.desktop.PrimaryScreen();
+    const ScreenSize now = os.desktop.PrimaryScreen();
     if (now.Width == last->Screen.Width && now.Height == last->Screen.Height)
         return false;
     // Paths name files without regard to case.
-    const auto shown = app.Os.desktop.CurrentWallpaper();
+    const auto shown = os.desktop.CurrentWallpaper();
     if (!shown || !SamePath(*shown, last->Request.Bitmap))
         return false;
     const CompositionRequest request = last->Request;
-    if (Compose(app, request) != Composed::Saved)
+    if (Compose(os, request, composed) != Composed::Saved)
         return false;
-    if (app.State.MakeOnly == 0)
-        app.Os.desktop.SetWallpaper(request.Bitmap);
+    if (options.MakeOnly == 0)
+        os.desktop.SetWallpaper(request.Bitmap);
     return true;
 }
 
-void ClearWallpaper(App& app) {
-    app.Os.desktop.SetWallpaper(L"");
+void ClearWallpaper(Desktop& desktop) {
+    desktop.SetWallpaper(L"");
 }
 
 } // namespace varonel

@@ -5,7 +5,7 @@
 set -euo pipefail
 out=${1:?usage: make-seeds.sh FOLDER}
 rm -rf "$out"
-mkdir -p "$out"/{bmp,jpeg_walk,pictures,list_file,settings,compose}
+mkdir -p "$out"/{bmp,jpeg_walk,pictures,list_file,settings,compose,device_names}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -78,3 +78,10 @@ for type in 0 1 2 3 4 5 6 7 8 9; do
             >"$out/compose/type$type-form$form-large"
     done
 done
+
+# Device names through the device_names target's alphabet: "NUL:x.", "COM1.", "C:\\con .",
+# "CONIN$".
+printf '\2\6\10\40\22\37' > "$out/device_names/nul-colon"
+printf '\0\1\11\31\37' > "$out/device_names/com1"
+printf '\0\40\42\14\15\2\41\37' > "$out/device_names/drive-blank"
+printf '\0\1\2\13\2\27' > "$out/device_names/conin"

@@ -6,7 +6,7 @@
 
 namespace varonel {
 
-DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWork,
+DropResult CollectDroppedFiles(Files& files, PicturePanel& panel, ui::ListBox& lstWork,
                                const std::vector<std::wstring>& paths) {
     DropResult result;
     // List counts are 16-bit in the list format's world: a larger drop is no list of files.
@@ -17,9 +17,9 @@ DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWo
     for (const auto& path : paths) {
         if (accepted.size() >= std::size_t{MaxListEntries})
             break;
-        if (!IsPictureEntry(app.Os.files, path))
+        if (!IsPictureEntry(files, path))
             continue;
-        if (!app.Os.files.IsRepresentable(path)) {
+        if (!files.IsRepresentable(path)) {
             ++result.Unstorable;
             continue;
         }
@@ -42,13 +42,13 @@ DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWo
     return result;
 }
 
-void ReportUnstorable(App& app, int count) {
+void ReportUnstorable(Dialogs& dialogs, int count) {
     if (count == 0)
         return;
-    app.Os.dialogs.Message(std::to_wstring(count) +
-                               L" 個のファイルは、パスにリストファイルで使えない文字が含まれて"
-                               L"いるため追加しませんでした。",
-                           MessageKind::Information);
+    dialogs.Message(std::to_wstring(count) +
+                        L" 個のファイルは、パスにリストファイルで使えない文字が含まれて"
+                        L"いるため追加しませんでした。",
+                    MessageKind::Information);
 }
 
 } // namespace varonel

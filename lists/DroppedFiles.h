@@ -1,7 +1,6 @@
 #pragma once
 // Pictures dropped from the shell onto a list window join its panel, sorted by full path.
 
-#include "core/AppState.h"
 #include "lists/PicturePanel.h"
 #include "platform/ui/Toolkit.h"
 
@@ -19,10 +18,10 @@ struct DropResult {
 // Collects the acceptable paths of one drop in lstWork (sorted, at most MaxListEntries) and
 // appends them to the panel while it holds fewer than MaxListEntries entries. A drop of more
 // files than a list can count takes nothing.
-DropResult CollectDroppedFiles(App& app, PicturePanel& panel, ui::ListBox& lstWork,
+DropResult CollectDroppedFiles(Files& files, PicturePanel& panel, ui::ListBox& lstWork,
                                const std::vector<std::wstring>& paths);
 
 // Tells the user how many dropped pictures were left out for their path; nothing when none.
-void ReportUnstorable(App& app, int count);
+void ReportUnstorable(Dialogs& dialogs, int count);
 
 } // namespace varonel

@@ -71,7 +71,7 @@ std::wstring ListNameFaultText(ListNameFault fault) {
     case ListNameFault::EndsInBlankOrDot:
         return L"リストファイル名の最後に空白やピリオドは使えません。";
     case ListNameFault::DeviceName:
-        return L"CON、PRN、AUX、NUL、COM0～COM9、LPT0～LPT9 は装置の名前のため、"
+        return L"CON、PRN、AUX、NUL、CONIN$、CONOUT$、COM0～COM9、LPT0～LPT9 は装置の名前のため、"
                L"リストファイル名に使えません。";
     case ListNameFault::NotInCodePage:
         return L"リストファイル名に、リストファイルとして保存できない文字が含まれています。";

@@ -4,41 +4,41 @@
 
 namespace varonel {
 
-PicturePanel::PicturePanel(App& app, ui::ComboBox& cmbList, ui::ListBox& lstFile,
+PicturePanel::PicturePanel(PanelInputs inputs, ui::ComboBox& cmbList, ui::ListBox& lstFile,
                            ui::ListBox& lstPath)
-    : app_(app), cmbList_(cmbList), lstFile_(lstFile), lstPath_(lstPath) {}
+    : in_(inputs), cmbList_(cmbList), lstFile_(lstFile), lstPath_(lstPath) {}
 
 bool PicturePanel::SaveList() {
     if (unreadable_) {
         AnnounceUnsavable();
         return true;
     }
-    const std::wstring path = app_.State.AppPath + app_.State.ListName;
-    if (WritePictureList(app_.Os.files, path, Paths()).Ok())
+    const std::wstring path = in_.folder + in_.listName;
+    if (WritePictureList(in_.files, path, Paths()).Ok())
         return true;
-    app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
-                                L"」に書き込めませんでした。\n変更は保存されていません。",
-                            MessageKind::Error);
+    in_.dialogs.Message(L"リストファイル「" + in_.listName +
+                            L"」に書き込めませんでした。\n変更は保存されていません。",
+                        MessageKind::Error);
     return false;
 }
 
 void PicturePanel::AnnounceUnsavable() {
     if (Count() == 0)
         return;
-    app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
-                                L"」は読み込めなかったため、追加した " + std::to_wstring(Count()) +
-                                L" 個のファイルはこのリストに保存できません。",
-                            MessageKind::Information);
+    in_.dialogs.Message(L"リストファイル「" + in_.listName +
+                            L"」は読み込めなかったため、追加した " + std::to_wstring(Count()) +
+                            L" 個のファイルはこのリストに保存できません。",
+                        MessageKind::Information);
 }
 
 PicturePanel::Switched PicturePanel::SwitchList() {
     if (reverting_)
         return Switched::Kept;
-    if (cmbList_.Text() != app_.State.ListName) {
+    if (cmbList_.Text() != in_.listName) {
         if (!SaveList()) {
             int shown = -1;
             for (int i = 0; i < cmbList_.ListCount() && shown < 0; ++i)
-                if (cmbList_.List(i) == app_.State.ListName)
+                if (cmbList_.List(i) == in_.listName)
                     shown = i;
             reverting_ = true;
             cmbList_.SetListIndex(shown);
@@ -50,18 +50,16 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     }
     lstPath_.Clear();
     lstFile_.Clear();
-    app_.State.ListName = cmbList_.Text();
+    in_.listName = cmbList_.Text();
     unreadable_ = false;
 
-    const PictureList list =
-        ReadPictureList(app_.Os.files, app_.State.AppPath + app_.State.ListName);
+    const PictureList list = ReadPictureList(in_.files, in_.folder + in_.listName);
     if (list.Status == ReadStatus::NotFound)
         return Switched::NotFound;
     if (list.Status == ReadStatus::Unreadable) {
         unreadable_ = true;
-        app_.Os.dialogs.Message(L"リストファイル「" + app_.State.ListName +
-                                    L"」を読み込めませんでした。",
-                                MessageKind::Error);
+        in_.dialogs.Message(L"リストファイル「" + in_.listName + L"」を読み込めませんでした。",
+                            MessageKind::Error);
         return Switched::Empty;
     }
     Append(list.Entries);

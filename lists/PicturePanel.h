@@ -3,7 +3,8 @@
 // (cmbList), the entries' file names (lstFile) and full paths (lstPath), always the same
 // entries in the same order, and a sorted scratch list (lstWork).
 
-#include "core/AppState.h"
+#include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/ui/Toolkit.h"
 
 #include <span>
@@ -12,14 +13,24 @@
 
 namespace varonel {
 
+// What the panel uses of the program: the files, the dialogs, and where its lists live: the
+// program folder and the name of the list shown, which a switch changes.
+struct PanelInputs {
+    Files& files;
+    Dialogs& dialogs;
+    const std::wstring& folder;
+    std::wstring& listName;
+};
+
 class PicturePanel {
 public:
-    PicturePanel(App& app, ui::ComboBox& cmbList, ui::ListBox& lstFile, ui::ListBox& lstPath);
+    PicturePanel(PanelInputs inputs, ui::ComboBox& cmbList, ui::ListBox& lstFile,
+                 ui::ListBox& lstPath);
 
-    // Writes every entry of lstPath to AppPath + ListName. True when the panel's entries may be
-    // let go: written, or never to be written because the list could not be read (it is not
-    // overwritten; entries dropped onto it are told to the user as lost). False when the write
-    // failed: the user was told, and the panel keeps its entries.
+    // Writes every entry of lstPath to the list file in the program folder. True when the panel's
+    // entries may be let go: written, or never to be written because the list could not be read (it
+    // is not overwritten; entries dropped onto it are told to the user as lost). False when the
+    // write failed: the user was told, and the panel keeps its entries.
     bool SaveList();
 
     enum class Switched {
@@ -47,11 +58,11 @@ private:
     // the user hears of it first.
     void AnnounceUnsavable();
 
-    App& app_;
+    PanelInputs in_;
     ui::ComboBox& cmbList_;
     ui::ListBox& lstFile_;
     ui::ListBox& lstPath_;
-    // The list named by ListName exists but could not be read: writing the (empty) panel over
+    // The list named by listName exists but could not be read: writing the (empty) panel over
     // it would lose its entries.
     bool unreadable_ = false;
     // Set while the combo is put back to the list being shown: the Click that this runs is no

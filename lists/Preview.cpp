@@ -21,16 +21,16 @@ std::wstring SizeText(int width, int height) {
 }
 
 std::optional<Picture> Preview::OpenShown(const std::wstring& path) {
-    auto picture = app_.Os.pictures.Open(path);
+    auto picture = in_.pictures.Open(path);
     // Transparency shows the desktop's background colour, as it will on the wallpaper.
     if (picture)
-        picture->SetBackground(DesktopBackground(app_));
+        picture->SetBackground(DesktopBackground(in_.desktop));
     return picture;
 }
 
 void Preview::ShowPreview() {
     const std::wstring path = c_.lstPath.Text();
-    if (!app_.Os.files.IsNormalFile(path)) {
+    if (!in_.files.IsNormalFile(path)) {
         ClearPicture();
         return;
     }

@@ -4,14 +4,24 @@
 // square is small beside today's photos, so a JPEG is decoded only as large as the square needs
 // (an eighth of its size, say), and the viewer decodes it at its own size when it opens.
 
-#include "core/AppState.h"
 #include "pictures/Picture.h"
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+#include "platform/Pictures.h"
 #include "platform/ui/Toolkit.h"
 
 #include <memory>
 #include <string>
 
 namespace varonel {
+
+// What the preview uses of the program: the files, the pictures and the desktop, whose
+// background colour shows through a transparent picture.
+struct PreviewInputs {
+    Files& files;
+    Pictures& pictures;
+    Desktop& desktop;
+};
 
 struct PreviewControls {
     ui::ImageBox& imgImage;
@@ -24,7 +34,7 @@ struct PreviewControls {
 
 class Preview {
 public:
-    Preview(App& app, PreviewControls controls) : app_(app), c_(controls) {}
+    Preview(PreviewInputs inputs, PreviewControls controls) : in_(inputs), c_(controls) {}
 
     // Shows the current entry of lstPath, a transparent picture over the desktop's background
     // colour (the viewer too). A file that is gone, or cannot be decoded, clears the picture;
@@ -44,7 +54,7 @@ private:
     // The picture at `path`, to be drawn over the desktop's background colour.
     std::optional<Picture> OpenShown(const std::wstring& path);
 
-    App& app_;
+    PreviewInputs in_;
     PreviewControls c_;
     std::wstring shownPath_;
     PictureSize shownSize_;

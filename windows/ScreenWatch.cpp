@@ -15,7 +15,7 @@ void ScreenWatch::Changed() {
 
 void ScreenWatch::Settled() {
     timSettle.SetInterval(0);
-    RecomposeForScreen(app_);
+    RecomposeForScreen(app_.Os, app_.State.Options(), app_.State.LastComposed);
 }
 
 } // namespace varonel

@@ -5,6 +5,11 @@
 
 namespace varonel {
 
+PictureListInputs ListViewInputs(App& app) {
+    return {{app.Os.files, app.Os.dialogs, app.State.AppPath, app.State.ListName},
+            {app.Os.files, app.Os.pictures, app.Os.desktop}};
+}
+
 Windows::Windows(App& app) : app_(app) {}
 
 Windows::~Windows() = default;

@@ -3,10 +3,14 @@
 // an unload gets a fresh object; the old one goes once none of its handlers can be running.
 
 #include "core/AppState.h"
+#include "lists/PictureListView.h"
 
 #include <memory>
 
 namespace varonel {
+
+// What a window's picture-list view uses of the program.
+PictureListInputs ListViewInputs(App& app);
 
 class frmIcon;
 class frmMain;

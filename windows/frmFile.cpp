@@ -5,6 +5,7 @@
 #include "lists/DroppedFiles.h"
 #include "lists/ListEditing.h"
 #include "lists/NewListName.h"
+#include "windows/Windows.h"
 #include "windows/frmImage.h"
 
 #include <algorithm>
@@ -35,15 +36,15 @@ int FirstSelectedIndex(const ui::ListBox& list) {
 }
 
 frmFile::frmFile(App& app, ui::ComboBox& mainList)
-    : Form(app.Ui, ui::FormStyle::Sizable), fraFile(Form), cmbList(fraFile),
-      lstFile(fraFile, ui::ListStyle::Extended), lstPath(fraFile, ui::ListStyle::Extended),
-      lstWork(fraFile, ui::ListStyle::Sorted), optPrint0(fraFile, ui::OptionLook::PushButton),
-      optPrint1(fraFile, ui::OptionLook::PushButton), fraImage(Form), imgImage(fraImage),
-      lblNo(fraImage), lblXYSize(fraImage), fraSort(Form), lstSort(fraSort), cmdSort(fraSort),
-      fraCmd1(Form), cmdUp(fraCmd1), cmdDown(fraCmd1), cmdDelete(fraCmd1), cmdSDelete(fraCmd1),
-      cmdListAdd(fraCmd1), cmdListDel(fraCmd1), cmdEnd(fraCmd1), picImage(Form), app_(app),
-      mainList_(mainList), panel_(app, cmbList, lstFile, lstPath),
-      preview_(app, {imgImage, lblNo, lblXYSize, picImage, lstFile, lstPath}) {
+    : Form(app.Ui, ui::FormStyle::Sizable),
+      view(Form, ListViewInputs(app), ui::ListStyle::Extended),
+      optPrint0(view.MakeListFrame(), ui::OptionLook::PushButton),
+      optPrint1(fraFile(), ui::OptionLook::PushButton),
+      // The preview frame comes between the view buttons and the sort orders.
+      fraSort(view.MakePreviewFrame().Owner()), lstSort(fraSort), cmdSort(fraSort), fraCmd1(Form),
+      cmdUp(fraCmd1), cmdDown(fraCmd1), cmdDelete(fraCmd1), cmdSDelete(fraCmd1),
+      cmdListAdd(fraCmd1), cmdListDel(fraCmd1), cmdEnd(fraCmd1), app_(app), mainList_(mainList) {
+    view.MakeHiddenPicture();
     Layout();
     AcceptDropsEverywhere();
     Form.OnLoad = [this] { Form_Load(); };
@@ -51,10 +52,10 @@ frmFile::frmFile(App& app, ui::ComboBox& mainList)
     Form.OnQueryUnload = [this](ui::UnloadReason) { Form_QueryUnload(); };
     optPrint0.OnClick = [this] { optPrint_Click(0); };
     optPrint1.OnClick = [this] { optPrint_Click(1); };
-    cmbList.OnClick = [this] { cmbList_Click(); };
-    lstFile.OnClick = [this] { List_Click(lstFile, lstPath); };
-    lstPath.OnClick = [this] { List_Click(lstPath, lstFile); };
-    imgImage.OnDblClick = [this] { imgImage_DblClick(); };
+    view.OnSwitch = [this](PicturePanel::Switched switched) { cmbList_Click(switched); };
+    view.lstFile().OnClick = [this] { List_Click(view.lstFile(), view.lstPath()); };
+    view.lstPath().OnClick = [this] { List_Click(view.lstPath(), view.lstFile()); };
+    view.OnViewer = [this] { OpenViewer(app_.Ui, view.preview(), view.lstFile().Text()); };
     cmdSort.OnClick = [this] { cmdSort_Click(); };
     cmdUp.OnClick = [this] { cmdUp_Click(); };
     cmdDown.OnClick = [this] { cmdDown_Click(); };
@@ -70,21 +71,16 @@ void frmFile::Layout() {
     Form.SetMinimumSize(SmallestWidth, SmallestHeight);
     Form.SetSize(SmallestWidth, SmallestHeight);
 
-    fraFile.Move(90, 0, 3180, 6990);
-    cmbList.Move(90, 180, 3000, 300);
-    lstFile.Move(90, 510, 3000, 4740);
-    lstPath.Move(90, 510, 3000, 5820);
-    lstPath.SetVisible(false);
-    lstWork.Move(90, 510, 3000, 4560);
-    lstWork.SetVisible(false);
+    fraFile().Move(90, 0, 3180, 6990);
+    view.LayOutLists(3000, 4740, 5820, 4560);
     optPrint0.Move(90, 6525, 1500, 375);
     optPrint0.SetCaption(L"ファイル");
     optPrint1.Move(1590, 6525, 1500, 375);
     optPrint1.SetCaption(L"パス");
 
     // The preview as in the main window: the same frame height, the same places inside it.
-    fraImage.Move(3360, 0, 3270, 3750);
-    LayOutPreview(imgImage, lblNo, lblXYSize);
+    view.fraImage().Move(3360, 0, 3270, 3750);
+    view.LayOutPreview();
 
     fraSort.Move(3360, 3720, 3270, 1515);
     lstSort.Move(90, 180, 3090, 780);
@@ -106,22 +102,13 @@ void frmFile::Layout() {
         b.button.Move(b.left, b.top, 1500, 375);
         b.button.SetCaption(b.caption);
     }
-    picImage.Move(3360, 60, 0, 0);
-    picImage.SetVisible(false);
+    view.LayOutHiddenPicture(3360);
 }
 
 void frmFile::AcceptDropsEverywhere() {
-    const auto drop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
-    Form.AcceptDrops();
-    Form.OnDrop = drop;
-    ui::Control* targets[] = {&fraImage,  &fraSort,    &fraCmd1,    &fraFile,    &imgImage,
-                              &lblNo,     &lblXYSize,  &cmdSort,    &cmdUp,      &cmdDown,
-                              &cmdDelete, &cmdSDelete, &cmdListAdd, &cmdListDel, &cmdEnd,
-                              &optPrint0, &optPrint1,  &cmbList,    &lstFile,    &lstPath};
-    for (ui::Control* target : targets) {
-        target->AcceptDrops();
-        target->OnDrop = drop;
-    }
+    view.OnDrop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
+    view.AcceptDrops(true, {&fraSort, &fraCmd1, &cmdSort, &cmdUp, &cmdDown, &cmdDelete, &cmdSDelete,
+                            &cmdListAdd, &cmdListDel, &cmdEnd, &optPrint0, &optPrint1});
     // Takes drops and does nothing with them.
     lstSort.AcceptDrops();
 }
@@ -140,9 +127,9 @@ void frmFile::Form_Load() {
     DisableEntryCommands();
 
     for (int i = 0; i < mainList_.ListCount(); ++i)
-        cmbList.AddItem(mainList_.List(i));
+        view.cmbList().AddItem(mainList_.List(i));
     // ListName already names this entry: the list is read from its file, nothing is written.
-    cmbList.SetListIndex(mainList_.ListIndex());
+    view.cmbList().SetListIndex(mainList_.ListIndex());
     mblnClickEnabled = true;
     Form.CenterOnScreen();
 }
@@ -158,31 +145,32 @@ void frmFile::Form_Resize() {
     // The left frame takes all the width that the fixed right column leaves.
     const int width = Form.ClientWidth();
     const int height = Form.ClientHeight();
-    fraFile.Move(fraFile.Left(), fraFile.Top(), width - fraImage.Width() - 270, height - 90);
-    const int listWidth = fraFile.Width() - 180;
-    const int listHeight = fraFile.Height() - optPrint0.Height() - 690;
-    lstFile.Move(lstFile.Left(), lstFile.Top(), listWidth, listHeight);
-    lstPath.Move(lstPath.Left(), lstPath.Top(), listWidth, listHeight);
-    cmbList.SetWidth(listWidth);
-    const int buttonsTop = fraFile.Height() - optPrint1.Height() - 90;
-    optPrint0.Move(fraFile.Width() - optPrint0.Width() - optPrint1.Width() - 90, buttonsTop,
+    fraFile().Move(fraFile().Left(), fraFile().Top(), width - view.fraImage().Width() - 270,
+                   height - 90);
+    const int listWidth = fraFile().Width() - 180;
+    const int listHeight = fraFile().Height() - optPrint0.Height() - 690;
+    view.lstFile().Move(view.lstFile().Left(), view.lstFile().Top(), listWidth, listHeight);
+    view.lstPath().Move(view.lstPath().Left(), view.lstPath().Top(), listWidth, listHeight);
+    view.cmbList().SetWidth(listWidth);
+    const int buttonsTop = fraFile().Height() - optPrint1.Height() - 90;
+    optPrint0.Move(fraFile().Width() - optPrint0.Width() - optPrint1.Width() - 90, buttonsTop,
                    optPrint0.Width(), optPrint0.Height());
-    optPrint1.Move(fraFile.Width() - optPrint1.Width() - 90, buttonsTop, optPrint1.Width(),
+    optPrint1.Move(fraFile().Width() - optPrint1.Width() - 90, buttonsTop, optPrint1.Width(),
                    optPrint1.Height());
-    const int column = fraFile.Width() + 180;
-    fraImage.SetLeft(column);
+    const int column = fraFile().Width() + 180;
+    view.fraImage().SetLeft(column);
     fraSort.SetLeft(column);
     fraCmd1.SetLeft(column);
 }
 
 void frmFile::Form_QueryUnload() {
-    panel_.SaveList();
+    view.panel().SaveList();
     // The session may be ending with the main window gone first: it takes nothing then.
     if (mainList_.Owner().TakesEvents()) {
         mainList_.Clear();
-        for (int i = 0; i < cmbList.ListCount(); ++i)
-            mainList_.AddItem(cmbList.List(i));
-        mainList_.SetListIndex(cmbList.ListIndex());
+        for (int i = 0; i < view.cmbList().ListCount(); ++i)
+            mainList_.AddItem(view.cmbList().List(i));
+        mainList_.SetListIndex(view.cmbList().ListIndex());
     }
     WriteNumber(app_.Settings(), keys::ListFormWidth, Form.Width());
     WriteNumber(app_.Settings(), keys::ListFormHeight, Form.Height());
@@ -191,8 +179,8 @@ void frmFile::Form_QueryUnload() {
 // The selection goes over to the list that becomes visible.
 void frmFile::optPrint_Click(int index) {
     mblnClickEnabled = false;
-    ui::ListBox& shown = index == 1 ? lstPath : lstFile;
-    ui::ListBox& hidden = index == 1 ? lstFile : lstPath;
+    ui::ListBox& shown = index == 1 ? view.lstPath() : view.lstFile();
+    ui::ListBox& hidden = index == 1 ? view.lstFile() : view.lstPath();
     hidden.SetVisible(false);
     shown.SetVisible(true);
     {
@@ -204,11 +192,11 @@ void frmFile::optPrint_Click(int index) {
     mblnClickEnabled = true;
 }
 
-void frmFile::cmbList_Click() {
-    switch (panel_.SwitchList()) {
+void frmFile::cmbList_Click(PicturePanel::Switched switched) {
+    switch (switched) {
     case PicturePanel::Switched::Entries:
     case PicturePanel::Switched::Empty:
-        preview_.ClearPicture(); // and no entry is made current
+        view.preview().ClearPicture(); // and no entry is made current
         break;
     case PicturePanel::Switched::NotFound:
     case PicturePanel::Switched::Kept:
@@ -226,11 +214,7 @@ void frmFile::List_Click(ui::ListBox& clicked, ui::ListBox& other) {
     mblnClickEnabled = false;
     other.SetListIndex(clicked.ListIndex());
     mblnClickEnabled = true;
-    preview_.ShowPreview();
-}
-
-void frmFile::imgImage_DblClick() {
-    OpenViewer(app_, preview_, lstFile.Text());
+    view.preview().ShowPreview();
 }
 
 // The keys are ordered as the sorted lstWork would hold them (the platform's collation, equal
@@ -241,14 +225,14 @@ void frmFile::cmdSort_Click() {
     const int order = std::max(lstSort.ListIndex(), 0);
     const bool byName = order <= 1;
     const bool descending = order == 1 || order == 3;
-    const auto count = static_cast<std::size_t>(lstFile.ListCount());
+    const auto count = static_cast<std::size_t>(view.lstFile().ListCount());
     // A file-name key is made when it is needed and let go once its sort key is taken.
     std::vector<std::size_t> sorted =
         app_.Ui.SortedOrder(count, [&](std::size_t k, std::wstring& key) -> std::wstring_view {
             const auto i = static_cast<int>(k);
             if (!byName)
-                return lstPath.List(i);
-            MakeFileNameKey(key, lstFile.List(i), lstPath.List(i));
+                return view.lstPath().List(i);
+            MakeFileNameKey(key, view.lstFile().List(i), view.lstPath().List(i));
             return key;
         });
     if (descending)
@@ -261,17 +245,17 @@ void frmFile::cmdSort_Click() {
     for (const std::size_t k : sorted) {
         const auto i = static_cast<int>(k);
         if (byName) {
-            names.push_back(NameFromKey(lstFile.List(i)));
-            paths.push_back(PathFromKey(lstFile.List(i), lstPath.List(i)));
+            names.push_back(NameFromKey(view.lstFile().List(i)));
+            paths.push_back(PathFromKey(view.lstFile().List(i), view.lstPath().List(i)));
         } else {
-            names.push_back(FileNamePart(lstPath.List(i)));
-            paths.push_back(lstPath.List(i));
+            names.push_back(FileNamePart(view.lstPath().List(i)));
+            paths.push_back(view.lstPath().List(i));
         }
     }
-    lstFile.Clear();
-    lstPath.Clear();
-    lstFile.AddItems(std::move(names));
-    lstPath.AddItems(std::move(paths));
+    view.lstFile().Clear();
+    view.lstPath().Clear();
+    view.lstFile().AddItems(std::move(names));
+    view.lstPath().AddItems(std::move(paths));
     DisableEntryCommands();
 }
 
@@ -285,20 +269,20 @@ void frmFile::cmdUp_Click() {
 void frmFile::cmdDown_Click() {
     ui::ListBox& visible = VisibleList();
     const int i = FirstSelectedIndex(visible);
-    if (visible.SelCount() == 0 || i == lstFile.ListCount() - 1)
+    if (visible.SelCount() == 0 || i == view.lstFile().ListCount() - 1)
         return;
     Exchange(i, i, i + 1);
 }
 
 // No Click runs meanwhile: the preview, lblNo and the buttons stay as they were.
 void frmFile::Exchange(int i, int from, int to) {
-    for (ui::ListBox* list : {&lstFile, &lstPath}) {
+    for (ui::ListBox* list : {&view.lstFile(), &view.lstPath()}) {
         std::wstring upper = list->List(i);
         list->SetList(i, list->List(i + 1));
         list->SetList(i + 1, std::move(upper));
     }
     mblnClickEnabled = false;
-    for (ui::ListBox* list : {&lstFile, &lstPath}) {
+    for (ui::ListBox* list : {&view.lstFile(), &view.lstPath()}) {
         list->SetSelected(from, false);
         list->SetSelected(to, true);
     }
@@ -309,23 +293,23 @@ void frmFile::cmdDelete_Click() {
     const ui::WaitPointer wait(app_.Ui);
     ui::ListBox& visible = VisibleList();
     // lstWork stands over the lists while they change.
-    lstWork.SetVisible(true);
+    view.lstWork().SetVisible(true);
     visible.SetVisible(false);
     std::vector<bool> selected(static_cast<std::size_t>(visible.ListCount()));
     for (int i = 0; i < visible.ListCount(); ++i)
         selected[static_cast<std::size_t>(i)] = visible.Selected(i);
-    lstFile.RemoveItems(selected);
-    lstPath.RemoveItems(selected);
+    view.lstFile().RemoveItems(selected);
+    view.lstPath().RemoveItems(selected);
     visible.SetVisible(true);
-    lstWork.SetVisible(false);
+    view.lstWork().SetVisible(false);
     DisableEntryCommands();
-    preview_.ClearPicture();
+    view.preview().ClearPicture();
 }
 
 // Each later copy of a path goes, the first stays where it was. One pass with a set of the
 // paths seen gives what comparing every pair would, without the pairs.
 void frmFile::cmdSDelete_Click() {
-    if (lstPath.ListCount() < 2)
+    if (view.lstPath().ListCount() < 2)
         return;
     if (app_.Os.dialogs.Message(L"リスト内に重複して登録されているファイルを検索し削除します。\r\n"
                                 L"（ファイルのフルパスで検索します。）\r\n"
@@ -334,17 +318,17 @@ void frmFile::cmdSDelete_Click() {
         return;
     const ui::WaitPointer wait(app_.Ui);
     std::vector<std::wstring_view> paths;
-    paths.reserve(static_cast<std::size_t>(lstPath.ListCount()));
-    for (int i = 0; i < lstPath.ListCount(); ++i)
-        paths.push_back(lstPath.List(i));
+    paths.reserve(static_cast<std::size_t>(view.lstPath().ListCount()));
+    for (int i = 0; i < view.lstPath().ListCount(); ++i)
+        paths.push_back(view.lstPath().List(i));
     const std::vector<bool> later = LaterCopies(paths);
     paths.clear(); // they point into lstPath, which changes now
-    lstFile.RemoveItems(later);
-    const int removed = lstPath.RemoveItems(later);
+    view.lstFile().RemoveItems(later);
+    const int removed = view.lstPath().RemoveItems(later);
     if (removed > 0) {
         app_.Os.dialogs.Message(FullWidthDigits(removed) + L"件のファイルを削除しました。",
                                 MessageKind::Information);
-        preview_.ClearPicture();
+        view.preview().ClearPicture();
     } else {
         app_.Os.dialogs.Message(L"重複ファイルはありませんでした。", MessageKind::Information);
     }
@@ -361,8 +345,8 @@ void frmFile::cmdListAdd_Click() {
         return;
     }
     const std::wstring folded = FoldedListName(name);
-    for (int i = 0; i < cmbList.ListCount(); ++i) {
-        if (FoldedListName(cmbList.List(i)) == folded) {
+    for (int i = 0; i < view.cmbList().ListCount(); ++i) {
+        if (FoldedListName(view.cmbList().List(i)) == folded) {
             app_.Os.dialogs.Message(L"リストファイル「" + name + L"」は既に存在しています。",
                                     MessageKind::Information);
             return;
@@ -373,28 +357,28 @@ void frmFile::cmdListAdd_Click() {
                                 MessageKind::Question) != Answer::Yes)
         return;
     // The switch writes the list shown so far; the new list's file comes with its first write.
-    cmbList.AddItem(name);
-    cmbList.SetListIndex(cmbList.ListCount() - 1);
+    view.cmbList().AddItem(name);
+    view.cmbList().SetListIndex(view.cmbList().ListCount() - 1);
     if (app_.State.ListName == name)
-        preview_.ClearPicture();
+        view.preview().ClearPicture();
 }
 
 void frmFile::cmdListDel_Click() {
-    if (cmbList.ListCount() == 1) {
+    if (view.cmbList().ListCount() == 1) {
         app_.Os.dialogs.Message(L"リストファイルを全て削除する事はできません。",
                                 MessageKind::Information);
         return;
     }
-    const std::wstring name = cmbList.Text();
+    const std::wstring name = view.cmbList().Text();
     if (app_.Os.dialogs.Message(L"リストファイル「" + name +
                                     L"」を削除します。\r\nよろしいですか？",
                                 MessageKind::Question) != Answer::Yes)
         return;
     app_.Os.files.Delete(app_.State.AppPath + name); // a list never written has no file
-    cmbList.RemoveItem(cmbList.ListIndex());
+    view.cmbList().RemoveItem(view.cmbList().ListIndex());
     // Before the choice: the switch then writes the deleted list's entries nowhere.
-    app_.State.ListName = cmbList.List(0);
-    cmbList.SetListIndex(0);
+    app_.State.ListName = view.cmbList().List(0);
+    view.cmbList().SetListIndex(0);
 }
 
 void frmFile::AddDroppedFiles(const std::vector<std::wstring>& paths) {
@@ -403,10 +387,10 @@ void frmFile::AddDroppedFiles(const std::vector<std::wstring>& paths) {
     DropResult result;
     {
         const ui::WaitPointer wait(app_.Ui);
-        result = CollectDroppedFiles(app_, panel_, lstWork, paths);
-        lstWork.Clear();
+        result = CollectDroppedFiles(app_.Os.files, view.panel(), view.lstWork(), paths);
+        view.lstWork().Clear();
     }
-    ReportUnstorable(app_, result.Unstorable);
+    ReportUnstorable(app_.Os.dialogs, result.Unstorable);
 }
 
 void frmFile::DisableEntryCommands() {

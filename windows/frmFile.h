@@ -6,8 +6,7 @@
 // back when it closes. Only its size is remembered between two openings.
 
 #include "core/AppState.h"
-#include "lists/PicturePanel.h"
-#include "lists/Preview.h"
+#include "lists/PictureListView.h"
 #include "platform/ui/Toolkit.h"
 
 #include <string>
@@ -22,17 +21,10 @@ public:
 
     // Declared first: the form outlives everything it owns.
     ui::Form Form;
-    ui::Frame fraFile;
-    ui::ComboBox cmbList;
-    ui::ListBox lstFile;
-    ui::ListBox lstPath;
-    ui::ListBox lstWork;
+    // The list in fraFile, where optPrint0 and optPrint1 sit too, and the preview.
+    PictureListView view;
     ui::OptionButton optPrint0; // ファイル: the file-name view
     ui::OptionButton optPrint1; // パス: the path view
-    ui::Frame fraImage;
-    ui::ImageBox imgImage;
-    ui::Label lblNo;
-    ui::Label lblXYSize;
     ui::Frame fraSort;
     ui::ListBox lstSort;
     ui::Button cmdSort;
@@ -44,7 +36,8 @@ public:
     ui::Button cmdListAdd;
     ui::Button cmdListDel;
     ui::Button cmdEnd;
-    ui::PictureBox picImage;
+
+    ui::Frame& fraFile() { return view.ListFrame(); }
 
 private:
     void Layout();
@@ -53,9 +46,8 @@ private:
     void Form_Resize();
     void Form_QueryUnload();
     void optPrint_Click(int index);
-    void cmbList_Click();
+    void cmbList_Click(PicturePanel::Switched switched);
     void List_Click(ui::ListBox& clicked, ui::ListBox& other);
-    void imgImage_DblClick();
     void cmdSort_Click();
     void cmdUp_Click();
     void cmdDown_Click();
@@ -66,7 +58,7 @@ private:
     void AddDroppedFiles(const std::vector<std::wstring>& paths);
 
     // lstFile in the file-name view, lstPath in the path view.
-    ui::ListBox& VisibleList() { return optPrint1.Value() ? lstPath : lstFile; }
+    ui::ListBox& VisibleList() { return optPrint1.Value() ? view.lstPath() : view.lstFile(); }
     // Exchanges entries i and i + 1 in both lists and moves the selection with the entry
     // from `from` to `to` (one of the two).
     void Exchange(int i, int from, int to);
@@ -74,8 +66,6 @@ private:
 
     App& app_;
     ui::ComboBox& mainList_;
-    PicturePanel panel_;
-    Preview preview_;
     // False while code changes the lists' selection: their Click handlers then do nothing.
     bool mblnClickEnabled = false;
 };

@@ -176,7 +176,7 @@ void frmIcon::NextWallpaper() {
     // this picture instead of coming back to it from where the tray last closed.
     WriteNumber(app_.Settings(), keys::ResidentIndex, ResidentIndex);
     app_.State.CurrentFile = lstPath.List(ResidentIndex);
-    ApplyWallpaper(app_);
+    ApplyWallpaper(app_.Os, app_.State.Choice(), app_.State.Options(), app_.State.LastComposed);
     // Counted from the end of this change, so the next one comes a full interval later.
     StampLastChange();
 }

@@ -2,16 +2,16 @@
 
 namespace varonel {
 
-frmImage::frmImage(App& app) : Form(app.Ui, ui::FormStyle::Dialog), picImage(Form, true) {
+frmImage::frmImage(ui::Application& ui) : Form(ui, ui::FormStyle::Dialog), picImage(Form, true) {
     picImage.Move(0, 0, 0, 0);
     picImage.OnDblClick = [this] { Form.Unload(); };
 }
 
-void OpenViewer(App& app, Preview& preview, const std::wstring& fileName) {
+void OpenViewer(ui::Application& ui, Preview& preview, const std::wstring& fileName) {
     const std::shared_ptr<const Image> picture = preview.PictureAtOwnSize();
     if (!picture)
         return;
-    frmImage viewer(app);
+    frmImage viewer(ui);
     viewer.Form.Load();
     // The client area is the picture and its one-pixel frame line on each side.
     viewer.Form.SetClientSize(viewer.Form.PixelsToTwips(picture->Width() + 2),

@@ -31,25 +31,26 @@ std::wstring CorrectedInterval(const std::wstring& text, const std::wstring& bef
 }
 
 frmMain::frmMain(App& app, Windows& windows)
-    : Form(app.Ui, ui::FormStyle::Single), fraImage(Form), imgImage(fraImage), lblNo(fraImage),
-      lblXYSize(fraImage), cmdVersion(fraImage), frmSetting(Form), cmbType(frmSetting),
+    : Form(app.Ui, ui::FormStyle::Single), view(Form, ListViewInputs(app), ui::ListStyle::Single),
+      cmdVersion(view.MakePreviewFrame()), frmSetting(Form), cmbType(frmSetting),
       cmbPoint(frmSetting), lblTime1(frmSetting), txtTime(frmSetting, 4, ui::TextAlign::Right),
       lblTime(frmSetting), fraButton(Form), cmdOK(fraButton), cmdDel(fraButton), cmdIcon(fraButton),
-      cmdFile(fraButton), cmdSet(fraButton), cmdEnd(fraButton), fraList(Form), cmbList(fraList),
-      lstFile(fraList), lstPath(fraList), lstWork(fraList, ui::ListStyle::Sorted), picImage(Form),
-      screenWatch(app, Form), app_(app), windows_(windows), panel_(app, cmbList, lstFile, lstPath),
-      preview_(app, {imgImage, lblNo, lblXYSize, picImage, lstFile, lstPath}) {
+      cmdFile(fraButton), cmdSet(fraButton), cmdEnd(fraButton), screenWatch(app, Form), app_(app),
+      windows_(windows) {
+    // Below the window's own controls, as they have always been made.
+    view.MakeListFrame();
+    view.MakeHiddenPicture();
     Layout();
     AcceptDropsEverywhere();
     Form.OnLoad = [this] { Form_Load(); };
     Form.OnUnload = [this] { Form_Unload(); };
-    cmbList.OnClick = [this] { cmbList_Click(); };
-    lstFile.OnClick = [this] { lstFile_Click(); };
-    imgImage.OnDblClick = [this] { imgImage_DblClick(); };
+    view.OnSwitch = [this](PicturePanel::Switched switched) { cmbList_Click(switched); };
+    view.lstFile().OnClick = [this] { lstFile_Click(); };
+    view.OnViewer = [this] { OpenViewer(app_.Ui, view.preview(), view.lstFile().Text()); };
     txtTime.OnGotFocus = [this] { txtTime_GotFocus(); };
     txtTime.OnLostFocus = [this] { txtTime_LostFocus(); };
     cmdOK.OnClick = [this] { cmdOK_Click(); };
-    cmdDel.OnClick = [this] { ClearWallpaper(app_); };
+    cmdDel.OnClick = [this] { ClearWallpaper(app_.Os.desktop); };
     cmdIcon.OnClick = [this] { cmdIcon_Click(); };
     cmdEnd.OnClick = [this] { Form.Unload(); };
     cmdVersion.OnClick = [this] { cmdVersion_Click(); };
@@ -60,8 +61,8 @@ frmMain::frmMain(App& app, Windows& windows)
 void frmMain::Layout() {
     Form.SetCaption(std::wstring(L"Varonel Ver") + build::Version);
     Form.SetSize(5040, 6210);
-    fraImage.Move(30, -30, 3240, 3750);
-    LayOutPreview(imgImage, lblNo, lblXYSize);
+    view.fraImage().Move(30, -30, 3240, 3750);
+    view.LayOutPreview();
     cmdVersion.Move(2850, 3345, 300, 300);
 
     frmSetting.Move(3330, -30, 1680, 1260);
@@ -89,29 +90,16 @@ void frmMain::Layout() {
         top += 375;
     }
 
-    fraList.Move(30, 3690, 4980, 2460);
-    cmbList.Move(90, 180, 4800, 300);
-    lstFile.Move(90, 510, 4800, 1860);
-    lstPath.Move(90, 510, 4800, 1860);
-    lstPath.SetVisible(false);
-    lstWork.Move(90, 510, 4800, 1860);
-    lstWork.SetVisible(false);
-    picImage.Move(3330, 60, 0, 0);
-    picImage.SetVisible(false);
+    fraList().Move(30, 3690, 4980, 2460);
+    view.LayOutLists(4800, 1860, 1860, 1860);
+    view.LayOutHiddenPicture(3330);
 }
 
 void frmMain::AcceptDropsEverywhere() {
-    const auto drop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
-    Form.AcceptDrops();
-    Form.OnDrop = drop;
-    ui::Control* targets[] = {&fraImage, &imgImage, &lblNo,    &lblXYSize, &cmdVersion, &frmSetting,
-                              &txtTime,  &cmbType,  &cmbPoint, &lblTime,   &lblTime1,   &fraButton,
-                              &cmdOK,    &cmdDel,   &cmdIcon,  &cmdFile,   &cmdSet,     &cmdEnd,
-                              &fraList,  &cmbList,  &lstFile};
-    for (ui::Control* target : targets) {
-        target->AcceptDrops();
-        target->OnDrop = drop;
-    }
+    view.OnDrop = [this](const std::vector<std::wstring>& paths) { AddDroppedFiles(paths); };
+    view.AcceptDrops(false,
+                     {&cmdVersion, &frmSetting, &txtTime, &cmbType, &cmbPoint, &lblTime, &lblTime1,
+                      &fraButton, &cmdOK, &cmdDel, &cmdIcon, &cmdFile, &cmdSet, &cmdEnd});
 }
 
 void frmMain::Show() {
@@ -149,25 +137,25 @@ void frmMain::Form_Load() {
     }
 
     for (const auto& name : app_.Os.files.ListNormalFiles(s.AppPath, L".lst"))
-        cmbList.AddItem(name);
-    if (cmbList.ListCount() == 0)
-        cmbList.AddItem(L"Varonel.lst");
+        view.cmbList().AddItem(name);
+    if (view.cmbList().ListCount() == 0)
+        view.cmbList().AddItem(L"Varonel.lst");
     int chosen = -1;
-    for (int i = 0; i < cmbList.ListCount() && chosen < 0; ++i)
-        if (cmbList.List(i) == s.ListName)
+    for (int i = 0; i < view.cmbList().ListCount() && chosen < 0; ++i)
+        if (view.cmbList().List(i) == s.ListName)
             chosen = i;
     if (chosen < 0) {
         // The remembered list is gone: show the first one without writing anything.
-        s.ListName = cmbList.List(0);
+        s.ListName = view.cmbList().List(0);
         chosen = 0;
         fileNo = 0;
     }
-    cmbList.SetListIndex(chosen);
+    view.cmbList().SetListIndex(chosen);
 
-    if (lstFile.ListCount() > 0) {
-        if (fileNo > lstFile.ListCount() - 1 || fileNo < -1)
+    if (view.lstFile().ListCount() > 0) {
+        if (fileNo > view.lstFile().ListCount() - 1 || fileNo < -1)
             fileNo = 0;
-        lstFile.SetListIndex(fileNo);
+        view.lstFile().SetListIndex(fileNo);
     }
     Form.CenterOnScreen();
     s.MainOpen = true;
@@ -179,22 +167,23 @@ void frmMain::Form_Unload() {
     // While the list manager is open (the session is ending under it) ListName is its list,
     // and this panel was written when it opened.
     if (!listManagerOpen_)
-        panel_.SaveList();
+        view.panel().SaveList();
 
     if (s.Resident) {
         frmIcon& tray = windows_.Icon();
-        tray.TakeList(panel_.Paths(), txtTime.Text(), cmbType.ListIndex(), cmbPoint.ListIndex());
+        tray.TakeList(view.panel().Paths(), txtTime.Text(), cmbType.ListIndex(),
+                      cmbPoint.ListIndex());
         tray.StartTimer();
     }
 
     const SettingsFile ini = app_.Settings();
-    WriteNumber(ini, keys::MainList.FileNo, lstFile.ListIndex());
+    WriteNumber(ini, keys::MainList.FileNo, view.lstFile().ListIndex());
     WriteNumber(ini, keys::MainList.Type, cmbType.ListIndex());
     WriteNumber(ini, keys::MainList.Point, cmbPoint.ListIndex());
-    WriteText(ini, keys::MainList.List, cmbList.Text());
+    WriteText(ini, keys::MainList.List, view.cmbList().Text());
     WriteIniValue(ini, keys::SwitchSeconds.Section, keys::SwitchSeconds.Key, txtTime.Text());
 
-    s.CurrentFile = lstPath.Text();
+    s.CurrentFile = view.lstPath().Text();
     s.WallType = cmbType.ListIndex();
     s.WallPoint = cmbPoint.ListIndex();
     // The corrected text is always a number of at least 10.
@@ -202,13 +191,13 @@ void frmMain::Form_Unload() {
     s.MainOpen = false;
 }
 
-void frmMain::cmbList_Click() {
-    switch (panel_.SwitchList()) {
+void frmMain::cmbList_Click(PicturePanel::Switched switched) {
+    switch (switched) {
     case PicturePanel::Switched::Entries:
-        lstFile.SetListIndex(0); // shows the first entry before the switch returns
+        view.lstFile().SetListIndex(0); // shows the first entry before the switch returns
         break;
     case PicturePanel::Switched::Empty:
-        preview_.ClearPicture();
+        view.preview().ClearPicture();
         break;
     case PicturePanel::Switched::NotFound:
     case PicturePanel::Switched::Kept:
@@ -217,12 +206,8 @@ void frmMain::cmbList_Click() {
 }
 
 void frmMain::lstFile_Click() {
-    lstPath.SetListIndex(lstFile.ListIndex());
-    preview_.ShowPreview();
-}
-
-void frmMain::imgImage_DblClick() {
-    OpenViewer(app_, preview_, lstFile.Text());
+    view.lstPath().SetListIndex(view.lstFile().ListIndex());
+    view.preview().ShowPreview();
 }
 
 void frmMain::txtTime_LostFocus() {
@@ -230,12 +215,12 @@ void frmMain::txtTime_LostFocus() {
 }
 
 void frmMain::cmdOK_Click() {
-    if (!preview_.ShowsPicture())
+    if (!view.preview().ShowsPicture())
         return;
-    app_.State.CurrentFile = lstPath.Text();
+    app_.State.CurrentFile = view.lstPath().Text();
     app_.State.WallType = cmbType.ListIndex();
     app_.State.WallPoint = cmbPoint.ListIndex();
-    ApplyWallpaper(app_);
+    ApplyWallpaper(app_.Os, app_.State.Choice(), app_.State.Options(), app_.State.LastComposed);
 }
 
 void frmMain::cmdIcon_Click() {
@@ -252,9 +237,9 @@ void frmMain::cmdIcon_Click() {
 // must be in it first. If that write fails, the entries stay here and the manager does not
 // open, since its closing makes this panel read the file again.
 void frmMain::cmdFile_Click() {
-    if (!panel_.SaveList())
+    if (!view.panel().SaveList())
         return;
-    frmFile manager(app_, cmbList);
+    frmFile manager(app_, view.cmbList());
     listManagerOpen_ = true;
     manager.Form.ShowModal();
     listManagerOpen_ = false;
@@ -262,8 +247,8 @@ void frmMain::cmdFile_Click() {
 
 void frmMain::cmdSet_Click() {
     std::vector<std::wstring> names;
-    for (int i = 0; i < cmbList.ListCount(); ++i)
-        names.push_back(cmbList.List(i));
+    for (int i = 0; i < view.cmbList().ListCount(); ++i)
+        names.push_back(view.cmbList().List(i));
     frmSet settings(app_, std::move(names));
     settings.Form.ShowModal();
 }
@@ -274,10 +259,12 @@ void frmMain::cmdVersion_Click() {
 }
 
 void frmMain::AddDroppedFiles(const std::vector<std::wstring>& paths) {
-    const DropResult result = CollectDroppedFiles(app_, panel_, lstWork, paths);
+    const DropResult result =
+        CollectDroppedFiles(app_.Os.files, view.panel(), view.lstWork(), paths);
     if (result.Collected)
-        lstFile.SetListIndex(lstFile.ListCount() - 1); // the last added picture, previewed
-    ReportUnstorable(app_, result.Unstorable);
+        view.lstFile().SetListIndex(view.lstFile().ListCount() -
+                                    1); // the last added picture, previewed
+    ReportUnstorable(app_.Os.dialogs, result.Unstorable);
 }
 
 } // namespace varonel

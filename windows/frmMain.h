@@ -4,8 +4,7 @@
 // windows. Everything it shows is restored from the settings at each opening.
 
 #include "core/AppState.h"
-#include "lists/PicturePanel.h"
-#include "lists/Preview.h"
+#include "lists/PictureListView.h"
 #include "platform/ui/Toolkit.h"
 #include "windows/ScreenWatch.h"
 #include "windows/Windows.h"
@@ -27,10 +26,8 @@ public:
 
     // Declared first: the form outlives everything it owns.
     ui::Form Form;
-    ui::Frame fraImage;
-    ui::ImageBox imgImage;
-    ui::Label lblNo;
-    ui::Label lblXYSize;
+    // The list in fraList and the preview in fraImage, where cmdVersion sits too.
+    PictureListView view;
     ui::Button cmdVersion;
     ui::Frame frmSetting;
     ui::ComboBox cmbType;
@@ -45,22 +42,17 @@ public:
     ui::Button cmdFile;
     ui::Button cmdSet;
     ui::Button cmdEnd;
-    ui::Frame fraList;
-    ui::ComboBox cmbList;
-    ui::ListBox lstFile;
-    ui::ListBox lstPath;
-    ui::ListBox lstWork;
-    ui::PictureBox picImage;
     ScreenWatch screenWatch;
+
+    ui::Frame& fraList() { return view.ListFrame(); }
 
 private:
     void Layout();
     void AcceptDropsEverywhere();
     void Form_Load();
     void Form_Unload();
-    void cmbList_Click();
+    void cmbList_Click(PicturePanel::Switched switched);
     void lstFile_Click();
-    void imgImage_DblClick();
     void txtTime_GotFocus() { mstrTimeWk = txtTime.Text(); }
     void txtTime_LostFocus();
     void cmdOK_Click();
@@ -72,8 +64,6 @@ private:
 
     App& app_;
     Windows& windows_;
-    PicturePanel panel_;
-    Preview preview_;
     std::wstring mstrTimeWk; // what txtTime held when it last got the focus
     bool listManagerOpen_ = false;
 };

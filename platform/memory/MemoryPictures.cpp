@@ -1,4 +1,5 @@
 #include "pictures/BmpFile.h"
+#include "pictures/OtherFormats.h"
 #include "pictures/OwnDecoders.h"
 #include "platform/memory/MemoryDesktop.h"
 

@@ -5,6 +5,10 @@
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // OLE, the shell and what they load are bound when first used, by name: looked for in the
+    // program's folder first, a DLL of that name downloaded beside Varonel.exe would run as
+    // the program. Only the system folder is searched, before anything can be loaded.
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     varonel::win32::Win32Platform platform;
     return varonel::ProgramMain(platform.Services(), platform.ui);
 }

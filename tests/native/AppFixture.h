@@ -29,7 +29,7 @@ struct AppFixture {
     MemoryPlatform os;
     App app{os.Services(), os.ui};
 
-    AppFixture() { FixPaths(app); }
+    AppFixture() { FixPaths(app.State, app.Os.process); }
 
     // Replaces Varonel.Ini by the given bytes (code page 932).
     void Ini(const std::string& bytes) { os.files.Put(app.State.IniPath, bytes); }

@@ -105,7 +105,10 @@ TEST(ComposeWallpaper, FileIsTheCanvasDrawnFromTheWholePicture) {
                 f.os.files.Put(f.app.State.CurrentFile, BmpBytes(picture));
                 f.app.State.WallType = type;
                 f.app.State.WallPoint = point;
-                ASSERT_EQ(ComposeCurrent(f.app), Composed::Saved) << type << '/' << point;
+                ASSERT_EQ(ComposeCurrent(f.app.Os, f.app.State.Choice(), f.app.State.Options(),
+                                         f.app.State.LastComposed),
+                          Composed::Saved)
+                    << type << '/' << point;
                 const auto file = f.ComposedPicture();
                 ASSERT_TRUE(file);
 
@@ -132,11 +135,17 @@ TEST(ComposeWallpaper, CutOffJpegWritesNothingEvenWhenOnlyItsTopIsShown) {
         f.os.files.Put(f.app.State.CurrentFile, bands.substr(0, bands.size() - 100));
         f.app.State.WallType = type;
         f.app.State.WallPoint = 0;
-        EXPECT_EQ(ComposeCurrent(f.app), Composed::NotSaved) << type;
+        EXPECT_EQ(ComposeCurrent(f.app.Os, f.app.State.Choice(), f.app.State.Options(),
+                                 f.app.State.LastComposed),
+                  Composed::NotSaved)
+            << type;
         EXPECT_EQ(f.os.pictures.Saves, 0) << type;
 
         f.os.files.Put(f.app.State.CurrentFile, bands);
-        ASSERT_EQ(ComposeCurrent(f.app), Composed::Saved) << type;
+        ASSERT_EQ(ComposeCurrent(f.app.Os, f.app.State.Choice(), f.app.State.Options(),
+                                 f.app.State.LastComposed),
+                  Composed::Saved)
+            << type;
         const auto file = f.ComposedPicture();
         ASSERT_TRUE(file);
         EXPECT_LE(std::abs(file->Pixel(50, 50).R - BandColours[0].R), 10) << type;

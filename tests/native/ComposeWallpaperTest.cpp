@@ -23,7 +23,8 @@ struct ComposeFixture : AppFixture {
     Composed Compose(int type, int point) {
         app.State.WallType = type;
         app.State.WallPoint = point;
-        return ComposeCurrent(app);
+        return ComposeCurrent(app.Os, app.State.Choice(), app.State.Options(),
+                              app.State.LastComposed);
     }
     std::optional<Image> File() {
         const auto bytes = os.files.Get(app.State.BmpPath);

@@ -81,7 +81,7 @@ TEST_F(ListFiles, DeviceNamesAreNoPictureEntriesEvenWhereSuchAFileExists) {
     }
 }
 
-TEST(DeviceNames, TheLastComponentUpToItsFirstDotWithoutTrailingBlanks) {
+TEST(DeviceNames, TheLastComponentUpToItsFirstDotOrColonWithoutTrailingBlanks) {
     for (const auto* device : {L"CON",          L"prn",
                                L"Aux",          L"nUl",
                                L"COM1",         L"com9",
@@ -91,11 +91,14 @@ TEST(DeviceNames, TheLastComponentUpToItsFirstDotWithoutTrailingBlanks) {
                                L"NUL . jpg",    L"CON ",
                                L"COM1:",        L"NUL:.jpg",
                                L"C:NUL.jpg",    L"C:\\x\\NUL.jpg",
-                               L"C:/x/NUL.jpg", L"\\\\server\\share\\aux.bmp"})
+                               L"C:/x/NUL.jpg", L"\\\\server\\share\\aux.bmp",
+                               L"NUL:x.jpg",    L"C:\\P\\COM1:x.jpg",
+                               L"AUX:x.bmp",    L"CONIN$",
+                               L"conout$.txt",  L"CONIN$ :x"})
         EXPECT_TRUE(IsDeviceName(device)) << ::testing::PrintToString(std::wstring(device));
-    for (const auto* name :
-         {L"", L"NU", L"NULL", L"COM", L"COMA", L"COM10", L"LPT\u00B4", L"CONIN$", L".NUL",
-          L"a.NUL", L"NUL\\a.jpg", L"C:\\NUL\\", L"NUL_.jpg", L"N UL.jpg", L"\u0143UL.jpg"})
+    for (const auto* name : {L"", L"NU", L"NULL", L"COM", L"COMA", L"COM10", L"LPT\u00B4", L"CONIN",
+                             L"CONOUT$$", L".NUL", L"a.NUL", L"NUL\\a.jpg", L"C:\\NUL\\",
+                             L"NUL_.jpg", L"N UL.jpg", L"\u0143UL.jpg"})
         EXPECT_FALSE(IsDeviceName(name)) << ::testing::PrintToString(std::wstring(name));
 }
 

@@ -59,15 +59,15 @@ struct Rig : AppFixture {
         return Reopen();
     }
     frmFile& Reopen() {
-        manager = std::make_unique<frmFile>(app, Main().cmbList);
+        manager = std::make_unique<frmFile>(app, Main().view.cmbList());
         manager->Form.Show();
         return *manager;
     }
 
-    Paths Shown() { return NativeOf(manager->lstPath).Items(); }
-    Paths Names() { return NativeOf(manager->lstFile).Items(); }
-    bool Previewing() { return NativeOf(manager->imgImage).Picture() != nullptr; }
-    int PreviewWidth() { return NativeOf(manager->imgImage).Picture()->Width(); }
+    Paths Shown() { return NativeOf(manager->view.lstPath()).Items(); }
+    Paths Names() { return NativeOf(manager->view.lstFile()).Items(); }
+    bool Previewing() { return NativeOf(manager->view.imgImage()).Picture() != nullptr; }
+    int PreviewWidth() { return NativeOf(manager->view.imgImage()).Picture()->Width(); }
     static void Click(ui::Control& control) { NativeOf(control).Click(); }
     static void Pick(ui::Control& list, int index, Keys keys = {}) {
         NativeOf(list).ClickEntry(index, keys);
@@ -95,15 +95,15 @@ TEST_F(ListManager, OpensWithTheMainWindowsListsItsDesignAndNothingSelected) {
 
     EXPECT_EQ(f.Form.Caption(), L"リスト管理画面");
     EXPECT_EQ(NativeOf(f.Form).Style(), ui::FormStyle::Sizable);
-    EXPECT_EQ(NativeOf(f.cmbList).Items(), NativeOf(Main().cmbList).Items());
-    EXPECT_EQ(NativeOf(f.cmbList).Current(), 1);
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Items(), NativeOf(Main().view.cmbList()).Items());
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 1);
     EXPECT_EQ(Shown(), a) << "read from the list file";
     EXPECT_EQ(Names(), (Paths{L"a0.bmp", L"a1.bmp", L"a2.bmp"}));
-    EXPECT_EQ(f.lstFile.ListIndex(), -1);
-    EXPECT_EQ(f.lstFile.SelCount(), 0);
-    EXPECT_TRUE(NativeOf(f.lstFile).Visible());
-    EXPECT_FALSE(NativeOf(f.lstPath).Visible());
-    EXPECT_FALSE(NativeOf(f.lstWork).Visible());
+    EXPECT_EQ(f.view.lstFile().ListIndex(), -1);
+    EXPECT_EQ(f.view.lstFile().SelCount(), 0);
+    EXPECT_TRUE(NativeOf(f.view.lstFile()).Visible());
+    EXPECT_FALSE(NativeOf(f.view.lstPath()).Visible());
+    EXPECT_FALSE(NativeOf(f.view.lstWork()).Visible());
     EXPECT_TRUE(f.optPrint0.Value());
     EXPECT_TRUE(NativeOf(f.optPrint0).Checked());
     EXPECT_EQ(NativeOf(f.lstSort).Items(), (Paths{L"ファイル名で昇順", L"ファイル名で降順",
@@ -111,8 +111,8 @@ TEST_F(ListManager, OpensWithTheMainWindowsListsItsDesignAndNothingSelected) {
     EXPECT_EQ(NativeOf(f.lstSort).Current(), 0);
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{false, false, false}));
     EXPECT_FALSE(Previewing());
-    EXPECT_EQ(NativeOf(f.lblNo).Text(), L"0/0");
-    EXPECT_EQ(NativeOf(f.lblXYSize).Text(), L"X=0 Y=0");
+    EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"0/0");
+    EXPECT_EQ(NativeOf(f.view.lblXYSize()).Text(), L"X=0 Y=0");
     const struct {
         ui::Control& control;
         const wchar_t* caption;
@@ -149,26 +149,26 @@ TEST_F(ListManager, ResizeLaysTheLeftFrameOverAllTheWidthTheRightColumnLeaves) {
         frmFile& f = r.Open(c.ini);
         EXPECT_EQ(f.Form.ClientWidth(), c.client[0]);
         EXPECT_EQ(f.Form.ClientHeight(), c.client[1]);
-        EXPECT_EQ((std::vector<int>{f.fraFile.Left(), f.fraFile.Top(), f.fraFile.Width(),
-                                    f.fraFile.Height()}),
+        EXPECT_EQ((std::vector<int>{f.fraFile().Left(), f.fraFile().Top(), f.fraFile().Width(),
+                                    f.fraFile().Height()}),
                   (std::vector<int>{90, 0, c.fraFile[0], c.fraFile[1]}));
-        for (ui::ListBox* list : {&f.lstFile, &f.lstPath}) {
+        for (ui::ListBox* list : {&f.view.lstFile(), &f.view.lstPath()}) {
             EXPECT_EQ(list->Width(), c.lists[0]);
             EXPECT_EQ(list->Height(), c.lists[1]);
             EXPECT_EQ(list->Left(), 90);
             EXPECT_EQ(list->Top(), 510);
         }
-        EXPECT_EQ(f.cmbList.Width(), c.lists[0]);
+        EXPECT_EQ(f.view.cmbList().Width(), c.lists[0]);
         EXPECT_EQ(f.optPrint0.Left(), c.options[0]);
         EXPECT_EQ(f.optPrint1.Left(), c.options[1]);
         EXPECT_EQ(f.optPrint0.Top(), c.options[2]);
         EXPECT_EQ(f.optPrint1.Top(), c.options[2]);
-        for (ui::Frame* frame : {&f.fraImage, &f.fraSort, &f.fraCmd1})
+        for (ui::Frame* frame : {&f.view.fraImage(), &f.fraSort, &f.fraCmd1})
             EXPECT_EQ(frame->Left(), c.column);
-        EXPECT_EQ((std::vector<int>{f.fraImage.Top(), f.fraSort.Top(), f.fraCmd1.Top()}),
+        EXPECT_EQ((std::vector<int>{f.view.fraImage().Top(), f.fraSort.Top(), f.fraCmd1.Top()}),
                   (std::vector<int>{0, 3720, 5220}))
             << "the right column keeps its tops";
-        EXPECT_EQ(f.lstWork.Height(), 4560) << "lstWork keeps its designed size";
+        EXPECT_EQ(f.view.lstWork().Height(), 4560) << "lstWork keeps its designed size";
         // The same on screen: the buttons at the frame's bottom right corner.
         EXPECT_EQ(NativeOf(f.optPrint1).Bounds(),
                   (ui::PixelRect{(90 + c.options[1]) / 15, c.options[2] / 15, 100, 25}));
@@ -205,12 +205,13 @@ TEST_F(ListManager, TheStoredSizeIsTakenWhenItPassesAndTheSmallestHoldsWhileDrag
     NativeOf(f.Form).ResizeByUser(300, 700);
     EXPECT_EQ(f.Form.Width(), 6840);
     EXPECT_EQ(f.Form.Height(), 10500);
-    EXPECT_EQ(f.lstFile.Height(), 10500 - 405 - 90 - 375 - 690);
+    EXPECT_EQ(f.view.lstFile().Height(), 10500 - 405 - 90 - 375 - 690);
     NativeOf(f.Form).Minimize();
-    EXPECT_EQ(f.lstFile.Height(), 10500 - 405 - 90 - 375 - 690) << "minimised: nothing moves";
+    EXPECT_EQ(f.view.lstFile().Height(), 10500 - 405 - 90 - 375 - 690)
+        << "minimised: nothing moves";
     NativeOf(f.Form).Restore();
     NativeOf(f.Form).Maximize();
-    EXPECT_EQ(f.fraFile.Width(), (1024 * 15) - 3270 - 270);
+    EXPECT_EQ(f.fraFile().Width(), (1024 * 15) - 3270 - 270);
     NativeOf(f.Form).Close();
     EXPECT_EQ(GetIniValue(app.Settings(), L"List", L"FormXS"), std::to_wstring(1032 * 15))
         << "the maximised size";
@@ -259,33 +260,33 @@ TEST_F(ListManager, SortingClearsTheSelectionKeepsTheViewAndThePreviewAndTrimsTh
     List(L"a.lst", pics);
     frmFile& f = Open();
     Click(f.optPrint1);
-    Pick(f.lstPath, 0);
+    Pick(f.view.lstPath(), 0);
     ASSERT_TRUE(Previewing());
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{true, true, true}));
     Click(f.cmdSort);
     EXPECT_EQ(Shown(), (Paths{pics[1], pics[2], pics[0]}));
     EXPECT_EQ(Names(), (Paths{L"lead.bmp", L"b.bmp", L"c.bmp"})) << "blanks gone at both ends";
-    EXPECT_TRUE(NativeOf(f.lstPath).Visible()) << "the path view stays";
-    EXPECT_FALSE(NativeOf(f.lstFile).Visible());
-    EXPECT_EQ(f.lstPath.SelCount() + f.lstFile.SelCount(), 0);
-    EXPECT_EQ(f.lstFile.ListIndex(), -1);
+    EXPECT_TRUE(NativeOf(f.view.lstPath()).Visible()) << "the path view stays";
+    EXPECT_FALSE(NativeOf(f.view.lstFile()).Visible());
+    EXPECT_EQ(f.view.lstPath().SelCount() + f.view.lstFile().SelCount(), 0);
+    EXPECT_EQ(f.view.lstFile().ListIndex(), -1);
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(PreviewWidth(), 30) << "the preview is not touched";
-    EXPECT_EQ(NativeOf(f.lblNo).Text(), L"1/3");
+    EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"1/3");
 
     // A drop right after a sort adds only what was dropped, and makes nothing current.
     const std::wstring dropped = Pic(L"C:\\p\\a.bmp");
-    NativeOf(f.lstPath).Drop({dropped});
+    NativeOf(f.view.lstPath()).Drop({dropped});
     EXPECT_EQ(Shown(), (Paths{pics[1], pics[2], pics[0], dropped}));
-    EXPECT_EQ(f.lstFile.ListIndex(), -1);
+    EXPECT_EQ(f.view.lstFile().ListIndex(), -1);
 }
 
 TEST_F(ListManager, MovingTakesTheSelectedEntryAlongAndRunsNoClick) {
     const Paths pics = Pics(L"p", 5);
     List(L"a.lst", pics);
     frmFile& f = Open();
-    Pick(f.lstFile, 2);
-    EXPECT_EQ(NativeOf(f.lblNo).Text(), L"3/5");
+    Pick(f.view.lstFile(), 2);
+    EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"3/5");
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{true, true, true}));
     const struct {
         ui::Button& button;
@@ -302,9 +303,9 @@ TEST_F(ListManager, MovingTakesTheSelectedEntryAlongAndRunsNoClick) {
         EXPECT_EQ(Shown(), s.order);
         std::vector<bool> selected(5, false);
         selected[static_cast<std::size_t>(s.selected)] = true;
-        EXPECT_EQ(NativeOf(f.lstFile).Selection(), selected);
-        EXPECT_EQ(NativeOf(f.lstPath).Selection(), selected);
-        EXPECT_EQ(NativeOf(f.lblNo).Text(), L"3/5") << "lblNo keeps the old place";
+        EXPECT_EQ(NativeOf(f.view.lstFile()).Selection(), selected);
+        EXPECT_EQ(NativeOf(f.view.lstPath()).Selection(), selected);
+        EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"3/5") << "lblNo keeps the old place";
         EXPECT_EQ(PreviewWidth(), 12) << "and the picture the moved entry";
         EXPECT_EQ(EntryCommands(), (std::vector<bool>{true, true, true}));
     }
@@ -313,7 +314,7 @@ TEST_F(ListManager, MovingTakesTheSelectedEntryAlongAndRunsNoClick) {
     EXPECT_EQ(Shown().back(), pics[2]) << "down to the last place and no further";
 
     // The buttons stay enabled when the list is read again, but nothing is selected.
-    Pick(f.cmbList, 0);
+    Pick(f.view.cmbList(), 0);
     ASSERT_EQ(EntryCommands(), (std::vector<bool>{true, true, true}));
     Click(f.cmdDown);
     Click(f.cmdUp);
@@ -324,40 +325,40 @@ TEST_F(ListManager, TheViewSwitchCarriesTheSelectionAndTheListsFollowTheClickedE
     const Paths pics = Pics(L"p", 8);
     List(L"a.lst", pics);
     frmFile& f = Open();
-    Pick(f.lstFile, 1);
-    Pick(f.lstFile, 4, {.Ctrl = true});
+    Pick(f.view.lstFile(), 1);
+    Pick(f.view.lstFile(), 4, {.Ctrl = true});
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{false, false, true}));
     Click(f.optPrint1);
-    EXPECT_FALSE(NativeOf(f.lstFile).Visible());
-    EXPECT_TRUE(NativeOf(f.lstPath).Visible());
-    EXPECT_EQ(NativeOf(f.lstPath).Selection(),
+    EXPECT_FALSE(NativeOf(f.view.lstFile()).Visible());
+    EXPECT_TRUE(NativeOf(f.view.lstPath()).Visible());
+    EXPECT_EQ(NativeOf(f.view.lstPath()).Selection(),
               (std::vector<bool>{false, true, false, false, true, false, false, false}));
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{false, false, true})) << "kept";
-    EXPECT_EQ(NativeOf(f.lblNo).Text(), L"5/8");
+    EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"5/8");
 
     // The path view's click shows its entry and makes it current in the names too.
-    Pick(f.lstPath, 6);
-    EXPECT_EQ(NativeOf(f.lblNo).Text(), L"7/8");
+    Pick(f.view.lstPath(), 6);
+    EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"7/8");
     EXPECT_EQ(PreviewWidth(), 16);
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{true, true, true}));
     Click(f.optPrint0);
-    EXPECT_EQ(NativeOf(f.lstFile).Selection(),
+    EXPECT_EQ(NativeOf(f.view.lstFile()).Selection(),
               (std::vector<bool>{false, false, false, false, false, false, true, false}));
-    EXPECT_EQ(f.lstFile.Text(), L"p6.bmp") << "what the viewer's caption names";
-    EXPECT_EQ(NativeOf(f.lblNo).Text(), L"7/8");
+    EXPECT_EQ(f.view.lstFile().Text(), L"p6.bmp") << "what the viewer's caption names";
+    EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"7/8");
 
     // A range with Shift (from the last click in this list, on p4) disables the moves.
-    Pick(f.lstFile, 3, {.Shift = true});
-    EXPECT_EQ(f.lstFile.SelCount(), 2);
+    Pick(f.view.lstFile(), 3, {.Shift = true});
+    EXPECT_EQ(f.view.lstFile().SelCount(), 2);
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{false, false, true}));
 
     // Closing in the path view: the next opening shows the file-name view.
     Click(f.optPrint1);
     Click(f.cmdEnd);
     frmFile& again = Reopen();
-    EXPECT_TRUE(NativeOf(again.lstFile).Visible());
+    EXPECT_TRUE(NativeOf(again.view.lstFile()).Visible());
     EXPECT_TRUE(again.optPrint0.Value());
-    EXPECT_EQ(again.lstFile.SelCount(), 0);
+    EXPECT_EQ(again.view.lstFile().SelCount(), 0);
 }
 
 TEST_F(ListManager, DeleteSelectedTakesTheVisibleListsSelectionFromBothLists) {
@@ -365,20 +366,20 @@ TEST_F(ListManager, DeleteSelectedTakesTheVisibleListsSelectionFromBothLists) {
     List(L"a.lst", pics);
     frmFile& f = Open();
     Click(f.optPrint1);
-    Pick(f.lstPath, 0);
-    Pick(f.lstPath, 2, {.Ctrl = true});
-    Pick(f.lstPath, 3, {.Ctrl = true});
+    Pick(f.view.lstPath(), 0);
+    Pick(f.view.lstPath(), 2, {.Ctrl = true});
+    Pick(f.view.lstPath(), 3, {.Ctrl = true});
     ASSERT_TRUE(Previewing());
     const int waits = os.uiBackend.WaitPointerTimes();
     Click(f.cmdDelete);
     EXPECT_EQ(Shown(), (Paths{pics[1], pics[4], pics[5]}));
     EXPECT_EQ(Names(), (Paths{L"p1.bmp", L"p4.bmp", L"p5.bmp"}));
-    EXPECT_EQ(f.lstPath.SelCount(), 0);
-    EXPECT_TRUE(NativeOf(f.lstPath).Visible());
-    EXPECT_FALSE(NativeOf(f.lstWork).Visible());
+    EXPECT_EQ(f.view.lstPath().SelCount(), 0);
+    EXPECT_TRUE(NativeOf(f.view.lstPath()).Visible());
+    EXPECT_FALSE(NativeOf(f.view.lstWork()).Visible());
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{false, false, false}));
     EXPECT_FALSE(Previewing());
-    EXPECT_EQ(NativeOf(f.lblNo).Text(), L"4/6") << "the labels keep their text";
+    EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"4/6") << "the labels keep their text";
     EXPECT_EQ(os.uiBackend.WaitPointerTimes(), waits + 1);
     EXPECT_FALSE(os.uiBackend.WaitPointerShown());
     EXPECT_EQ(ListFile(L"a.lst"), ListBytes(pics)) << "the panel only, until the close";
@@ -405,7 +406,7 @@ TEST_F(ListManager, DuplicateRemovalKeepsEachFirstCopyAndSaysHowManyWent) {
             r.Pic(path);
         r.List(L"a.lst", c.list);
         frmFile& f = r.Open();
-        Pick(f.lstFile, 1);
+        Pick(f.view.lstFile(), 1);
         ASSERT_TRUE(r.Previewing());
         r.os.dialogs.Reply = c.reply;
         const int waits = r.os.uiBackend.WaitPointerTimes();
@@ -413,7 +414,7 @@ TEST_F(ListManager, DuplicateRemovalKeepsEachFirstCopyAndSaysHowManyWent) {
         r.os.dialogs.WhileShown = [&] { waiting.push_back(r.os.uiBackend.WaitPointerShown()); };
         Click(f.cmdSDelete);
         EXPECT_EQ(r.Shown(), c.left);
-        EXPECT_EQ(f.lstFile.ListCount(), static_cast<int>(c.left.size()));
+        EXPECT_EQ(f.view.lstFile().ListCount(), static_cast<int>(c.left.size()));
         std::vector<std::wstring> said = {
             L"リスト内に重複して登録されているファイルを検索し削除します。\r\n"
             L"（ファイルのフルパスで検索します。）\r\n"
@@ -443,12 +444,12 @@ TEST_F(ListManager, DuplicateRemovalCarriesTheSelectionWithTheEntriesLeft) {
     const std::wstring a = Pic(L"C:\\a.bmp"), b = Pic(L"C:\\b.bmp"), c = Pic(L"C:\\c.bmp");
     List(L"a.lst", {a, b, a, c, b});
     frmFile& f = Open();
-    Pick(f.lstFile, 2); // the second copy of a
-    Pick(f.lstFile, 3, {.Ctrl = true});
-    ASSERT_EQ(f.lstFile.SelCount(), 2);
+    Pick(f.view.lstFile(), 2); // the second copy of a
+    Pick(f.view.lstFile(), 3, {.Ctrl = true});
+    ASSERT_EQ(f.view.lstFile().SelCount(), 2);
     Click(f.cmdSDelete);
     EXPECT_EQ(Shown(), (Paths{a, b, c}));
-    EXPECT_EQ(NativeOf(f.lstFile).Selection(), (std::vector<bool>{false, false, true}))
+    EXPECT_EQ(NativeOf(f.view.lstFile()).Selection(), (std::vector<bool>{false, false, true}))
         << "c stays selected at its new place; the copy took its selection along";
     EXPECT_EQ(EntryCommands(), (std::vector<bool>{false, false, true})) << "not changed";
 
@@ -458,9 +459,9 @@ TEST_F(ListManager, DuplicateRemovalCarriesTheSelectionWithTheEntriesLeft) {
         r.Pic(path);
     r.List(L"a.lst", {a, b, a});
     frmFile& g = r.Open();
-    Pick(g.lstFile, 2);
+    Pick(g.view.lstFile(), 2);
     Click(g.cmdSDelete);
-    EXPECT_EQ(g.lstFile.SelCount(), 0);
+    EXPECT_EQ(g.view.lstFile().SelCount(), 0);
     EXPECT_EQ(r.EntryCommands(), (std::vector<bool>{true, true, true}));
     Click(g.cmdUp);
     Click(g.cmdDown);
@@ -471,9 +472,9 @@ TEST_F(ListManager, AddingAListNamesItChoosesItAndWritesItsFileAtTheClose) {
     const Paths pics = Pics(L"p", 2);
     List(L"A.lst", pics);
     frmFile& f = Open();
-    Pick(f.lstFile, 0);
+    Pick(f.view.lstFile(), 0);
     const std::wstring dropped = Pic(L"C:\\P\\new.bmp");
-    NativeOf(f.lstFile).Drop({dropped});
+    NativeOf(f.view.lstFile()).Drop({dropped});
     os.dialogs.InputReplies = {L"Holiday"};
     Click(f.cmdListAdd);
     ASSERT_EQ(os.dialogs.Inputs.size(), 1u);
@@ -483,8 +484,8 @@ TEST_F(ListManager, AddingAListNamesItChoosesItAndWritesItsFileAtTheClose) {
     EXPECT_EQ(os.dialogs.Messages[0].Text,
               L"リストファイル「Holiday.Lst」を作成します。\r\nよろしいですか？");
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
-    EXPECT_EQ(NativeOf(f.cmbList).Items(), (Paths{L"A.lst", L"Holiday.Lst"}));
-    EXPECT_EQ(NativeOf(f.cmbList).Current(), 1);
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Items(), (Paths{L"A.lst", L"Holiday.Lst"}));
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 1);
     EXPECT_EQ(app.State.ListName, L"Holiday.Lst");
     EXPECT_TRUE(Shown().empty());
     EXPECT_FALSE(Previewing());
@@ -494,13 +495,13 @@ TEST_F(ListManager, AddingAListNamesItChoosesItAndWritesItsFileAtTheClose) {
     EXPECT_FALSE(ListFile(L"Holiday.Lst")) << "no file before its first write";
 
     // Back to A.lst: the new list's first write makes its file, of zero bytes.
-    Pick(f.cmbList, 0);
+    Pick(f.view.cmbList(), 0);
     EXPECT_EQ(ListFile(L"Holiday.Lst"), "");
     EXPECT_EQ(Shown(), saved);
 
     // Names that differ only in case are taken; what the user cancels, leaves empty or does
     // not confirm is not made.
-    f.cmbList.AddItem(L"Ａ.lst");
+    f.view.cmbList().AddItem(L"Ａ.lst");
     const struct {
         std::optional<std::wstring> typed;
         std::vector<std::wstring> said;
@@ -517,13 +518,14 @@ TEST_F(ListManager, AddingAListNamesItChoosesItAndWritesItsFileAtTheClose) {
         os.dialogs.InputReplies = {r.typed};
         Click(f.cmdListAdd);
         EXPECT_EQ(Said(), r.said);
-        EXPECT_EQ(f.cmbList.ListCount(), 3);
+        EXPECT_EQ(f.view.cmbList().ListCount(), 3);
         EXPECT_EQ(app.State.ListName, L"A.lst");
     }
 
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"A.lst"), ListBytes(saved));
-    EXPECT_EQ(NativeOf(Main().cmbList).Items(), (Paths{L"A.lst", L"Holiday.Lst", L"Ａ.lst"}));
+    EXPECT_EQ(NativeOf(Main().view.cmbList()).Items(),
+              (Paths{L"A.lst", L"Holiday.Lst", L"Ａ.lst"}));
 }
 
 TEST_F(ListManager, ANewListShownAtTheCloseBecomesAZeroByteFile) {
@@ -533,7 +535,7 @@ TEST_F(ListManager, ANewListShownAtTheCloseBecomesAZeroByteFile) {
     Click(f.cmdListAdd);
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"Holiday.Lst"), "");
-    EXPECT_EQ(NativeOf(Main().cmbList).Current(), 1);
+    EXPECT_EQ(NativeOf(Main().view.cmbList()).Current(), 1);
     EXPECT_EQ(app.State.ListName, L"Holiday.Lst");
 }
 
@@ -564,6 +566,8 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"con .x", ListNameFault::DeviceName},
         {L"COM0", ListNameFault::DeviceName},
         {L"LPT\u00B9", ListNameFault::DeviceName}, // a superscript digit names the device too
+        {L"CONIN$", ListNameFault::DeviceName},
+        {L"conout$.x", ListNameFault::DeviceName},
         {L"雪☃", ListNameFault::NotInCodePage},
         {std::wstring(240, L'a'), ListNameFault::TooLong},
     };
@@ -577,7 +581,7 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         ASSERT_EQ(os.dialogs.Messages.size(), 1u) << "refused, never asked";
         EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
         EXPECT_EQ(os.dialogs.Messages[0].Text, ListNameFaultText(c.fault));
-        EXPECT_EQ(f.cmbList.ListCount(), 1);
+        EXPECT_EQ(f.view.cmbList().ListCount(), 1);
     }
     // Near misses are list names like any other.
     for (const wchar_t* typed :
@@ -604,7 +608,7 @@ TEST_F(ListManager, DeletingAListRemovesItsFileAndShowsTheFirstListFromItsFile) 
     List(L"B.Lst", b);
     List(L"C.Lst", c);
     frmFile& f = Open("[Main]\r\nList=B.Lst\r\n");
-    NativeOf(f.lstFile).Drop({Pic(L"C:\\P\\new.bmp")});
+    NativeOf(f.view.lstFile()).Drop({Pic(L"C:\\P\\new.bmp")});
     os.dialogs.Reply = Answer::No;
     Click(f.cmdListDel);
     EXPECT_EQ(Said(), std::vector<std::wstring>{
@@ -613,8 +617,8 @@ TEST_F(ListManager, DeletingAListRemovesItsFileAndShowsTheFirstListFromItsFile) 
     os.dialogs.Reply = Answer::Yes;
     Click(f.cmdListDel);
     EXPECT_FALSE(ListFile(L"B.Lst"));
-    EXPECT_EQ(NativeOf(f.cmbList).Items(), (Paths{L"A.Lst", L"C.Lst"}));
-    EXPECT_EQ(NativeOf(f.cmbList).Current(), 0);
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Items(), (Paths{L"A.Lst", L"C.Lst"}));
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
     EXPECT_EQ(app.State.ListName, L"A.Lst");
     EXPECT_EQ(Shown(), a);
     EXPECT_EQ(ListFile(L"A.Lst"), ListBytes(a)) << "B.Lst's entries went nowhere";
@@ -636,9 +640,9 @@ TEST_F(ListManager, DeletingAListRemovesItsFileAndShowsTheFirstListFromItsFile) 
     os.dialogs.InputReplies = {L"Holiday"};
     Click(f.cmdListAdd);
     Click(f.cmdListDel);
-    EXPECT_EQ(NativeOf(f.cmbList).Items(), std::vector<std::wstring>{L"C.Lst"});
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Items(), std::vector<std::wstring>{L"C.Lst"});
     Click(f.cmdEnd);
-    EXPECT_EQ(NativeOf(Main().cmbList).Items(), std::vector<std::wstring>{L"C.Lst"});
+    EXPECT_EQ(NativeOf(Main().view.cmbList()).Items(), std::vector<std::wstring>{L"C.Lst"});
     EXPECT_EQ(ListFile(L"C.Lst"), ListBytes(c));
 }
 
@@ -646,28 +650,29 @@ TEST_F(ListManager, DroppedPicturesJoinSortedWithNothingMadeCurrent) {
     const Paths pics = Pics(L"p", 2);
     List(L"a.lst", pics);
     frmFile& f = Open();
-    Pick(f.lstFile, 1);
+    Pick(f.view.lstFile(), 1);
     const std::wstring c = Pic(L"C:\\Q\\c.jpg", 7), a = Pic(L"C:\\Q\\a.BMP", 5);
     const std::wstring gif = Pic(L"C:\\Q\\b.gif");
     const std::wstring text = Pic(L"C:\\Q\\b.png.txt");
     const int waits = os.uiBackend.WaitPointerTimes();
-    NativeOf(f.lstFile).Drop({c, a, gif, text});
+    NativeOf(f.view.lstFile()).Drop({c, a, gif, text});
     EXPECT_EQ(Shown(), (Paths{pics[0], pics[1], a, gif, c}));
-    EXPECT_EQ(f.lstFile.ListIndex(), 1) << "the current entry and selection stay";
-    EXPECT_EQ(NativeOf(f.lstFile).Selection(),
+    EXPECT_EQ(f.view.lstFile().ListIndex(), 1) << "the current entry and selection stay";
+    EXPECT_EQ(NativeOf(f.view.lstFile()).Selection(),
               (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(PreviewWidth(), 11);
-    EXPECT_EQ(NativeOf(f.lblNo).Text(), L"2/2");
+    EXPECT_EQ(NativeOf(f.view.lblNo()).Text(), L"2/2");
     EXPECT_EQ(os.uiBackend.WaitPointerTimes(), waits + 1);
     EXPECT_FALSE(os.uiBackend.WaitPointerShown());
-    EXPECT_EQ(f.lstWork.ListCount(), 0) << "emptied at the end";
+    EXPECT_EQ(f.view.lstWork().ListCount(), 0) << "emptied at the end";
 
     // Every part of the window takes them, except the sort orders, which take and ignore them.
     for (ui::Control* target : std::initializer_list<ui::Control*>{
-             &f.fraImage,  &f.fraSort,    &f.fraCmd1,    &f.fraFile,    &f.imgImage,
-             &f.lblNo,     &f.lblXYSize,  &f.cmdSort,    &f.cmdUp,      &f.cmdDown,
-             &f.cmdDelete, &f.cmdSDelete, &f.cmdListAdd, &f.cmdListDel, &f.cmdEnd,
-             &f.optPrint0, &f.optPrint1,  &f.cmbList,    &f.lstFile,    &f.lstPath}) {
+             &f.view.fraImage(), &f.fraSort,        &f.fraCmd1,          &f.fraFile(),
+             &f.view.imgImage(), &f.view.lblNo(),   &f.view.lblXYSize(), &f.cmdSort,
+             &f.cmdUp,           &f.cmdDown,        &f.cmdDelete,        &f.cmdSDelete,
+             &f.cmdListAdd,      &f.cmdListDel,     &f.cmdEnd,           &f.optPrint0,
+             &f.optPrint1,       &f.view.cmbList(), &f.view.lstFile(),   &f.view.lstPath()}) {
         const std::size_t before = Shown().size();
         NativeOf(*target).Drop({a});
         EXPECT_EQ(Shown().size(), before + 1);
@@ -687,12 +692,12 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     List(L"b.lst", b);
     frmFile& f = Open();
     const std::wstring dropped = Pic(L"C:\\P\\new.bmp");
-    NativeOf(f.lstFile).Drop({dropped});
+    NativeOf(f.view.lstFile()).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
-    Pick(f.cmbList, 1);
+    Pick(f.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
-    EXPECT_EQ(NativeOf(f.cmbList).Current(), 0);
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
     auto kept = a;
     kept.push_back(dropped);
     EXPECT_EQ(Shown(), kept);
@@ -701,16 +706,16 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     os.dialogs.InputReplies = {L"Holiday"};
     Click(f.cmdListAdd);
     EXPECT_EQ(app.State.ListName, L"a.lst");
-    EXPECT_EQ(NativeOf(f.cmbList).Current(), 0);
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
     EXPECT_EQ(Shown(), kept);
     os.files.AllowWritesTo(Dir + L"a.lst");
-    Pick(f.cmbList, 2);
+    Pick(f.view.cmbList(), 2);
     EXPECT_EQ(ListFile(L"a.lst"), ListBytes(kept));
     EXPECT_EQ(app.State.ListName, L"Holiday.Lst");
 
     // An unreadable list: the close writes nothing over it.
     os.files.FailReadsOf(Dir + L"b.lst");
-    Pick(f.cmbList, 1);
+    Pick(f.view.cmbList(), 1);
     EXPECT_TRUE(Shown().empty());
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"b.lst"), ListBytes(b));

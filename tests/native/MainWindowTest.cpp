@@ -41,7 +41,7 @@ struct Rig {
     App app{os.Services(), os.ui};
     Windows windows{app};
 
-    Rig() { FixPaths(app); }
+    Rig() { FixPaths(app.State, app.Os.process); }
 
     void Ini(const std::string& bytes) { os.files.Put(app.State.IniPath, bytes); }
     std::string IniBytes() { return os.files.Get(app.State.IniPath).value_or(""); }
@@ -103,9 +103,9 @@ struct Rig {
         NativeOf(Main().txtTime).Type(text);
         NativeOf(Main().cmbType).Focus();
     }
-    std::vector<std::wstring> Paths() { return NativeOf(Main().lstPath).Items(); }
-    bool Previewing() { return NativeOf(Main().imgImage).Picture() != nullptr; }
-    int PreviewWidth() { return NativeOf(Main().imgImage).Picture()->Width(); }
+    std::vector<std::wstring> Paths() { return NativeOf(Main().view.lstPath()).Items(); }
+    bool Previewing() { return NativeOf(Main().view.imgImage()).Picture() != nullptr; }
+    int PreviewWidth() { return NativeOf(Main().view.imgImage()).Picture()->Width(); }
 };
 
 class MainWindow : public ::testing::Test, public Rig {};
@@ -132,9 +132,9 @@ TEST_F(MainWindow, OpeningFillsTheSelectorsFromTheSettings) {
     EXPECT_EQ(app.State.WallPoint, 8);
     EXPECT_EQ(NativeOf(main.txtTime).Text(), L"75");
     EXPECT_EQ(NativeOf(main.cmdIcon).Text(), L"常駐開始");
-    EXPECT_EQ(NativeOf(main.cmbList).Items(),
+    EXPECT_EQ(NativeOf(main.view.cmbList()).Items(),
               (std::vector<std::wstring>{L"z.lst", L"A.LST", L"m.lst"}));
-    EXPECT_EQ(NativeOf(main.cmbList).Current(), 2);
+    EXPECT_EQ(NativeOf(main.view.cmbList()).Current(), 2);
     EXPECT_EQ(app.State.ListName, L"m.lst");
     EXPECT_TRUE(app.State.MainOpen);
 }
@@ -157,14 +157,14 @@ TEST_F(MainWindow, OpeningShowsTheRememberedRowOrRowZero) {
         const auto b = r.Pics(L"b", 5);
         r.List(L"b.lst", b);
         frmMain& main = r.Open();
-        EXPECT_EQ(NativeOf(main.cmbList).Current(), c.list) << c.ini;
+        EXPECT_EQ(NativeOf(main.view.cmbList()).Current(), c.list) << c.ini;
         EXPECT_EQ(r.app.State.ListName, c.list ? L"b.lst" : L"a.lst") << c.ini;
-        EXPECT_EQ(NativeOf(main.lstFile).Current(), c.row) << c.ini;
-        EXPECT_EQ(main.lstPath.ListIndex(), c.row) << c.ini;
+        EXPECT_EQ(NativeOf(main.view.lstFile()).Current(), c.row) << c.ini;
+        EXPECT_EQ(main.view.lstPath().ListIndex(), c.row) << c.ini;
         if (c.row >= 0) {
             ASSERT_TRUE(r.Previewing()) << c.ini;
             EXPECT_EQ(r.PreviewWidth(), 10 + c.row) << c.ini;
-            EXPECT_EQ(NativeOf(main.lblNo).Text(),
+            EXPECT_EQ(NativeOf(main.view.lblNo()).Text(),
                       std::to_wstring(c.row + 1) + L"/" + (c.list ? L"5" : L"2"))
                 << c.ini;
         } else {
@@ -179,7 +179,7 @@ TEST_F(MainWindow, OpeningShowsTheRememberedRowOrRowZero) {
 
 TEST_F(MainWindow, AnEmptyFolderGetsAnEmptyVaronelLstOnClosing) {
     frmMain& main = Open();
-    EXPECT_EQ(NativeOf(main.cmbList).Items(), std::vector<std::wstring>{L"Varonel.lst"});
+    EXPECT_EQ(NativeOf(main.view.cmbList()).Items(), std::vector<std::wstring>{L"Varonel.lst"});
     EXPECT_FALSE(ListFile(L"Varonel.lst")) << "not before the window closes";
     Click(main.cmdEnd);
     EXPECT_EQ(ListFile(L"Varonel.lst"), "");
@@ -197,8 +197,8 @@ TEST_F(MainWindow, EveryWayOfClosingSavesTheWindowAndEndsTheProgram) {
         r.Ini("[Main]\r\nList=b.lst\r\nFileNo=1\r\n");
         frmMain& main = r.Open();
         const std::wstring dropped = r.Pic(L"new.bmp");
-        NativeOf(main.lstFile).Drop({dropped});
-        Choose(main.lstFile, 3);
+        NativeOf(main.view.lstFile()).Drop({dropped});
+        Choose(main.view.lstFile(), 3);
         Choose(main.cmbType, 2);
         Choose(main.cmbPoint, 8);
         NativeOf(main.txtTime).Focus();
@@ -236,7 +236,7 @@ TEST_F(MainWindow, ClosingWritesTheKeysInOrder) {
     const auto pics = Pics(L"p", 3);
     List(L"a.lst", pics);
     frmMain& main = Open();
-    Choose(main.lstFile, 2);
+    Choose(main.view.lstFile(), 2);
     Choose(main.cmbType, 6);
     Choose(main.cmbPoint, 1);
     TypeInterval(L"12.5");
@@ -277,16 +277,16 @@ TEST_F(MainWindow, ReopenedFromTheTrayTheWindowIsRestoredFromTheSettings) {
     List(L"a.lst", Pics(L"a", 2));
     List(L"b.lst", Pics(L"b", 4));
     frmMain& first = Open();
-    Choose(first.cmbList, 1);
-    Choose(first.lstFile, 2);
+    Choose(first.view.cmbList(), 1);
+    Choose(first.view.lstFile(), 2);
     Choose(first.cmbType, 3);
     TypeInterval(L"20");
     Click(first.cmdEnd);
     ASSERT_EQ(NativeOf(tray.timTime).Interval(), 250);
 
     frmMain& again = Open();
-    EXPECT_EQ(NativeOf(again.cmbList).Current(), 1);
-    EXPECT_EQ(NativeOf(again.lstFile).Current(), 2);
+    EXPECT_EQ(NativeOf(again.view.cmbList()).Current(), 1);
+    EXPECT_EQ(NativeOf(again.view.lstFile()).Current(), 2);
     EXPECT_EQ(NativeOf(again.cmbType).Current(), 3);
     EXPECT_EQ(NativeOf(again.txtTime).Text(), L"20");
     EXPECT_EQ(NativeOf(tray.timTime).Interval(), 0);
@@ -354,7 +354,7 @@ TEST_F(MainWindow, SetWallpaperNeedsAPictureInThePreview) {
     r.List(L"a.lst", pics);
     frmMain& shown = r.Open();
     r.os.files.Delete(pics[1]);
-    r.Choose(shown.lstFile, 1);
+    r.Choose(shown.view.lstFile(), 1);
     r.Click(shown.cmdOK);
     EXPECT_EQ(r.os.desktop.WallpaperCalls, 0);
     EXPECT_TRUE(r.app.State.CurrentFile.empty());
@@ -365,7 +365,7 @@ TEST_F(MainWindow, SetWallpaperTakesTheWindowsChoicesAndWritesNoSettings) {
     List(L"a.lst", pics);
     Ini("[Main]\r\nList=a.lst\r\n");
     frmMain& main = Open();
-    Choose(main.lstFile, 1);
+    Choose(main.view.lstFile(), 1);
     Choose(main.cmbType, 1);
     Choose(main.cmbPoint, 4);
     const std::string ini = IniBytes();
@@ -393,19 +393,19 @@ TEST_F(MainWindow, DroppedPicturesJoinTheListSortedAndTheLastIsPreviewed) {
     const std::wstring c = Pic(L"c.jpg", 7, 2); // a BMP under a JPEG name decodes by content
     const std::wstring a = Pic(L"a.BMP", 5, 2);
     const std::wstring gif = Pic(L"b.gif");
-    NativeOf(main.lstFile).Drop({c, a, gif, Pic(L"b.png.txt")});
+    NativeOf(main.view.lstFile()).Drop({c, a, gif, Pic(L"b.png.txt")});
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{first[0], a, gif, c}));
-    EXPECT_EQ(NativeOf(main.lstFile).Items(),
+    EXPECT_EQ(NativeOf(main.view.lstFile()).Items(),
               (std::vector<std::wstring>{L"p0.bmp", L"a.BMP", L"b.gif", L"c.jpg"}));
-    EXPECT_EQ(NativeOf(main.lstFile).Current(), 3);
+    EXPECT_EQ(NativeOf(main.view.lstFile()).Current(), 3);
     ASSERT_TRUE(Previewing());
     EXPECT_EQ(PreviewWidth(), 7);
-    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"4/4");
+    EXPECT_EQ(NativeOf(main.view.lblNo()).Text(), L"4/4");
 
     // Duplicates, within a drop and against the list, are added again.
-    NativeOf(main.lstFile).Drop({a, a});
+    NativeOf(main.view.lstFile()).Drop({a, a});
     EXPECT_EQ(Paths(), (std::vector<std::wstring>{first[0], a, gif, c, a, a}));
-    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"6/6");
+    EXPECT_EQ(NativeOf(main.view.lblNo()).Text(), L"6/6");
     EXPECT_TRUE(os.dialogs.Messages.empty());
 }
 
@@ -418,19 +418,19 @@ TEST_F(MainWindow, TransparentPicturePreviewsOverTheBackgroundColour) {
     List(L"a.lst", {png});
     frmMain& main = Open();
     ASSERT_TRUE(Previewing());
-    const auto& shown = NativeOf(main.imgImage).Picture();
+    const auto& shown = NativeOf(main.view.imgImage()).Picture();
     EXPECT_FALSE(shown->HasAlpha());
     EXPECT_EQ(shown->Pixel(24, 8), (Rgb{58, 110, 165})) << "the clear block";
     EXPECT_EQ(shown->Pixel(40, 8), BlockColours[2]) << "an opaque block";
-    EXPECT_EQ(NativeOf(main.lblXYSize).Text(), L"X=48 Y=32");
-    EXPECT_EQ(main.picImage.Picture(), shown) << "the viewer's picture";
+    EXPECT_EQ(NativeOf(main.view.lblXYSize()).Text(), L"X=48 Y=32");
+    EXPECT_EQ(main.view.picImage().Picture(), shown) << "the viewer's picture";
 }
 
 TEST_F(MainWindow, DropsWithoutAcceptablePicturesChangeNothing) {
     const auto first = Pics(L"p", 2);
     List(L"a.lst", first);
     frmMain& main = Open();
-    Choose(main.lstFile, 0);
+    Choose(main.view.lstFile(), 0);
     os.files.PutFolder(L"C:\\P\\x.jpg");
     const std::string bytes = *os.files.Get(first[0]);
     os.files.Put(L"C:\\P\\hidden.bmp", bytes, {.Hidden = true});
@@ -444,7 +444,7 @@ TEST_F(MainWindow, DropsWithoutAcceptablePicturesChangeNothing) {
     for (const auto& drop : drops) {
         NativeOf(main.Form).Drop(drop);
         EXPECT_EQ(Paths(), first);
-        EXPECT_EQ(NativeOf(main.lstFile).Current(), 0) << "the current row stays";
+        EXPECT_EQ(NativeOf(main.view.lstFile()).Current(), 0) << "the current row stays";
     }
     EXPECT_TRUE(os.dialogs.Messages.empty());
 }
@@ -453,11 +453,12 @@ TEST_F(MainWindow, EveryPartOfTheWindowTakesDrops) {
     frmMain& main = Open();
     const std::wstring pic = Pic(L"d.bmp");
     std::vector<ui::Control*> targets = {
-        &main.fraImage,   &main.imgImage,  &main.lblNo,    &main.lblXYSize, &main.cmdVersion,
-        &main.frmSetting, &main.cmbType,   &main.cmbPoint, &main.lblTime1,  &main.txtTime,
-        &main.lblTime,    &main.fraButton, &main.cmdOK,    &main.cmdDel,    &main.cmdIcon,
-        &main.cmdFile,    &main.cmdSet,    &main.cmdEnd,   &main.fraList,   &main.cmbList,
-        &main.lstFile};
+        &main.view.fraImage(), &main.view.imgImage(), &main.view.lblNo(), &main.view.lblXYSize(),
+        &main.cmdVersion,      &main.frmSetting,      &main.cmbType,      &main.cmbPoint,
+        &main.lblTime1,        &main.txtTime,         &main.lblTime,      &main.fraButton,
+        &main.cmdOK,           &main.cmdDel,          &main.cmdIcon,      &main.cmdFile,
+        &main.cmdSet,          &main.cmdEnd,          &main.fraList(),    &main.view.cmbList(),
+        &main.view.lstFile()};
     std::size_t expected = 0;
     for (ui::Control* target : targets) {
         NativeOf(*target).Drop({pic});
@@ -465,7 +466,7 @@ TEST_F(MainWindow, EveryPartOfTheWindowTakesDrops) {
     }
     NativeOf(main.Form).Drop({pic});
     EXPECT_EQ(Paths().size(), ++expected);
-    EXPECT_EQ(main.lstFile.ListIndex(), static_cast<int>(expected) - 1);
+    EXPECT_EQ(main.view.lstFile().ListIndex(), static_cast<int>(expected) - 1);
 }
 
 TEST_F(MainWindow, DropsStopAtTheListLimit) {
@@ -476,18 +477,18 @@ TEST_F(MainWindow, DropsStopAtTheListLimit) {
     frmMain& main = Open();
     const std::vector<std::wstring> dropped = {Pic(L"e.bmp"), Pic(L"b.bmp"), Pic(L"d.bmp"),
                                                Pic(L"a.bmp"), Pic(L"c.bmp")};
-    NativeOf(main.lstFile).Drop(dropped);
+    NativeOf(main.view.lstFile()).Drop(dropped);
     auto expected = full;
     expected.push_back(L"C:\\P\\a.bmp");
     expected.push_back(L"C:\\P\\b.bmp");
     EXPECT_EQ(Paths(), expected);
-    EXPECT_EQ(main.lstFile.ListIndex(), 4999);
+    EXPECT_EQ(main.view.lstFile().ListIndex(), 4999);
 
     // A full list takes nothing more; the last entry is shown again.
-    Choose(main.lstFile, 0);
-    NativeOf(main.lstFile).Drop({Pic(L"z.bmp")});
+    Choose(main.view.lstFile(), 0);
+    NativeOf(main.view.lstFile()).Drop({Pic(L"z.bmp")});
     EXPECT_EQ(Paths().size(), 5000u);
-    EXPECT_EQ(main.lstFile.ListIndex(), 4999);
+    EXPECT_EQ(main.view.lstFile().ListIndex(), 4999);
 }
 
 // Painting a list after every entry made a large drop take many seconds on Windows: the
@@ -497,14 +498,14 @@ TEST_F(MainWindow, ADropFillsEachListInOneUpdate) {
     frmMain& main = Open();
     auto dropped = Pics(L"d", 40);
     std::reverse(dropped.begin(), dropped.end());
-    ui::ListBox* lists[] = {&main.lstFile, &main.lstPath, &main.lstWork};
+    ui::ListBox* lists[] = {&main.view.lstFile(), &main.view.lstPath(), &main.view.lstWork()};
     std::vector<int> paints;
     std::vector<int> reserved;
     for (ui::ListBox* list : lists) {
         paints.push_back(NativeOf(*list).Paints());
         reserved.push_back(NativeOf(*list).Reserved());
     }
-    NativeOf(main.lstFile).Drop(dropped);
+    NativeOf(main.view.lstFile()).Drop(dropped);
     ASSERT_EQ(Paths().size(), 42u);
     for (std::size_t i = 0; i < std::size(lists); ++i) {
         const MemoryControl& native = NativeOf(*lists[i]);
@@ -534,7 +535,7 @@ TEST_F(MainWindow, PicturesWhosePathTheListCannotHoldAreSkippedAndCounted) {
     const std::wstring snowman = Pic(L"☃.jpg");
     const std::wstring also = Pic(L"x☃.bmp");
     const std::wstring fine = Pic(L"表.bmp");
-    NativeOf(main.lstFile).Drop({snowman, fine, also});
+    NativeOf(main.view.lstFile()).Drop({snowman, fine, also});
     EXPECT_EQ(Paths(), std::vector<std::wstring>{fine});
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
@@ -553,26 +554,26 @@ TEST_F(MainWindow, ListSwitch) {
     const std::wstring extra = Pic(L"extra.bmp", 9, 9);
 
     // Re-choosing the shown list reads it again: the dropped entry was never written.
-    NativeOf(main.lstFile).Drop({extra});
-    Choose(main.cmbList, 0);
+    NativeOf(main.view.lstFile()).Drop({extra});
+    Choose(main.view.cmbList(), 0);
     EXPECT_EQ(Paths(), a);
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(a));
-    EXPECT_EQ(main.lstFile.ListIndex(), 0);
+    EXPECT_EQ(main.view.lstFile().ListIndex(), 0);
     EXPECT_EQ(PreviewWidth(), 10);
 
     // Leaving for another list writes the one left.
-    NativeOf(main.lstFile).Drop({extra});
-    Choose(main.cmbList, B);
+    NativeOf(main.view.lstFile()).Drop({extra});
+    Choose(main.view.cmbList(), B);
     auto aSaved = a;
     aSaved.push_back(extra);
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(aSaved));
     EXPECT_EQ(Paths(), b);
     EXPECT_EQ(app.State.ListName, L"b.lst");
-    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"1/2");
+    EXPECT_EQ(NativeOf(main.view.lblNo()).Text(), L"1/2");
 
     // A list gone meanwhile: the panel empties, the preview stays.
     os.files.Delete(Dir + L"c.lst");
-    Choose(main.cmbList, C);
+    Choose(main.view.cmbList(), C);
     EXPECT_EQ(ListFile(L"b.lst"), Rig::ListBytes(b));
     EXPECT_TRUE(Paths().empty());
     EXPECT_EQ(app.State.ListName, L"c.lst");
@@ -581,9 +582,9 @@ TEST_F(MainWindow, ListSwitch) {
     EXPECT_FALSE(ListFile(L"c.lst")) << "not written before it is left";
 
     // A zero-byte list clears the preview picture.
-    Choose(main.cmbList, B);
+    Choose(main.view.cmbList(), B);
     EXPECT_EQ(ListFile(L"c.lst"), "") << "the empty panel written on leaving";
-    Choose(main.cmbList, Empty);
+    Choose(main.view.cmbList(), Empty);
     EXPECT_TRUE(Paths().empty());
     EXPECT_FALSE(Previewing());
     EXPECT_TRUE(os.dialogs.Messages.empty());
@@ -594,7 +595,7 @@ TEST_F(MainWindow, ListManagementButtonWritesThePanelFirst) {
     List(L"a.lst", a);
     frmMain& main = Open();
     const std::wstring dropped = Pic(L"new.bmp");
-    NativeOf(main.lstFile).Drop({dropped});
+    NativeOf(main.view.lstFile()).Drop({dropped});
     os.uiBackend.Post([&] { os.uiBackend.Forms().back()->Close(); });
     Click(main.cmdFile);
     auto saved = a;
@@ -609,7 +610,7 @@ TEST_F(MainWindow, ListManagementOpensTheListManagerModallyAndTakesItsListsBack)
     List(L"b.lst", b);
     frmMain& main = Open();
     const std::wstring dropped = Pic(L"new.bmp");
-    NativeOf(main.lstFile).Drop({dropped});
+    NativeOf(main.view.lstFile()).Drop({dropped});
     const std::size_t formsBefore = os.uiBackend.Forms().size();
     std::wstring caption;
     bool ownerEnabled = true;
@@ -635,12 +636,12 @@ TEST_F(MainWindow, ListManagementOpensTheListManagerModallyAndTakesItsListsBack)
     auto saved = a;
     saved.push_back(dropped);
     EXPECT_EQ(shown, saved) << "read from the file that the main window wrote first";
-    EXPECT_EQ(NativeOf(main.cmbList).Items(), names);
-    EXPECT_EQ(NativeOf(main.cmbList).Current(), 1) << "the list the manager showed last";
+    EXPECT_EQ(NativeOf(main.view.cmbList()).Items(), names);
+    EXPECT_EQ(NativeOf(main.view.cmbList()).Current(), 1) << "the list the manager showed last";
     EXPECT_EQ(app.State.ListName, L"b.lst");
     EXPECT_EQ(Paths(), b);
-    EXPECT_EQ(NativeOf(main.lstFile).Current(), 0);
-    EXPECT_EQ(NativeOf(main.lblNo).Text(), L"1/3") << "its first entry previewed";
+    EXPECT_EQ(NativeOf(main.view.lstFile()).Current(), 0);
+    EXPECT_EQ(NativeOf(main.view.lblNo()).Text(), L"1/3") << "its first entry previewed";
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(saved));
     EXPECT_EQ(GetIniValue(app.Settings(), L"List", L"FormXS"), L"6840");
     EXPECT_EQ(GetIniValue(app.Settings(), L"List", L"FormYS"), L"7485");
@@ -652,7 +653,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenKeepsTheListManagerClosed) {
     List(L"a.lst", a);
     frmMain& main = Open();
     const std::wstring dropped = Pic(L"new.bmp");
-    NativeOf(main.lstFile).Drop({dropped});
+    NativeOf(main.view.lstFile()).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
     const std::size_t formsBefore = os.uiBackend.Forms().size();
     Click(main.cmdFile);
@@ -672,7 +673,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     tray.Load();
     frmMain& main = Open();
     const std::wstring dropped = Pic(L"new.bmp");
-    NativeOf(main.lstFile).Drop({dropped});
+    NativeOf(main.view.lstFile()).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
 
     // The entries still go to the tray: the panel kept them after the failed write.
@@ -695,24 +696,24 @@ TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
     List(L"b.lst", b);
     frmMain& main = Open();
     const std::wstring dropped = Pic(L"new.bmp", 9, 9);
-    NativeOf(main.lstFile).Drop({dropped});
+    NativeOf(main.view.lstFile()).Drop({dropped});
     auto entries = a;
     entries.push_back(dropped);
     os.files.FailWritesTo(Dir + L"a.lst");
 
-    Choose(main.cmbList, 1);
+    Choose(main.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
-    EXPECT_EQ(NativeOf(main.cmbList).Current(), 0) << "the combo shows the list kept";
-    EXPECT_EQ(main.cmbList.Text(), L"a.lst");
+    EXPECT_EQ(NativeOf(main.view.cmbList()).Current(), 0) << "the combo shows the list kept";
+    EXPECT_EQ(main.view.cmbList().Text(), L"a.lst");
     EXPECT_EQ(app.State.ListName, L"a.lst");
     EXPECT_EQ(Paths(), entries);
-    EXPECT_EQ(NativeOf(main.lstFile).Current(), 2) << "the entry shown stays shown";
+    EXPECT_EQ(NativeOf(main.view.lstFile()).Current(), 2) << "the entry shown stays shown";
     EXPECT_EQ(PreviewWidth(), 9);
 
     // The user tries again once the file can be written.
     os.files.AllowWritesTo(Dir + L"a.lst");
-    Choose(main.cmbList, 1);
+    Choose(main.view.cmbList(), 1);
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(entries));
     EXPECT_EQ(Paths(), b);
     EXPECT_EQ(os.dialogs.Messages.size(), 1u);
@@ -728,9 +729,9 @@ TEST_F(MainWindow, AnUnreadableListIsNeverWritten) {
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
     EXPECT_TRUE(Paths().empty());
     // What was dropped onto it cannot be kept there: the user hears so before it goes.
-    NativeOf(main.lstFile).Drop({Pic(L"new.bmp"), Pic(L"new2.bmp")});
+    NativeOf(main.view.lstFile()).Drop({Pic(L"new.bmp"), Pic(L"new2.bmp")});
     os.dialogs.WhileShown = [&] { EXPECT_EQ(Paths().size(), 2u) << "told before they go"; };
-    Choose(main.cmbList, 1);
+    Choose(main.view.cmbList(), 1);
     os.dialogs.WhileShown = nullptr;
     EXPECT_EQ(Paths(), b);
     ASSERT_EQ(os.dialogs.Messages.size(), 2u) << "no write was tried, nothing else was said";
@@ -749,9 +750,9 @@ TEST_F(MainWindow, AnUnreadableListIsNeverWritten) {
     r.List(L"b.lst", r.Pics(L"b", 1));
     r.os.files.FailWritesTo(Dir + L"a.lst");
     frmMain& quiet = r.Open();
-    r.Choose(quiet.cmbList, 0);
-    r.Choose(quiet.cmbList, 1);
-    r.Choose(quiet.cmbList, 0);
+    r.Choose(quiet.view.cmbList(), 0);
+    r.Choose(quiet.view.cmbList(), 1);
+    r.Choose(quiet.view.cmbList(), 0);
     r.Click(quiet.cmdEnd);
     EXPECT_EQ(r.os.dialogs.Messages.size(), 3u) << "only the three read failures";
 }
@@ -769,11 +770,12 @@ TEST_F(MainWindow, PreviewShowsPositionAndSize) {
     } cases[] = {
         {2, L"3/5", L"X=640 Y=480"}, {3, L"4/5", L"X=1600 Y=400"}, {0, L"1/5", L"X=20 Y=20"}};
     for (const auto& c : cases) {
-        Choose(main.lstFile, c.row);
-        EXPECT_EQ(NativeOf(main.lblNo).Text(), c.no);
-        EXPECT_EQ(NativeOf(main.lblXYSize).Text(), c.size);
+        Choose(main.view.lstFile(), c.row);
+        EXPECT_EQ(NativeOf(main.view.lblNo()).Text(), c.no);
+        EXPECT_EQ(NativeOf(main.view.lblXYSize()).Text(), c.size);
         ASSERT_TRUE(Previewing());
-        EXPECT_EQ(NativeOf(main.imgImage).Picture(), NativeOf(main.picImage).Picture())
+        EXPECT_EQ(NativeOf(main.view.imgImage()).Picture(),
+                  NativeOf(main.view.picImage()).Picture())
             << "the viewer's copy is the same picture";
     }
 
@@ -781,12 +783,12 @@ TEST_F(MainWindow, PreviewShowsPositionAndSize) {
     os.files.Delete(pics[3]);
     os.files.Put(pics[4], "not a picture");
     for (const int row : {3, 4}) {
-        Choose(main.lstFile, 2);
+        Choose(main.view.lstFile(), 2);
         ASSERT_TRUE(Previewing());
-        Choose(main.lstFile, row);
+        Choose(main.view.lstFile(), row);
         EXPECT_FALSE(Previewing()) << row;
-        EXPECT_EQ(NativeOf(main.lblNo).Text(), L"3/5") << row;
-        EXPECT_EQ(NativeOf(main.lblXYSize).Text(), L"X=640 Y=480") << row;
+        EXPECT_EQ(NativeOf(main.view.lblNo()).Text(), L"3/5") << row;
+        EXPECT_EQ(NativeOf(main.view.lblXYSize()).Text(), L"X=640 Y=480") << row;
     }
 }
 
@@ -809,7 +811,7 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
     // Each opening measures its own picture: one viewer after the other.
     for (int row = 0; row < 3; ++row) {
         const auto& c = cases[row];
-        Choose(main.lstFile, row);
+        Choose(main.view.lstFile(), row);
         const std::size_t formsBefore = os.uiBackend.Forms().size();
         std::wstring caption;
         ui::PixelSize client{};
@@ -833,7 +835,7 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
                 pictures[0]->DoubleClick();
         });
         os.uiBackend.Post([&] { ranAfterClose = true; });
-        NativeOf(main.imgImage).DoubleClick();
+        NativeOf(main.view.imgImage()).DoubleClick();
 
         EXPECT_EQ(caption, std::wstring(c.name) + L" (" + std::to_wstring(c.width) + L"-" +
                                std::to_wstring(c.height) + L")");
@@ -852,9 +854,9 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
     // Without a picture in the preview no viewer opens.
     const std::size_t formsBefore = os.uiBackend.Forms().size();
     os.files.Delete(paths[0]);
-    Choose(main.lstFile, 0);
+    Choose(main.view.lstFile(), 0);
     ASSERT_FALSE(Previewing());
-    NativeOf(main.imgImage).DoubleClick();
+    NativeOf(main.view.imgImage()).DoubleClick();
     EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore);
     EXPECT_EQ(ui.LoadedForms(), 1u);
 }
@@ -875,10 +877,10 @@ TEST_F(MainWindow, LargeJpegIsPreviewedReducedAndViewedAtItsOwnSize) {
     } cases[] = {{0, L"X=512 Y=1100", {256, 550}, {512, 1100}},
                  {1, L"X=1100 Y=512", {550, 256}, {1100, 512}}};
     for (const auto& c : cases) {
-        Choose(main.lstFile, c.row);
-        EXPECT_EQ(NativeOf(main.lblXYSize).Text(), c.size);
+        Choose(main.view.lstFile(), c.row);
+        EXPECT_EQ(NativeOf(main.view.lblXYSize()).Text(), c.size);
         ASSERT_TRUE(Previewing());
-        EXPECT_EQ(NativeOf(main.imgImage).Picture()->Size(), c.preview) << c.row;
+        EXPECT_EQ(NativeOf(main.view.imgImage()).Picture()->Size(), c.preview) << c.row;
         std::shared_ptr<const Image> shown;
         os.uiBackend.Post([&] {
             const auto pictures =
@@ -888,7 +890,7 @@ TEST_F(MainWindow, LargeJpegIsPreviewedReducedAndViewedAtItsOwnSize) {
             shown = pictures[0]->Picture();
             pictures[0]->DoubleClick();
         });
-        NativeOf(main.imgImage).DoubleClick();
+        NativeOf(main.view.imgImage()).DoubleClick();
         ASSERT_TRUE(shown) << c.row;
         EXPECT_EQ(shown->Size(), c.own) << c.row;
         // The turned photo's upper left block is the stored picture's lower left one.
@@ -912,7 +914,7 @@ TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
         r.List(L"c.lst", other);
         r.os.files.FailReadsOf(Dir + L"c.lst");
         frmMain& main = r.Open();
-        r.Choose(main.lstFile, 1);
+        r.Choose(main.view.lstFile(), 1);
         r.os.uiBackend.Post([&r, &main, modal] {
             // The list manager shows the other list when the session ends: the main window's
             // entries must not go into it.
@@ -927,7 +929,7 @@ TEST_F(MainWindow, TheSessionCanEndWhileAModalWindowIsOpen) {
         });
         switch (modal) {
         case Modal::Viewer:
-            NativeOf(main.imgImage).DoubleClick();
+            NativeOf(main.view.imgImage()).DoubleClick();
             break;
         case Modal::About:
             r.Click(main.cmdVersion);

@@ -114,11 +114,14 @@ TEST_F(ScreenChange, NothingIsComposedWhenTheWallpaperNeedsNoNewSizeOrIsNotThePr
         {"someone else set a wallpaper since",
          [](Rig& f) { f.os.desktop.Wallpaper = L"C:\\Photos\\holiday.jpg"; },
          {1280, 800}},
-        {"the wallpaper was removed", [](Rig& f) { ClearWallpaper(f.app); }, {1280, 800}},
+        {"the wallpaper was removed",
+         [](Rig& f) { ClearWallpaper(f.app.Os.desktop); },
+         {1280, 800}},
         {"the enlarged type is stretched by the desktop",
          [](Rig& f) {
              f.app.State.WallType = 2;
-             ApplyWallpaper(f.app);
+             ApplyWallpaper(f.app.Os, f.app.State.Choice(), f.app.State.Options(),
+                            f.app.State.LastComposed);
          },
          {1280, 800}},
     };
@@ -173,11 +176,11 @@ TEST_F(ScreenChange, MainWindowRecomposesWhatItSetOnceEvenWhenResidentToo) {
             f.Resident();
         frmMain& main = f.windows.Main();
         main.Show();
-        NativeOf(main.lstFile).ClickEntry(2);
+        NativeOf(main.view.lstFile()).ClickEntry(2);
         NativeOf(main.cmbType).ClickEntry(0);
         NativeOf(main.cmdOK).Click();
         ASSERT_EQ(f.Red(), 102);
-        NativeOf(main.lstFile).ClickEntry(1);
+        NativeOf(main.view.lstFile()).ClickEntry(1);
         NativeOf(main.cmbType).ClickEntry(1);
         const int saves = f.os.pictures.Saves;
         const std::size_t started = f.os.desktop.Started.size();
@@ -188,7 +191,7 @@ TEST_F(ScreenChange, MainWindowRecomposesWhatItSetOnceEvenWhenResidentToo) {
         EXPECT_EQ(f.Size(), "1280x800");
         EXPECT_EQ(f.Red(), 102) << "the picture it set, not the one it shows";
         EXPECT_EQ(f.os.desktop.Started.size(), started);
-        EXPECT_EQ(NativeOf(main.lstFile).Current(), 1);
+        EXPECT_EQ(NativeOf(main.view.lstFile()).Current(), 1);
     }
 }
 

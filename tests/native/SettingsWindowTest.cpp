@@ -262,7 +262,7 @@ TEST_F(SettingsWindow, AShortcutThatCannotBeSetUpIsReportedAfterTheSettingsAreWr
     for (const auto& c : cases) {
         SettingsRig r;
         r.os.process.Folder = c.folder;
-        FixPaths(r.app);
+        FixPaths(r.app.State, r.app.Os.process);
         // The profile functions cannot reach a settings file under a name without an ANSI form
         // at all: the settings of this case go where they can be kept.
         r.app.State.IniPath = L"C:\\Varonel\\Varonel.Ini";
@@ -352,7 +352,7 @@ TEST_F(SettingsWindow, TheMainWindowOpensItModallyWithItsListNames) {
     NativeOf(main.cmdSet).Click();
     EXPECT_EQ(caption, L"設定画面");
     EXPECT_FALSE(ownerEnabled) << "modal";
-    EXPECT_EQ(names, NativeOf(main.cmbList).Items());
+    EXPECT_EQ(names, NativeOf(main.view.cmbList()).Items());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"z.lst", L"A.LST", L"m.lst"}));
     EXPECT_EQ(chosenList, 1);
     EXPECT_TRUE(NativeOf(main.Form).Enabled());

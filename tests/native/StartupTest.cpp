@@ -144,7 +144,7 @@ TEST(FixPaths, AppPathEndsInExactlyOneBackslash) {
     for (const auto& c : cases) {
         AppFixture f;
         f.os.process.Folder = c.folder;
-        FixPaths(f.app);
+        FixPaths(f.app.State, f.app.Os.process);
         EXPECT_EQ(f.app.State.AppPath, c.appPath);
         EXPECT_EQ(f.app.State.ExePath, std::wstring(c.appPath) + L"Varonel.exe");
     }

@@ -26,7 +26,7 @@ TEST_F(Wallpaper, RegistersTheFileWithTheStyleOfItsDisplayType) {
     for (const auto& c : cases) {
         os.desktop.Log.clear();
         app.State.WallType = c.type;
-        ApplyWallpaper(app);
+        ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
         EXPECT_EQ(os.desktop.Log,
                   (std::vector<std::wstring>{L"WallpaperOriginY=0", L"WallpaperOriginX=0",
                                              std::wstring(L"WallpaperStyle=") + c.style,
@@ -40,7 +40,7 @@ TEST_F(Wallpaper, MakeOnlyWritesTheFileAndStillRunsTheAfterCommand) {
     app.State.MakeOnly = 1;
     app.State.AfterCommand = L"notify.exe changed";
     os.desktop.StartableCommands.insert(L"notify.exe changed");
-    ApplyWallpaper(app);
+    ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
     EXPECT_TRUE(ComposedPicture());
     EXPECT_TRUE(os.desktop.DesktopValues.empty());
     EXPECT_EQ(os.desktop.WallpaperCalls, 0);
@@ -50,7 +50,7 @@ TEST_F(Wallpaper, MakeOnlyWritesTheFileAndStillRunsTheAfterCommand) {
 
 TEST_F(Wallpaper, AfterCommandThatCannotStartIsReportedAfterTheChange) {
     app.State.AfterCommand = L"C:\\nowhere\\missing.exe";
-    ApplyWallpaper(app);
+    ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
     EXPECT_EQ(os.dialogs.Messages[0].Text, L"コマンドの実行に失敗しました。");
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
@@ -59,7 +59,7 @@ TEST_F(Wallpaper, AfterCommandThatCannotStartIsReportedAfterTheChange) {
 }
 
 TEST_F(Wallpaper, NoAfterCommandStartsNothing) {
-    ApplyWallpaper(app);
+    ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
     EXPECT_TRUE(os.desktop.Started.empty());
     EXPECT_TRUE(os.dialogs.Messages.empty());
 }
@@ -67,22 +67,22 @@ TEST_F(Wallpaper, NoAfterCommandStartsNothing) {
 TEST_F(Wallpaper, PictureThatCannotBeLoadedStillRegistersTheOldFile) {
     os.files.Put(app.State.BmpPath, "previous");
     app.State.CurrentFile = L"C:\\Pictures\\gone.bmp";
-    ApplyWallpaper(app);
+    ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
     EXPECT_EQ(os.files.Get(app.State.BmpPath), "previous");
     EXPECT_EQ(os.desktop.Wallpaper, app.State.BmpPath);
 }
 
 TEST_F(Wallpaper, ClearRemovesThePictureEvenWithMakeOnlyAndTouchesNothingElse) {
     app.State.MakeOnly = 1;
-    ApplyWallpaper(app);
+    ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
     const auto before = os.files.Get(app.State.BmpPath);
-    ClearWallpaper(app);
+    ClearWallpaper(app.Os.desktop);
     EXPECT_EQ(os.desktop.Log, std::vector<std::wstring>{L"wallpaper:"});
     EXPECT_EQ(os.files.Get(app.State.BmpPath), before);
 
     app.State.MakeOnly = 0;
     app.State.WallType = 2;
-    ApplyWallpaper(app);
+    ApplyWallpaper(app.Os, app.State.Choice(), app.State.Options(), app.State.LastComposed);
     EXPECT_EQ(os.desktop.Wallpaper, app.State.BmpPath) << "it comes back with the next change";
     EXPECT_EQ(os.desktop.DesktopValues[L"WallpaperStyle"], L"2");
 }

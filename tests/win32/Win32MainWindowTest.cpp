@@ -78,7 +78,7 @@ TEST(Win32MainWindow, ADropOfAFullListsWorthOfPicturesFillsThePanelSortedAndShow
     win32::Win32Platform os;
     App app{os.Services(), os.ui};
     Windows windows(app);
-    FixPaths(app);
+    FixPaths(app.State, app.Os.process);
     app.State.AppPath = folder.Path();
     app.State.IniPath = folder.Path() + L"Varonel.Ini";
     app.State.BmpPath = folder.Path() + L"Varonel.Bmp";
@@ -96,7 +96,7 @@ TEST(Win32MainWindow, ADropOfAFullListsWorthOfPicturesFillsThePanelSortedAndShow
     main.Show();
     HandleWaitingMessages();
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(DropOn(win32::DropTargetOf(main.lstFile), dropped));
+    ASSERT_TRUE(DropOn(win32::DropTargetOf(main.view.lstFile()), dropped));
     HandleWaitingMessages();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -104,14 +104,14 @@ TEST(Win32MainWindow, ADropOfAFullListsWorthOfPicturesFillsThePanelSortedAndShow
                 "painted: %.2f s\n",
                 dropped.size(), MaxListEntries, seconds);
 
-    ASSERT_EQ(main.lstPath.ListCount(), MaxListEntries);
+    ASSERT_EQ(main.view.lstPath().ListCount(), MaxListEntries);
     for (int i = 0; i < MaxListEntries; ++i)
-        ASSERT_EQ(main.lstPath.List(i), pictures + Numbered(L"p%04d.bmp", i)) << i;
-    const HWND list = win32::HandleOf(main.lstFile);
+        ASSERT_EQ(main.view.lstPath().List(i), pictures + Numbered(L"p%04d.bmp", i)) << i;
+    const HWND list = win32::HandleOf(main.view.lstFile());
     EXPECT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), MaxListEntries);
     EXPECT_EQ(::SendMessageW(list, LB_GETCURSEL, 0, 0), MaxListEntries - 1);
-    EXPECT_EQ(main.lblNo.Caption(), L"5000/5000");
-    EXPECT_EQ(main.lblXYSize.Caption(), L"X=4 Y=3");
+    EXPECT_EQ(main.view.lblNo().Caption(), L"5000/5000");
+    EXPECT_EQ(main.view.lblXYSize().Caption(), L"X=4 Y=3");
     main.Form.Unload();
     HandleWaitingMessages();
 }
