@@ -154,12 +154,14 @@ bool SupportedDepth(int bits, std::uint32_t compression) {
 
 // The headers of every form the reader decodes: the 12-byte OS/2 header and BITMAPINFOHEADER
 // and its successors, uncompressed at 1, 4, 8, 16, 24 and 32 bits, RLE4, RLE8 and bit fields.
-std::optional<Layout> Read(std::string_view b) {
+// `b` is the file's beginning (its headers and palette at least, where the file has them), of a
+// file of `fileSize` bytes.
+std::optional<Layout> Read(std::string_view b, std::uint64_t fileSize) {
     if (b.size() < FileHeader + 12 || b[0] != 'B' || b[1] != 'M')
         return std::nullopt;
     const std::uint32_t infoSize = Get32(b, 14);
     Layout layout;
-    layout.FileSize = b.size();
+    layout.FileSize = fileSize;
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::size_t paletteEntry = 4;
@@ -230,9 +232,9 @@ std::optional<Layout> Read(std::string_view b) {
     }
     // Uncompressed rows are checked for every region alike, so that a file cut short gives
     // nothing whichever part of it is asked for; compressed ones are checked as they are read.
-    if (layout.Offset > b.size() ||
+    if (layout.Offset > fileSize ||
         (!layout.Rle() &&
-         (b.size() - layout.Offset) / layout.Stride < static_cast<std::uint64_t>(layout.Height)))
+         (fileSize - layout.Offset) / layout.Stride < static_cast<std::uint64_t>(layout.Height)))
         return std::nullopt;
     return layout;
 }
@@ -453,20 +455,24 @@ std::optional<Image> DecodeBytes(std::string_view b, const Layout& layout, Pictu
 } // namespace
 
 std::optional<Image> Decode(std::string_view b) {
-    const auto layout = Read(b);
+    const auto layout = Read(b, b.size());
     if (!layout)
         return std::nullopt;
     return DecodeBytes(b, *layout, {0, 0, layout->Width, layout->Height});
 }
 
 std::optional<PictureSize> Measure(std::string_view b) {
-    const auto layout = Read(b);
+    const auto layout = Read(b, b.size());
     if (!layout)
         return std::nullopt;
     return PictureSize{layout->Width, layout->Height};
 }
 
 std::optional<PictureSize> ClaimedSize(std::string_view b) {
+    return ClaimedSize(b, b.size());
+}
+
+std::optional<PictureSize> ClaimedSize(std::string_view b, std::uint64_t fileSize) {
     if (b.size() < FileHeader + 12 || b[0] != 'B' || b[1] != 'M')
         return std::nullopt;
     const std::uint32_t infoSize = Get32(b, 14);
@@ -496,7 +502,7 @@ std::optional<PictureSize> ClaimedSize(std::string_view b) {
                        (compression == BitFields && infoSize != 64 && infoSize >= 40);
     if (plain && bits > 0 && bits <= 32) {
         const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-        const std::uint64_t afterFileHeader = b.size() - FileHeader;
+        const std::uint64_t afterFileHeader = fileSize - FileHeader;
         const std::uint64_t room =
             afterFileHeader - std::min<std::uint64_t>(infoSize, afterFileHeader);
         if (stride * static_cast<std::uint64_t>(height) > room)
@@ -506,14 +512,14 @@ std::optional<PictureSize> ClaimedSize(std::string_view b) {
 }
 
 std::optional<Image> DecodeRegion(std::string_view b, PictureRect r) {
-    const auto layout = Read(b);
+    const auto layout = Read(b, b.size());
     if (!layout || !Inside(r, {layout->Width, layout->Height}))
         return std::nullopt;
     return DecodeBytes(b, *layout, r);
 }
 
 std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
-    auto layout = Read(file->Bytes());
+    auto layout = Read(file->Bytes(), file->Size());
     if (!layout)
         return std::nullopt;
     const PictureSize size{layout->Width, layout->Height};

@@ -59,6 +59,8 @@ std::optional<PictureSize> Measure(std::string_view bytes);
 // Nothing when the headers cannot be read, when the size is beyond Image::CanHold, or when the
 // file is shorter than the uncompressed rows its headers promise. Reads no more than 54 bytes.
 std::optional<PictureSize> ClaimedSize(std::string_view bytes);
+// The same for `bytes` that are the beginning of a file of `fileSize` bytes.
+std::optional<PictureSize> ClaimedSize(std::string_view bytes, std::uint64_t fileSize);
 
 // Only `region` of the picture; only its rows are read. Nothing whenever Decode would give
 // nothing, and for a region not wholly inside the picture.

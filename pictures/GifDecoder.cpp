@@ -89,12 +89,14 @@ std::optional<Frame> FirstFrame(GifFileType* gif) {
 // The frame's data after its code size, which giflib reads with the descriptor: sub-blocks,
 // each a length byte and that many bytes, ended by a zero length. A file that ends before that
 // end gives nothing for every part, whichever rows that part needs.
-bool DataComplete(std::string_view b, std::uint64_t at) {
-    while (at < b.size()) {
-        const auto length = static_cast<std::uint8_t>(b[static_cast<std::size_t>(at)]);
+bool DataComplete(decoding::FileReader& in, std::uint64_t fileSize) {
+    std::uint8_t length = 0;
+    while (in.Byte(length)) {
         if (length == 0)
             return true;
-        at += 1 + std::uint64_t{length};
+        in.Skip(length);
+        if (in.Position() > fileSize)
+            return false;
     }
     return false;
 }
@@ -219,7 +221,7 @@ std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
         if (!frame)
             return std::nullopt;
         size = PictureSize{frame->width, frame->height};
-        complete = DataComplete(file->Bytes(), in.Position());
+        complete = DataComplete(in, file->Size());
     }
     // From here on the decoder reads the file in pieces.
     file->LetGoOfBytes();

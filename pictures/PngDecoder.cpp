@@ -1,6 +1,7 @@
 #include "pictures/DecodeTarget.h"
 #include "pictures/OtherFormats.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -207,28 +208,36 @@ bool ReadWith(Reading& reading) {
 
 // The file's chunks, each a length, a type, its data and a checksum, up to the end chunk, every
 // checksum right: a file cut off or damaged anywhere gives nothing for every part, whichever
-// rows that part needs.
-bool ChunksComplete(std::string_view b) {
-    std::size_t at = Signature.size();
-    while (b.size() - at >= 12) {
-        const auto word = [&](std::size_t i) {
-            std::uint32_t v = 0;
-            for (std::size_t k = 0; k < 4; ++k)
-                v = v << 8 | static_cast<std::uint8_t>(b[at + i + k]);
-            return v;
-        };
-        const std::uint32_t length = word(0);
-        const bool end = b.substr(at + 4, 4) == "IEND";
-        if (length > b.size() - at - 12)
+// rows that part needs. Read through in pieces, none of it kept.
+bool ChunksComplete(const PictureFile& file) {
+    decoding::FileReader in(file, Signature.size());
+    std::vector<std::uint8_t> piece(std::size_t{64} << 10);
+    while (true) {
+        std::uint8_t header[8];
+        if (!in.Take(header, sizeof header))
             return false;
-        const auto* typeAndData = reinterpret_cast<const Bytef*>(b.data() + at + 4);
-        if (crc32(crc32(0, nullptr, 0), typeAndData, 4 + length) != word(8 + length))
+        const std::uint32_t length = std::uint32_t{header[0]} << 24 |
+                                     std::uint32_t{header[1]} << 16 |
+                                     std::uint32_t{header[2]} << 8 | header[3];
+        if (length > 0x7FFFFFFFu)
             return false;
-        at += 12 + std::size_t{length};
-        if (end)
+        uLong crc = crc32(crc32(0, nullptr, 0), header + 4, 4);
+        for (std::uint32_t left = length; left > 0;) {
+            const auto count =
+                static_cast<std::uint32_t>(std::min<std::size_t>(left, piece.size()));
+            if (!in.Take(piece.data(), count))
+                return false;
+            crc = crc32(crc, piece.data(), count);
+            left -= count;
+        }
+        std::uint8_t stored[4];
+        if (!in.Take(stored, sizeof stored) ||
+            crc != (std::uint32_t{stored[0]} << 24 | std::uint32_t{stored[1]} << 16 |
+                    std::uint32_t{stored[2]} << 8 | stored[3]))
+            return false;
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
             return true;
     }
-    return false;
 }
 
 class PngDecoder final : public PictureDecoder {
@@ -275,9 +284,9 @@ std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
     Reading reading(*file);
     if (!ReadWith(reading))
         return std::nullopt;
-    const bool complete = ChunksComplete(file->Bytes());
-    // From here on the decoder reads the file in pieces.
+    // The bytes held are let go first: the chunks are read through in pieces.
     file->LetGoOfBytes();
+    const bool complete = ChunksComplete(*file);
     return Picture(reading.size, Orientation::AsStored,
                    std::make_unique<PngDecoder>(std::move(file), reading.size, complete));
 }

@@ -369,7 +369,7 @@ bool LooksLikeTiff(std::string_view bytes) {
 
 // The first page.
 std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
-    const std::uint64_t fileSize = file->Bytes().size();
+    const std::uint64_t fileSize = file->Size();
     std::optional<PictureSize> size;
     bool complete = false;
     {

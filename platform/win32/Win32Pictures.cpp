@@ -2,6 +2,7 @@
 
 #include "pictures/BmpFile.h"
 #include "pictures/OwnDecoders.h"
+#include "pictures/PictureCheck.h"
 #include "platform/win32/Win32Files.h"
 
 #include <algorithm>
@@ -14,10 +15,11 @@
 namespace varonel::win32 {
 namespace {
 
-// The file read through the file API into memory of its own for checking its structure, and
-// read in pieces after: no view of the file is ever mapped, so a file that another program cuts
-// short or that a network drops while it is decoded is a read that fails, never a fault. Others
-// may read it meanwhile but not change it through the system.
+// The file read through the file API into memory of its own for checking its structure (the
+// whole of a JPEG, the first PictureFile::HeadBytes of the others), and read in pieces after: no
+// view of the file is ever mapped, so a file that another program cuts short or that a network
+// drops while it is decoded is a read that fails, never a fault. Others may read it meanwhile
+// but not change it through the system.
 class ReadThroughFile final : public PictureFile {
 public:
     bool Open(const std::wstring& path) {
@@ -28,21 +30,13 @@ public:
         if (!file_ || !::GetFileSizeEx(file_.Get(), &size) || size.QuadPart <= 0 ||
             size.QuadPart > MAXDWORD)
             return false;
-        try {
-            bytes_.resize(static_cast<std::size_t>(size.QuadPart));
-        } catch (const std::bad_alloc&) {
+        size_ = static_cast<std::uint64_t>(size.QuadPart);
+        if (!Hold(std::min<std::uint64_t>(size_, HeadBytes)))
             return false;
-        }
-        for (std::size_t done = 0; done < bytes_.size();) {
-            const std::size_t got = Read(
-                done, reinterpret_cast<std::uint8_t*>(bytes_.data() + done), bytes_.size() - done);
-            if (got == 0) // cut short since it was measured, or unreadable
-                return false;
-            done += got;
-        }
-        return true;
+        return !picture::NeedsWholeFile(bytes_) || Hold(size_);
     }
     std::string_view Bytes() const override { return bytes_; }
+    std::uint64_t Size() const override { return size_; }
     void LetGoOfBytes() override { std::string().swap(bytes_); }
     // At `offset` whatever the file position is; the handle is synchronous.
     std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
@@ -55,7 +49,27 @@ public:
     }
 
 private:
+    // The file's first `count` bytes in memory; false when they cannot all be read (the file
+    // was cut short since it was measured, or is unreadable) or memory runs out.
+    bool Hold(std::uint64_t count) {
+        const std::size_t from = bytes_.size();
+        try {
+            bytes_.resize(static_cast<std::size_t>(count));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (std::size_t done = from; done < bytes_.size();) {
+            const std::size_t got = Read(
+                done, reinterpret_cast<std::uint8_t*>(bytes_.data() + done), bytes_.size() - done);
+            if (got == 0)
+                return false;
+            done += got;
+        }
+        return true;
+    }
+
     FileHandle file_;
+    std::uint64_t size_ = 0;
     std::string bytes_;
 };
 
