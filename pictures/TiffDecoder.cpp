@@ -232,37 +232,16 @@ int BandRows(TIFF* tiff, std::size_t rowBytes, int height) {
     return static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(height)));
 }
 
-// The strips or tiles that hold none of the rows from `top` to `bottom` decoded as they are
-// stored, without the converter's work, so that data damaged anywhere gives nothing for every
-// part, as for the whole page. One too large to hold (a page stored whole in one strip) is left
-// unchecked.
-bool StripsOutsideDecode(TIFF* tiff, int top, int bottom) {
+// Every strip or tile of the page decoded as it is stored, without the converter's work, so that
+// data damaged anywhere gives nothing for every part, as for the whole page: the converter reads
+// only the rows of a strip that the part needs, and none of the strips beside it. One too large
+// to hold (a page stored whole in one strip) is left unchecked.
+bool StripsDecode(TIFF* tiff) {
     constexpr tmsize_t MaxChecked = tmsize_t{64} << 20;
     const bool tiled = TIFFIsTiled(tiff) != 0;
     const tmsize_t bytes = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
     if (bytes <= 0 || bytes > MaxChecked)
         return true;
-    std::uint32_t unit = 1;
-    std::uint32_t perPlane = 1;
-    if (tiled) {
-        std::uint32_t width = 0;
-        std::uint32_t tileWidth = 1;
-        std::uint32_t height = 0;
-        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
-        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
-        if (tileWidth == 0 || unit == 0)
-            return false;
-        perPlane = (width + tileWidth - 1) / tileWidth; // tiles a row of them
-    } else {
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
-        if (unit == 0)
-            return false;
-    }
-    std::uint32_t rows = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &rows);
-    const std::uint32_t bands = (rows + unit - 1) / unit; // strips or rows of tiles a plane
     const std::uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
     std::vector<std::uint8_t> scratch;
     try {
@@ -271,10 +250,6 @@ bool StripsOutsideDecode(TIFF* tiff, int top, int bottom) {
         return false;
     }
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t first = std::uint64_t{(i / perPlane) % bands} * unit;
-        if (first < static_cast<std::uint64_t>(bottom) &&
-            first + unit > static_cast<std::uint64_t>(top))
-            continue; // decoded with the part
         const tmsize_t got = tiled ? TIFFReadEncodedTile(tiff, i, scratch.data(), bytes)
                                    : TIFFReadEncodedStrip(tiff, i, scratch.data(), bytes);
         if (got < 0)
@@ -324,7 +299,7 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
                 return false;
         }
     }
-    return StripsOutsideDecode(tiff, top, bottom);
+    return StripsDecode(tiff);
 }
 
 class TiffDecoder final : public PictureDecoder {

@@ -206,5 +206,49 @@ TEST_F(PictureFormats, CutOffFilesGiveNothing) {
     EXPECT_FALSE(LoadBytes(L"signature.tif", std::string("II*\0", 4))) << "a signature alone";
 }
 
+std::uint32_t Little32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        v = v << 8 | static_cast<std::uint8_t>(b.at(at + i));
+    return v;
+}
+
+// The offset of the last strip of a little-endian TIFF whose strip offsets are 32-bit values.
+std::size_t LastStrip(const std::string& tiff) {
+    const std::size_t ifd = Little32(tiff, 4);
+    const std::size_t entries =
+        static_cast<std::uint8_t>(tiff.at(ifd)) |
+        static_cast<std::size_t>(static_cast<std::uint8_t>(tiff.at(ifd + 1))) << 8;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t entry = ifd + 2 + 12 * i;
+        if (static_cast<std::uint8_t>(tiff.at(entry)) == 0x11 && tiff.at(entry + 1) == 1) { // 273
+            const std::uint32_t count = Little32(tiff, entry + 4);
+            return Little32(tiff, Little32(tiff, entry + 8) + 4 * (count - 1));
+        }
+    }
+    return 0;
+}
+
+// The decoders stop below a part where they can; data damaged below it still gives nothing
+// for the part, as for the whole picture.
+TEST_F(PictureFormats, DamageBelowAPartGivesNothingForThePartEither) {
+    std::string png = TestPicture("bands.png");
+    const std::size_t end = png.rfind("IEND");
+    ASSERT_NE(end, std::string::npos);
+    png[end - 9] = static_cast<char>(png[end - 9] ^ 0x55); // the last data byte before its checksum
+    std::string tiff = TestPicture("bands-zip.tif");
+    const std::size_t strip = LastStrip(tiff);
+    ASSERT_GT(strip, 0u);
+    tiff[strip] = 0; // no zlib stream begins so
+    tiff[strip + 1] = 0;
+    for (const auto& [name, bytes] :
+         {std::pair{L"damaged.png", png}, std::pair{L"damaged.tif", tiff}}) {
+        EXPECT_FALSE(LoadBytes(name, bytes)) << "whole";
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + name, {0, 0, 1, 1})) << "the first pixel";
+        EXPECT_FALSE(os.pictures.LoadRegion(dir + name, {100, 0, 300, 100})) << "the first band";
+    }
+    EXPECT_TRUE(ShowsBands(LoadBytes(L"whole.tif", TestPicture("bands-zip.tif")), 0));
+}
+
 } // namespace
 } // namespace varonel::testing
