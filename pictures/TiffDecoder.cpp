@@ -272,10 +272,12 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
     // the first wanted row to the last.
     const int left = t.Column(0);
     const int width = size.Width;
-    const int top = t.Region.Y;
     const int bottom = t.LastRow() + 1;
     const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
     const int bandRows = BandRows(tiff, rowBytes, size.Height);
+    // The bands a part needs are those of the whole page, read whole and at the same rows: the
+    // converter's pixels, and whether it fails, can depend on where a read starts and ends.
+    const int top = t.Region.Y / bandRows * bandRows;
     std::vector<std::uint32_t> band;
     try {
         band.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
@@ -283,7 +285,7 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
         return false;
     }
     for (int first = top; first < bottom; first += bandRows) {
-        const int rows = std::min(bandRows, bottom - first);
+        const int rows = std::min(bandRows, size.Height - first); // whole bands, as for the page
         rgba.row_offset = first;
         if (!TIFFRGBAImageGet(&rgba, band.data(), static_cast<std::uint32_t>(width),
                               static_cast<std::uint32_t>(rows)))
