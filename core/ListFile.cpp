@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 namespace varonel {
 namespace {
@@ -39,23 +40,89 @@ std::wstring FileNamePart(std::wstring_view path) {
     return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
+std::wstring PathRoot(std::wstring_view path) {
+    if (path.size() >= 2 && path[1] == L':')
+        return std::wstring(path.substr(0, 2)) + L'\\';
+    if (!path.starts_with(L"\\\\"))
+        return {};
+    // \\server\share\: up to the backslash after the share's name.
+    const auto server = path.find(L'\\', 2);
+    const auto share = server == std::wstring_view::npos ? server : path.find(L'\\', server + 1);
+    return share == std::wstring_view::npos ? std::wstring(path) + L'\\'
+                                            : std::wstring(path.substr(0, share + 1));
+}
+
+namespace {
+
+// A picture line whose file was not found is kept when its drive or share is not there at all:
+// its file may well exist. Each root is asked once per list, as a share that is not connected
+// can take long to answer.
+class Reachability {
+public:
+    explicit Reachability(Files& files) : files_(files) {}
+
+    bool OfPath(std::wstring_view path) {
+        const std::wstring root = PathRoot(path);
+        if (root.empty())
+            return true;
+        const auto known = roots_.find(UpperAscii(root));
+        if (known != roots_.end())
+            return known->second;
+        const bool reachable = files_.IsReachableRoot(root);
+        roots_.emplace(UpperAscii(root), reachable);
+        return reachable;
+    }
+
+private:
+    Files& files_;
+    std::map<std::wstring, bool> roots_;
+};
+
+} // namespace
+
 PictureList ReadPictureList(Files& files, const std::wstring& path) {
     PictureList list;
     if (!files.IsNormalFile(path))
         return list;
+    Reachability reachability(files);
     list.Status = files.ReadLines(path, [&](std::wstring_view line) {
-        if (IsPictureEntry(files, line))
+        if (list.Entries.size() >= static_cast<std::size_t>(MaxListEntries)) {
+            list.Rest.Beyond.emplace_back(line);
+            return true;
+        }
+        if (!HasPictureExtension(line) || IsDeviceName(line))
+            return true;
+        if (files.IsNormalFile(std::wstring(line)))
             list.Entries.emplace_back(line);
-        return list.Entries.size() < static_cast<std::size_t>(MaxListEntries);
+        else if (!reachability.OfPath(line))
+            list.Rest.Unreachable.push_back({list.Entries.size(), std::wstring(line)});
+        return true;
     });
     if (list.Status != ReadStatus::Read)
-        list.Entries.clear();
+        list = PictureList{list.Status, {}, {}};
     return list;
 }
 
 WriteResult WritePictureList(Files& files, const std::wstring& path,
                              const std::vector<std::wstring>& entries) {
     return files.ReplaceLines(path, entries);
+}
+
+WriteResult WritePictureList(Files& files, const std::wstring& path,
+                             const std::vector<std::wstring>& entries, const ListRest& rest) {
+    if (rest.empty())
+        return files.ReplaceLines(path, entries);
+    std::vector<std::wstring> lines;
+    lines.reserve(entries.size() + rest.Unreachable.size() + rest.Beyond.size());
+    auto kept = rest.Unreachable.begin();
+    for (std::size_t i = 0; i <= entries.size(); ++i) {
+        for (; kept != rest.Unreachable.end() && (kept->After <= i || i == entries.size()); ++kept)
+            lines.push_back(kept->Text);
+        if (i < entries.size())
+            lines.push_back(entries[i]);
+    }
+    lines.insert(lines.end(), rest.Beyond.begin(), rest.Beyond.end());
+    return files.ReplaceLines(path, lines);
 }
 
 } // namespace varonel

@@ -23,18 +23,48 @@ bool IsPictureEntry(Files& files, std::wstring_view path);
 // The characters after the last backslash, or the whole path when it holds none.
 std::wstring FileNamePart(std::wstring_view path);
 
+// The drive or share that a path lies on, ending in a backslash: C:\ for C:\a\b.bmp,
+// \\server\share\ for \\server\share\a.bmp; empty for a path relative to the current drive
+// or folder.
+std::wstring PathRoot(std::wstring_view path);
+
+// The lines of a list file that are kept in it without being entries, to be written back with
+// the entries.
+struct ListRest {
+    struct Line {
+        std::size_t After = 0; // how many entries came before it in the file
+        std::wstring Text;
+    };
+    // Pictures on a drive or share that cannot be reached right now (a disk not plugged in, a
+    // share not connected): whether they still exist cannot be told, so they stay.
+    std::vector<Line> Unreachable;
+    // Every line after the MaxListEntries-th entry, as read: a list made elsewhere may be
+    // longer than the program shows.
+    std::vector<std::wstring> Beyond;
+
+    bool empty() const { return Unreachable.empty() && Beyond.empty(); }
+};
+
 struct PictureList {
     ReadStatus Status = ReadStatus::NotFound;
     std::vector<std::wstring> Entries; // accepted lines, in file order, at most MaxListEntries
+    ListRest Rest;
 };
 
 // Reads a list file: NotFound unless it is a normal file; lines that are no picture entry are
-// skipped; reading stops once MaxListEntries entries are accepted. Unreadable tells a list
-// that exists apart from an empty one, so nobody writes an empty list over it.
+// skipped, except those whose drive or share cannot be reached, which go to Rest; once
+// MaxListEntries entries are accepted, the remaining lines go to Rest as they are. Unreadable
+// tells a list that exists apart from an empty one, so nobody writes an empty list over it.
 PictureList ReadPictureList(Files& files, const std::wstring& path);
 
 // Replaces the list file by `entries`, each followed by CR LF. The old file survives a failure.
 WriteResult WritePictureList(Files& files, const std::wstring& path,
                              const std::vector<std::wstring>& entries);
+
+// The same with the lines that the file kept beside its entries: each unreachable line after
+// as many entries as came before it when read (after all of them when fewer are left), the
+// lines beyond the limit after everything else.
+WriteResult WritePictureList(Files& files, const std::wstring& path,
+                             const std::vector<std::wstring>& entries, const ListRest& rest);
 
 } // namespace varonel

@@ -17,9 +17,9 @@ std::wstring GetIniValue(const SettingsFile& ini, std::wstring_view section,
     return ini.profile.Read(section, key, ini.path, IniBufferBytes);
 }
 
-void WriteIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key,
-                   std::wstring_view text) {
-    ini.profile.Write(section, key, text, ini.path);
+WriteStatus WriteIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key,
+                          std::wstring_view text) {
+    return ini.profile.Write(section, key, text, ini.path);
 }
 
 std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test) {
@@ -58,8 +58,8 @@ std::wstring ReadText(const SettingsFile& ini, const TextKey& key) {
     return GetIniValue(ini, key.Section, key.Key);
 }
 
-void WriteText(const SettingsFile& ini, const TextKey& key, std::wstring_view text) {
-    WriteIniValue(ini, key.Section, key.Key, text);
+WriteStatus WriteText(const SettingsFile& ini, const TextKey& key, std::wstring_view text) {
+    return WriteIniValue(ini, key.Section, key.Key, text);
 }
 
 ListSettings LoadListSettings(const SettingsFile& ini, std::wstring_view section) {

@@ -18,8 +18,10 @@ struct SettingsFile {
 };
 
 std::wstring GetIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key);
-void WriteIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key,
-                   std::wstring_view text);
+// Gives what became of the write, for the one caller that must tell a value the file cannot
+// hold (nothing is written then) from one it took.
+WriteStatus WriteIniValue(const SettingsFile& ini, std::wstring_view section, std::wstring_view key,
+                          std::wstring_view text);
 
 // The rounded value when `text` passes the test, else nothing.
 std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test);
@@ -33,7 +35,7 @@ bool ReadZeroFlag(const SettingsFile& ini, const FlagKey& key);
 void WriteZeroFlag(const SettingsFile& ini, const FlagKey& key, bool zero);
 
 std::wstring ReadText(const SettingsFile& ini, const TextKey& key);
-void WriteText(const SettingsFile& ini, const TextKey& key, std::wstring_view text);
+WriteStatus WriteText(const SettingsFile& ini, const TextKey& key, std::wstring_view text);
 
 struct ListSettings {
     int FileNo = 0;

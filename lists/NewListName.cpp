@@ -15,8 +15,9 @@ constexpr std::size_t LongestListName = 255 - 5;
 
 constexpr std::wstring_view Forbidden = L"\\/:*?\"<>|";
 
+// The file system refuses these in a name; DEL (U+007F) it takes like any other character.
 bool IsControl(wchar_t c) {
-    return c < 0x20 || c == 0x7F;
+    return c < 0x20;
 }
 
 // The two-case letters of code page 932 and their capitals.
@@ -50,8 +51,6 @@ std::optional<ListNameFault> CheckListName(std::wstring_view typed, std::wstring
     for (const wchar_t c : typed)
         if (IsControl(c))
             return ListNameFault::ControlCharacter;
-    if (!typed.empty() && (typed.back() == L' ' || typed.back() == L'.'))
-        return ListNameFault::EndsInBlankOrDot;
     const std::wstring name = ListFileName(typed);
     if (IsDeviceName(name))
         return ListNameFault::DeviceName;
@@ -68,8 +67,6 @@ std::wstring ListNameFaultText(ListNameFault fault) {
         return L"リストファイル名に次の文字は使えません。\r\n\\ / : * ? \" < > |";
     case ListNameFault::ControlCharacter:
         return L"リストファイル名に制御文字は使えません。";
-    case ListNameFault::EndsInBlankOrDot:
-        return L"リストファイル名の最後に空白やピリオドは使えません。";
     case ListNameFault::DeviceName:
         return L"CON、PRN、AUX、NUL、CONIN$、CONOUT$、COM0～COM9、LPT0～LPT9 は装置の名前のため、"
                L"リストファイル名に使えません。";

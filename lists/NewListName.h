@@ -9,14 +9,14 @@
 
 namespace varonel {
 
-// "Holiday" gives "Holiday.Lst", and "test.Lst" gives "test.Lst.Lst".
+// "Holiday" gives "Holiday.Lst", and "test.Lst" gives "test.Lst.Lst". A typed text ending in a
+// blank or a dot is no end of a name: "holiday " gives "holiday .Lst".
 std::wstring ListFileName(std::wstring_view typed);
 
 enum class ListNameFault {
     ForbiddenCharacter, // \ / : * ? " < > |
     ControlCharacter,
-    EndsInBlankOrDot, // the typed text; the system would drop them from a name
-    DeviceName,       // a name the system keeps for a device, with any extension (IsDeviceName)
+    DeviceName, // a name the system keeps for a device, with any extension (IsDeviceName)
     NotInCodePage,
     TooLong, // for a path in the program folder
 };

@@ -13,20 +13,43 @@ bool PicturePanel::SaveList() {
         AnnounceUnsavable();
         return true;
     }
-    const std::wstring path = in_.folder + in_.listName;
-    if (WritePictureList(in_.files, path, Paths()).Ok())
+    if (WrittenOrUnchanged())
         return true;
     in_.dialogs.Message(L"リストファイル「" + in_.listName +
-                            L"」に書き込めませんでした。\n変更は保存されていません。",
-                        MessageKind::Error);
+                            L"」に書き込めませんでした。\r\n変更は保存されていません。",
+                        MessageKind::Information);
     return false;
+}
+
+bool PicturePanel::SaveBeforeLeaving(std::wstring_view goOn) {
+    if (unreadable_) {
+        AnnounceUnsavable();
+        return true;
+    }
+    if (WrittenOrUnchanged())
+        return true;
+    return in_.dialogs.Message(L"リストファイル「" + in_.listName +
+                                   L"」に書き込めないため、変更を保存できません。\r\n" +
+                                   std::wstring(goOn),
+                               MessageKind::Question) == Answer::Yes;
+}
+
+// A list on a read-only medium, or one that another program holds open, cannot be written:
+// when nothing was changed since it was read, nothing is lost and nobody need hear of it.
+bool PicturePanel::WrittenOrUnchanged() {
+    std::vector<std::wstring> paths = Paths();
+    if (WritePictureList(in_.files, in_.folder + in_.listName, paths, rest_).Ok()) {
+        inFile_ = std::move(paths);
+        return true;
+    }
+    return paths == inFile_;
 }
 
 void PicturePanel::AnnounceUnsavable() {
     if (Count() == 0)
         return;
-    in_.dialogs.Message(L"リストファイル「" + in_.listName +
-                            L"」は読み込めなかったため、追加した " + std::to_wstring(Count()) +
+    in_.dialogs.Message(L"リストファイル「" + readFrom_ + L"」は読み込めなかったため、追加した " +
+                            std::to_wstring(Count()) +
                             L" 個のファイルはこのリストに保存できません。",
                         MessageKind::Information);
 }
@@ -35,7 +58,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     if (reverting_)
         return Switched::Kept;
     if (cmbList_.Text() != in_.listName) {
-        if (!SaveList()) {
+        if (!SaveBeforeLeaving(L"変更を破棄して、他のリストに切り替えますか？")) {
             int shown = -1;
             for (int i = 0; i < cmbList_.ListCount() && shown < 0; ++i)
                 if (cmbList_.List(i) == in_.listName)
@@ -51,7 +74,10 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     lstPath_.Clear();
     lstFile_.Clear();
     in_.listName = cmbList_.Text();
+    readFrom_ = in_.listName;
     unreadable_ = false;
+    inFile_.clear();
+    rest_ = {};
 
     const PictureList list = ReadPictureList(in_.files, in_.folder + in_.listName);
     if (list.Status == ReadStatus::NotFound)
@@ -63,6 +89,8 @@ PicturePanel::Switched PicturePanel::SwitchList() {
         return Switched::Empty;
     }
     Append(list.Entries);
+    inFile_ = list.Entries;
+    rest_ = list.Rest;
     return list.Entries.empty() ? Switched::Empty : Switched::Entries;
 }
 

@@ -59,7 +59,14 @@ public:
     virtual WriteResult ReplaceLines(const std::wstring& path,
                                      const std::vector<std::wstring>& lines) = 0;
 
+    // True when the file is gone afterwards: a system that reports the deletion done while
+    // the file stays (a read-only volume under some systems) is not believed.
     virtual bool Delete(const std::wstring& path) = 0;
+
+    // Whether the drive or share `root` (C:\ or \\server\share\ with its last backslash) can be
+    // reached at all: false for a drive letter without a disk behind it and for a share
+    // that is not connected.
+    virtual bool IsReachableRoot(const std::wstring& root) = 0;
 
     // Whether a text file in the ANSI code page can hold `text` exactly as it is.
     virtual bool IsRepresentable(std::wstring_view text) = 0;

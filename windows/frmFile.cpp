@@ -14,9 +14,12 @@
 namespace varonel {
 namespace {
 
-// The designed outer size is also the smallest the window takes.
+// The smallest outer size the window takes, and its client area as designed: with the
+// system's frame the window may open larger than the smallest size.
 constexpr int SmallestWidth = 6840;
 constexpr int SmallestHeight = 7485;
+constexpr int DesignedClientWidth = 6720;
+constexpr int DesignedClientHeight = 7080;
 
 constexpr const wchar_t* SortLabels[] = {L"ファイル名で昇順", L"ファイル名で降順",
                                          L"ファイルパスで昇順", L"ファイルパスで降順"};
@@ -69,7 +72,7 @@ frmFile::frmFile(App& app, ui::ComboBox& mainList)
 void frmFile::Layout() {
     Form.SetCaption(L"リスト管理画面");
     Form.SetMinimumSize(SmallestWidth, SmallestHeight);
-    Form.SetSize(SmallestWidth, SmallestHeight);
+    Form.SetClientSize(DesignedClientWidth, DesignedClientHeight);
 
     fraFile().Move(90, 0, 3180, 6990);
     view.LayOutLists(3000, 4740, 5820, 4560);
@@ -374,7 +377,14 @@ void frmFile::cmdListDel_Click() {
                                     L"」を削除します。\r\nよろしいですか？",
                                 MessageKind::Question) != Answer::Yes)
         return;
-    app_.Os.files.Delete(app_.State.AppPath + name); // a list never written has no file
+    // A list never written has no file. One that stays would come back at the next start: the
+    // list is kept, and the user told.
+    const std::wstring path = app_.State.AppPath + name;
+    if (!app_.Os.files.Delete(path) && app_.Os.files.IsNormalFile(path)) {
+        app_.Os.dialogs.Message(L"リストファイル「" + name + L"」を削除できませんでした。",
+                                MessageKind::Information);
+        return;
+    }
     view.cmbList().RemoveItem(view.cmbList().ListIndex());
     // Before the choice: the switch then writes the deleted list's entries nowhere.
     app_.State.ListName = view.cmbList().List(0);

@@ -234,10 +234,11 @@ void frmMain::cmdIcon_Click() {
 }
 
 // The list manager reads the list from its file: what was dropped here since the last write
-// must be in it first. If that write fails, the entries stay here and the manager does not
-// open, since its closing makes this panel read the file again.
+// must be in it first. If that write fails with such entries here, they would be gone once the
+// manager closes, since its closing makes this panel read the file again: the user chooses
+// whether to open it without them or to stay here with them.
 void frmMain::cmdFile_Click() {
-    if (!view.panel().SaveList())
+    if (!view.panel().SaveBeforeLeaving(L"変更を破棄して、リスト管理画面を開きますか？"))
         return;
     frmFile manager(app_, view.cmbList());
     listManagerOpen_ = true;

@@ -69,9 +69,9 @@ private:
 };
 
 inline constexpr std::wstring_view SettingsUnkeptMessage =
-    L"このフォルダーには設定を保存できません。\n"
+    L"このフォルダーには設定を保存できません。\r\n"
     L"設定ファイル Varonel.Ini のパスが長すぎるか、コード ページにない文字を含んでいるため、"
-    L"設定は読み込まれず、変更も保存されません。\n"
+    L"設定は読み込まれず、変更も保存されません。\r\n"
     L"Varonel.exe を短い名前のフォルダーに移してお使いください。";
 
 // The interval field's rule when it loses the focus: text that is no number goes back to what

@@ -65,6 +65,7 @@ public:
     };
     std::vector<Shown> Messages;
     Answer Reply = Answer::Yes;       // for questions; other boxes answer Ok
+    std::deque<Answer> Replies;       // answers to the next questions in order, before Reply
     std::function<void()> WhileShown; // runs while a box is "open", as events would
     struct Asked {
         std::wstring Prompt;
@@ -79,7 +80,13 @@ public:
         Messages.push_back({std::wstring(text), kind});
         if (WhileShown)
             WhileShown();
-        return kind == MessageKind::Question ? Reply : Answer::Ok;
+        if (kind != MessageKind::Question)
+            return Answer::Ok;
+        if (Replies.empty())
+            return Reply;
+        const Answer reply = Replies.front();
+        Replies.pop_front();
+        return reply;
     }
     std::optional<std::wstring> Input(std::wstring_view prompt,
                                       std::wstring_view initial) override {

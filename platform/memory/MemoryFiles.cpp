@@ -41,7 +41,11 @@ std::wstring MemoryFiles::Key(const std::wstring& path) const {
 const MemoryFiles::Node* MemoryFiles::Find(const std::wstring& path) const {
     if (path.empty() || HasWildcard(path))
         return nullptr;
-    const auto it = nodes_.find(Key(path));
+    const std::wstring key = Key(path);
+    for (const auto& root : unreachableRoots_)
+        if (key.starts_with(root))
+            return nullptr;
+    const auto it = nodes_.find(key);
     return it == nodes_.end() ? nullptr : &it->second;
 }
 
@@ -124,6 +128,9 @@ ReadStatus MemoryFiles::ReadLines(const std::wstring& path, const LineVisitor& v
 bool MemoryFiles::Writable(const std::wstring& path) const {
     if (path.empty() || HasWildcard(path) || failing_.contains(Key(path)))
         return false;
+    for (const auto& root : unreachableRoots_)
+        if (Key(path).starts_with(root))
+            return false;
     const Node* node = Find(path);
     return !node || (!node->Folder && !node->Attributes.ReadOnly);
 }
@@ -152,6 +159,18 @@ bool MemoryFiles::Delete(const std::wstring& path) {
         return false;
     nodes_.erase(Key(path));
     return true;
+}
+
+void MemoryFiles::SetRootReachable(const std::wstring& root, bool reachable) {
+    if (reachable)
+        unreachableRoots_.erase(Upper(root));
+    else
+        unreachableRoots_.insert(Upper(root));
+}
+
+bool MemoryFiles::IsReachableRoot(const std::wstring& root) {
+    ++RootQuestions;
+    return !unreachableRoots_.contains(Upper(root));
 }
 
 bool MemoryFiles::IsRepresentable(std::wstring_view text) {

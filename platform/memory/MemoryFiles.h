@@ -34,6 +34,12 @@ public:
     // it: reading it fails, writing it works.
     void FailReadsOf(const std::wstring& path) { unreadable_.insert(Key(path)); }
     void SetAttributes(const std::wstring& path, MemoryFileAttributes attributes);
+    // Makes a drive or share (C:\ or \\server\share\) unreachable, as a disk that is not
+    // plugged in or a share that is not connected; its files are neither found nor changed.
+    // Every root is reachable until then.
+    void SetRootReachable(const std::wstring& root, bool reachable);
+    // How often a root was asked about.
+    int RootQuestions = 0;
     // Runs whenever a program reads a file's bytes (a picture being opened), before it gets
     // them: where a program could die on what it reads.
     std::function<void(const std::wstring& path)> WhileReading;
@@ -48,6 +54,7 @@ public:
                              const std::vector<std::wstring>& lines) override;
     bool Delete(const std::wstring& path) override;
     bool IsRepresentable(std::wstring_view text) override;
+    bool IsReachableRoot(const std::wstring& root) override;
 
     // Reads raw bytes as a program would: nothing for a missing file, a folder, or a file that
     // FailWritesTo made unreachable.
@@ -72,6 +79,7 @@ private:
     std::map<std::wstring, Node> nodes_;
     std::set<std::wstring> failing_;
     std::set<std::wstring> unreadable_;
+    std::set<std::wstring> unreachableRoots_;
     std::wstring current_ = L"C:\\";
     unsigned long nextOrder_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Desktop.h"
 
+#include "base/CommandLine.h"
 #include "platform/Ansi.h"
 #include "platform/win32/Handles.h"
 
@@ -12,7 +13,34 @@ namespace {
 // Query value, set value, create subkey, enumerate subkeys, notify, create link.
 constexpr REGSAM DesktopKeyAccess = 0x3F;
 
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Where CreateProcessW would look for a program named without a folder, and ".exe" added to a
+// name without one.
+std::optional<std::wstring> SearchProgram(const std::wstring& name) {
+    std::wstring found(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = ::SearchPathW(nullptr, name.c_str(), L".exe",
+                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
+        if (length == 0)
+            return std::nullopt;
+        if (length < found.size()) {
+            found.resize(length);
+            return IsFile(found) ? std::optional(found) : std::nullopt;
+        }
+        found.assign(length, L'\0');
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<CommandToStart> ResolveCommand(const std::wstring& commandLine) {
+    return CommandToRun(commandLine, IsFile, SearchProgram);
+}
 
 void Win32Desktop::SetDesktopValues(const std::vector<RegistryText>& values) {
     RegistryKey key;
@@ -77,14 +105,18 @@ ScreenSize Win32Desktop::PrimaryScreen() {
 }
 
 bool Win32Desktop::StartCommand(const std::wstring& commandLine) {
-    std::wstring mutableLine = commandLine; // CreateProcessW may write into it
+    // Named explicitly: left to itself, CreateProcessW tries C:\my.exe for C:\my tools\x.exe.
+    const std::optional<CommandToStart> command = ResolveCommand(commandLine);
+    if (!command)
+        return false;
+    std::wstring mutableLine = command->CommandLine; // CreateProcessW may write into it
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &started))
+    if (!::CreateProcessW(command->Program.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &startup, &started))
         return false;
     // Its fate is not watched: both handles are let go of on the way out.
     const KernelHandle process(started.hProcess);

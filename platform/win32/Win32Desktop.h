@@ -1,12 +1,18 @@
 #pragma once
+#include "base/CommandLine.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/win32/Handles.h"
 
+#include <optional>
 #include <random>
 
 namespace varonel::win32 {
+
+// The program that StartCommand starts for the after-command's text and the command line it
+// gives it, by the files that are there now; nothing when no program is found.
+std::optional<CommandToStart> ResolveCommand(const std::wstring& commandLine);
 
 class Win32Desktop final : public Desktop {
 public:

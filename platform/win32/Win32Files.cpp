@@ -104,21 +104,30 @@ bool WriteNewFileAt(const std::wstring& path, const PlacedFileWriter& write) {
     return ::FlushFileBuffers(file.Get()) != FALSE;
 }
 
+// DeleteFileW has been seen to report success on a read-only volume while the file stayed
+// (Wine on a read-only mount): only a lookup that no longer finds it counts.
+bool IsGone(const std::wstring& path) {
+    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 // How many names of its own a write tries once the usual temporary name is in the way.
 constexpr int OwnTemporaryNames = 8;
 
-// Makes an empty file beside `path` for the new content and sets `temporary` to its name; false
-// when none could be made. The usual name comes first, so a file left there by a write that was
-// cut off is taken over. Anything else in the way (a folder of that name, a file another
+// Makes an empty file named after `base` for the new content and sets `temporary` to its name;
+// false when none could be made. The usual name comes first, so a file left there by a write that
+// was cut off is taken over. Anything else in the way (a folder of that name, a file another
 // program holds open) is passed by for a name of this process's own that it has not used
 // before: no object left behind can block every save.
-bool CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
+bool CreateTemporary(const std::wstring& base, std::wstring& temporary) {
     static std::atomic<unsigned> used{0};
-    temporary = path + L".~new";
+    temporary = base + L".~new";
     FileHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     for (int i = 0; !file && i < OwnTemporaryNames; ++i) {
-        temporary = path + L".~new" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+        temporary = base + L".~new" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                     std::to_wstring(used++);
         file.Reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -130,17 +139,28 @@ bool CreateTemporaryBeside(const std::wstring& path, std::wstring& temporary) {
 
 bool ReplaceFileBeside(const std::wstring& path,
                        const std::function<bool(const std::wstring& temporary)>& make) {
+    return ReplaceFileFrom(path, {}, make);
+}
+
+bool ReplaceFileFrom(const std::wstring& path, const std::wstring& temporaryFolder,
+                     const std::function<bool(const std::wstring& temporary)>& make) {
     // Windows refuses to replace a read-only file (Wine does not), and so does this program, on
     // every system.
     const DWORD old = ::GetFileAttributesW(path.c_str());
     if (old != INVALID_FILE_ATTRIBUTES &&
         (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
+    const std::wstring base =
+        temporaryFolder.empty() ? path : temporaryFolder + path.substr(path.rfind(L'\\') + 1);
     std::wstring temporary;
-    if (!CreateTemporaryBeside(path, temporary))
+    if (!CreateTemporary(base, temporary))
         return false;
-    if (!make(temporary) || !::MoveFileExW(temporary.c_str(), path.c_str(),
-                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // From another folder the move may have to copy: another volume is allowed for.
+    const DWORD how = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH |
+                      (temporaryFolder.empty() ? 0 : MOVEFILE_COPY_ALLOWED);
+    if (!make(temporary) || !::MoveFileExW(temporary.c_str(), path.c_str(), how)) {
+        // Whether it went or not, the write has failed and its caller tells the user so; one
+        // that stays, under a name no reader takes, is taken over by the next write.
         ::DeleteFileW(temporary.c_str());
         return false;
     }
@@ -217,7 +237,16 @@ WriteResult Win32Files::ReplaceLines(const std::wstring& path,
 }
 
 bool Win32Files::Delete(const std::wstring& path) {
-    return ::DeleteFileW(path.c_str()) != FALSE;
+    return ::DeleteFileW(path.c_str()) && IsGone(path);
+}
+
+bool Win32Files::IsReachableRoot(const std::wstring& root) {
+    // A drive whose medium is out would otherwise ask the user to insert it.
+    DWORD before = 0;
+    ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &before);
+    const bool reachable = ::GetFileAttributesW(root.c_str()) != INVALID_FILE_ATTRIBUTES;
+    ::SetThreadErrorMode(before, nullptr);
+    return reachable;
 }
 
 bool Win32Files::IsRepresentable(std::wstring_view text) {

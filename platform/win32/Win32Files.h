@@ -25,6 +25,12 @@ bool ReplaceWholeFile(const std::wstring& path, const FileWriter& write);
 bool ReplaceFileBeside(const std::wstring& path,
                        const std::function<bool(const std::wstring& temporary)>& make);
 
+// The same with the new file made in `temporaryFolder` (ending in a backslash) instead, for a
+// folder where a file must never stand under a passing name: the shell opens every file of the
+// Startup folder at logon. From a folder on another volume the move copies.
+bool ReplaceFileFrom(const std::wstring& path, const std::wstring& temporaryFolder,
+                     const std::function<bool(const std::wstring& temporary)>& make);
+
 // Receives pieces of a new file at their offsets, in any order; false stops the writing.
 using PlacedByteSink =
     std::function<bool(std::uint64_t offset, const std::uint8_t* data, std::size_t size)>;
@@ -44,6 +50,7 @@ public:
                              const std::vector<std::wstring>& lines) override;
     bool Delete(const std::wstring& path) override;
     bool IsRepresentable(std::wstring_view text) override;
+    bool IsReachableRoot(const std::wstring& root) override;
 };
 
 } // namespace varonel::win32

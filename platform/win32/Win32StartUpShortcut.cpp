@@ -43,6 +43,43 @@ bool SetUpLink(IShellLinkA& link, const std::string& target, const std::string& 
            SUCCEEDED(link.Resolve(nullptr, SLR_UPDATE));
 }
 
+// The volume a path lies on, as the system names it ("C:\\", a mount point, a share).
+std::wstring VolumeOf(const std::wstring& path) {
+    std::wstring volume(path.size() + 2, L'\0');
+    if (!::GetVolumePathNameW(path.c_str(), volume.data(), static_cast<DWORD>(volume.size())))
+        return {};
+    volume.resize(volume.find(L'\0'));
+    return volume;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    return path.substr(0, path.rfind(L'\\') + 1);
+}
+
+// Where the new shortcut is made before it is moved into the Startup folder: never that folder
+// itself, whose every file the shell opens at logon, so that a save cut short leaves nothing
+// there. The user's temporary folder, or else the program's own, when one is on the Startup
+// folder's volume, so that the move is a rename; else the temporary folder all the same, and
+// the move copies.
+std::wstring TemporaryFolderFor(const std::wstring& shortcut, const std::wstring& target) {
+    wchar_t temp[MAX_PATH + 1] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+    std::wstring temporary = length > 0 && length <= MAX_PATH ? std::wstring(temp, length) : L"";
+    if (!temporary.empty() && temporary.back() != L'\\')
+        temporary += L'\\';
+    const std::wstring volume = VolumeOf(FolderOf(shortcut));
+    const auto sameVolume = [&volume](const std::wstring& folder) {
+        return !folder.empty() && !volume.empty() &&
+               ::CompareStringOrdinal(VolumeOf(folder).c_str(), -1, volume.c_str(), -1, TRUE) ==
+                   CSTR_EQUAL;
+    };
+    if (sameVolume(temporary))
+        return temporary;
+    if (const std::wstring program = FolderOf(target); sameVolume(program))
+        return program;
+    return temporary.empty() ? FolderOf(target) : temporary;
+}
+
 } // namespace
 
 ShortcutResult Win32StartUpShortcut::MakeStartUpShortcut(const std::wstring& target,
@@ -66,9 +103,10 @@ ShortcutResult Win32StartUpShortcut::MakeStartUpShortcut(const std::wstring& tar
     if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()))) ||
         !SetUpLink(*link.Get(), *ansiTarget, *ansiArgument))
         return ShortcutResult::Failed;
-    const bool saved = ReplaceFileBeside(place.Path, [&file](const std::wstring& temporary) {
-        return SUCCEEDED(file->Save(temporary.c_str(), FALSE));
-    });
+    const bool saved = ReplaceFileFrom(place.Path, TemporaryFolderFor(place.Path, target),
+                                       [&file](const std::wstring& temporary) {
+                                           return SUCCEEDED(file->Save(temporary.c_str(), FALSE));
+                                       });
     return saved ? ShortcutResult::Done : ShortcutResult::Failed;
 }
 

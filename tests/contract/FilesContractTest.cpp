@@ -152,6 +152,40 @@ TEST_F(FilesContract, WhatStandsWhereTheNewListGoesDoesNotStopTheReplace) {
     EXPECT_EQ(fixture->EntryCount(), entries) << "nothing else is left beside the lists";
 }
 
+// What a list file's name may end in before its extension: the file system keeps a blank or a
+// dot there, and takes DEL like any other character.
+TEST_F(FilesContract, ListNamesEndingInABlankADotOrHoldingDelAreFilesOfTheirOwn) {
+    const std::vector<std::wstring> names = {L"holiday .Lst", L"holiday..Lst", L"a\x7F.Lst",
+                                             L"holiday.Lst"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(os.files.ReplaceLines(dir + names[i], {std::to_wstring(i)}).Ok())
+            << ::testing::PrintToString(names[i]);
+    auto listed = os.files.ListNormalFiles(dir, L".lst");
+    std::sort(listed.begin(), listed.end());
+    auto expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(Lines(names[i]), std::vector<std::wstring>{std::to_wstring(i)});
+}
+
+// A picture on a drive that is not there cannot be told gone: its line stays in the list.
+TEST_F(FilesContract, APictureOnADriveThatIsNotThereKeepsItsLine) {
+    EXPECT_TRUE(os.files.IsReachableRoot(PathRoot(dir)));
+    const std::wstring away = fixture->UnreachableDrive();
+    ASSERT_FALSE(away.empty());
+    EXPECT_FALSE(os.files.IsReachableRoot(away));
+    fixture->PutBytes(L"here.bmp", "BM");
+    const std::vector<std::wstring> lines = {away + L"usb\\x.bmp", dir + L"here.bmp",
+                                             dir + L"gone.bmp"};
+    ASSERT_TRUE(os.files.ReplaceLines(dir + L"l.lst", lines).Ok());
+    const PictureList read = ReadPictureList(os.files, dir + L"l.lst");
+    EXPECT_EQ(read.Entries, std::vector<std::wstring>{dir + L"here.bmp"});
+    ASSERT_TRUE(WritePictureList(os.files, dir + L"l.lst", read.Entries, read.Rest).Ok());
+    EXPECT_EQ(Lines(L"l.lst"),
+              (std::vector<std::wstring>{away + L"usb\\x.bmp", dir + L"here.bmp"}));
+}
+
 // Characters the code page holds only as a look-alike: written, they would read back as
 // another character, so a path holding one would name another file ("¥" reads as "\").
 TEST_F(FilesContract, CharactersTheCodePageOnlyApproximatesAreUnrepresentable) {

@@ -28,6 +28,8 @@ public:
     // write, replace or delete it. GetBytes still reads it.
     virtual void Lock(const std::wstring& name) = 0;
     virtual void SetCurrentFolder(const std::wstring& folder) = 0;
+    // A drive root (X:\ with its backslash) that the platform cannot reach: no disk behind it.
+    virtual std::wstring UnreachableDrive() = 0;
     // Names of every entry of Folder(), for checking that nothing was left behind.
     virtual std::size_t EntryCount() = 0;
 };

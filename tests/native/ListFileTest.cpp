@@ -190,5 +190,94 @@ TEST_F(ListFiles, FailedWriteLeavesTheListAsItWas) {
     EXPECT_EQ(os.files.Get(list), "C:\\Pictures\\p.bmp\r\n");
 }
 
+TEST_F(ListFiles, PathRootIsTheDriveOrTheShare) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* root;
+    } cases[] = {
+        {L"C:\\a\\b.bmp", L"C:\\"},
+        {L"e:\\b.bmp", L"e:\\"},
+        {L"E:b.bmp", L"E:\\"}, // relative to drive E:'s current folder: still on E:
+        {L"\\\\nas\\photos\\2004\\a.jpg", L"\\\\nas\\photos\\"},
+        {L"\\\\nas\\photos", L"\\\\nas\\photos\\"},
+        {L"\\\\nas", L"\\\\nas\\"},
+        {L"\\a.bmp", L""}, // the current drive, which is there
+        {L"a.bmp", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathRoot(c.path), c.root) << ::testing::PrintToString(std::wstring(c.path));
+}
+
+// A disk that is not plugged in or a share that is not connected: its pictures may still be
+// there, so their lines stay in the file, in their places, though they are no entries now. A
+// file gone from a drive that is there goes as before.
+TEST_F(ListFiles, PicturesOnADriveOrShareThatIsNotThereStayInTheirPlaces) {
+    Picture(L"a.bmp");
+    Picture(L"b.bmp");
+    os.files.Put(L"E:\\usb\\x.jpg", "BM");
+    os.files.Put(L"\\\\nas\\photos\\y.jpg", "BM");
+    os.files.SetRootReachable(L"E:\\", false);
+    os.files.SetRootReachable(L"\\\\NAS\\Photos\\", false);
+    const std::string bytes = "E:\\usb\\x.jpg\r\n"
+                              "C:\\Pictures\\a.bmp\r\n"
+                              "C:\\Pictures\\gone.bmp\r\n"
+                              "e:\\usb\\z.bmp\r\n"
+                              "E:\\usb\\notes.txt\r\n"
+                              "\\\\nas\\photos\\y.jpg\r\n"
+                              "C:\\Pictures\\b.bmp\r\n"
+                              "\\\\nas\\other\\w.jpg\r\n";
+    os.files.Put(list, bytes);
+    const PictureList read = ReadPictureList(os.files, list);
+    EXPECT_EQ(read.Entries, (std::vector<std::wstring>{P(L"a.bmp"), P(L"b.bmp")}))
+        << "shown and chosen: only what is there";
+    EXPECT_EQ(os.files.RootQuestions, 4) << "C:, E: and the two shares, each once";
+
+    ASSERT_TRUE(WritePictureList(os.files, list, read.Entries, read.Rest).Ok());
+    EXPECT_EQ(os.files.Get(list), "E:\\usb\\x.jpg\r\n"
+                                  "C:\\Pictures\\a.bmp\r\n"
+                                  "e:\\usb\\z.bmp\r\n"
+                                  "\\\\nas\\photos\\y.jpg\r\n"
+                                  "C:\\Pictures\\b.bmp\r\n")
+        << "the missing file of C: and the share that is there go, and so does the text file";
+
+    // Edited entries: the kept lines stay after as many entries as came before them, or at
+    // the end when fewer are left.
+    ASSERT_TRUE(WritePictureList(os.files, list, {P(L"b.bmp")}, read.Rest).Ok());
+    EXPECT_EQ(os.files.Get(list), "E:\\usb\\x.jpg\r\n"
+                                  "C:\\Pictures\\b.bmp\r\n"
+                                  "e:\\usb\\z.bmp\r\n"
+                                  "\\\\nas\\photos\\y.jpg\r\n");
+
+    // Connected again: they are entries like any other.
+    os.files.SetRootReachable(L"E:\\", true);
+    os.files.SetRootReachable(L"\\\\nas\\photos\\", true);
+    EXPECT_EQ(
+        ReadPictureList(os.files, list).Entries,
+        (std::vector<std::wstring>{L"E:\\usb\\x.jpg", P(L"b.bmp"), L"\\\\nas\\photos\\y.jpg"}));
+}
+
+// A list made elsewhere may hold more than a list shows: what lies beyond comes back as it was.
+TEST_F(ListFiles, LinesBeyondTheLimitAreWrittenBackUnchangedAfterTheEntries) {
+    Picture(L"p.bmp");
+    std::string head;
+    for (int i = 0; i < MaxListEntries; ++i)
+        head += "C:\\Pictures\\p.bmp\r\n";
+    const std::string beyond = "C:\\Pictures\\p.bmp\r\n"
+                               "not a picture\r\n"
+                               "\r\n"
+                               "C:\\Pictures\\gone.bmp\r\n"
+                               "C:\\Pictures\\p.bmp\r\n";
+    os.files.Put(list, "C:\\Pictures\\gone.jpg\r\n" + head + beyond);
+    const PictureList read = ReadPictureList(os.files, list);
+    EXPECT_EQ(read.Entries.size(), static_cast<std::size_t>(MaxListEntries));
+    EXPECT_EQ(read.Rest.Beyond.size(), 5u);
+
+    ASSERT_TRUE(WritePictureList(os.files, list, read.Entries, read.Rest).Ok());
+    EXPECT_EQ(os.files.Get(list), head + beyond) << "only the failing line among the shown went";
+    // Fewer entries shown: the lines beyond still follow them.
+    ASSERT_TRUE(WritePictureList(os.files, list, {P(L"p.bmp")}, read.Rest).Ok());
+    EXPECT_EQ(os.files.Get(list), "C:\\Pictures\\p.bmp\r\n" + beyond);
+}
+
 } // namespace
 } // namespace varonel::testing

@@ -10,6 +10,7 @@
 #include "windows/frmMain.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -127,6 +128,24 @@ TEST_F(ListManager, OpensWithTheMainWindowsListsItsDesignAndNothingSelected) {
     EXPECT_EQ(bounds.Left, (1024 - 456) / 2) << "centred";
     EXPECT_EQ(bounds.Top, (768 - 499) / 2);
     EXPECT_TRUE(os.dialogs.Messages.empty());
+}
+
+// Without a stored size the client area is the designed one, whatever frame the system draws
+// around it; the smallest outer size only keeps it from getting smaller.
+TEST_F(ListManager, WithoutAStoredSizeTheClientAreaIsTheDesignedOne) {
+    for (const ui::PixelSize frame : {ui::PixelSize{8, 27}, ui::PixelSize{16, 39}}) {
+        os.uiBackend.SizableFrame = frame;
+        frmFile& f = Open();
+        EXPECT_EQ(f.Form.ClientWidth(), 6720) << frame.Width;
+        EXPECT_EQ(f.Form.ClientHeight(), 7080) << frame.Height;
+        EXPECT_EQ(f.fraFile().Width(), 3180) << "the designed layout";
+        Click(f.cmdEnd);
+    }
+    // A frame thinner than the smallest size allows for: the window keeps that size.
+    os.uiBackend.SizableFrame = {4, 20};
+    frmFile& f = Open();
+    EXPECT_EQ(f.Form.Width(), 6840);
+    EXPECT_EQ(f.Form.Height(), 7485);
 }
 
 TEST_F(ListManager, ResizeLaysTheLeftFrameOverAllTheWidthTheRightColumnLeaves) {
@@ -554,8 +573,6 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"a|b", ListNameFault::ForbiddenCharacter},
         {L"a\tb", ListNameFault::ControlCharacter},
         {std::wstring(L"a\x01", 2), ListNameFault::ControlCharacter},
-        {L"holiday ", ListNameFault::EndsInBlankOrDot},
-        {L"holiday.", ListNameFault::EndsInBlankOrDot},
         {L"CON", ListNameFault::DeviceName},
         {L"nul", ListNameFault::DeviceName},
         {L"Aux", ListNameFault::DeviceName},
@@ -584,8 +601,9 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         EXPECT_EQ(f.view.cmbList().ListCount(), 1);
     }
     // Near misses are list names like any other.
-    for (const wchar_t* typed :
-         {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden", L"ⅰ"}) {
+    // The typed text is followed by ".Lst": a blank or a dot at its end ends no file name.
+    for (const wchar_t* typed : {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden",
+                                 L"ⅰ", L"holiday ", L"holiday.", L"a\x7F"}) {
         os.dialogs.Messages.clear();
         os.dialogs.InputReplies = {typed};
         Click(f.cmdListAdd);
@@ -694,9 +712,10 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     const std::wstring dropped = Pic(L"C:\\P\\new.bmp");
     NativeOf(f.view.lstFile()).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
+    os.dialogs.Reply = Answer::No; // stays with the entries
     Pick(f.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
     EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
     auto kept = a;
     kept.push_back(dropped);
@@ -704,6 +723,7 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
 
     // Adding a list leaves it at the switch too: the new name waits in the combo.
     os.dialogs.InputReplies = {L"Holiday"};
+    os.dialogs.Replies = {Answer::Yes}; // to adding it; then No to leaving without the entries
     Click(f.cmdListAdd);
     EXPECT_EQ(app.State.ListName, L"a.lst");
     EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0);
@@ -719,6 +739,164 @@ TEST_F(ListManager, AListThatCannotBeWrittenStaysShownAndOneThatCannotBeReadIsNe
     EXPECT_TRUE(Shown().empty());
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"b.lst"), ListBytes(b));
+}
+
+// A list on a read-only medium is left without a word when its entries are those of its file,
+// however they got back there, and only a change brings the question.
+TEST_F(ListManager, LeavingAListThatCannotBeWrittenAsksExactlyWhenItsEntriesChanged) {
+    using Edit = std::function<void(Rig&, frmFile&)>;
+    const auto sortBy = [](int order) {
+        return [order](Rig&, frmFile& f) {
+            Pick(f.lstSort, order);
+            Click(f.cmdSort);
+        };
+    };
+    const auto select = [](frmFile& f, int i) { Pick(f.view.lstFile(), i); };
+    const struct {
+        const char* what;
+        Edit edit;
+        bool changed;
+    } cases[] = {
+        {"nothing", [](Rig&, frmFile&) {}, false},
+        {"a drop",
+         [](Rig& r, frmFile& f) { NativeOf(f.view.lstFile()).Drop({r.Pic(L"C:\\P\\n.bmp")}); },
+         true},
+        {"a sort by name, descending", sortBy(1), true},
+        {"a sort by path, descending", sortBy(3), true},
+        {"a sort into the order it had", sortBy(2), false},
+        {"a move up",
+         [&](Rig&, frmFile& f) {
+             select(f, 1);
+             Click(f.cmdUp);
+         },
+         true},
+        {"a move down",
+         [&](Rig&, frmFile& f) {
+             select(f, 0);
+             Click(f.cmdDown);
+         },
+         true},
+        {"a move down and back up",
+         [&](Rig&, frmFile& f) {
+             select(f, 0);
+             Click(f.cmdDown);
+             Click(f.cmdUp);
+         },
+         false},
+        {"a deletion",
+         [&](Rig&, frmFile& f) {
+             select(f, 2);
+             Click(f.cmdDelete);
+         },
+         true},
+        {"a drop deleted again",
+         [&](Rig& r, frmFile& f) {
+             NativeOf(f.view.lstFile()).Drop({r.Pic(L"C:\\P\\n.bmp")});
+             select(f, 3);
+             Click(f.cmdDelete);
+         },
+         false},
+        {"the duplicates' deletion",
+         [](Rig& r, frmFile& f) {
+             r.os.dialogs.Replies = {Answer::Yes};
+             Click(f.cmdSDelete);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        const Paths a = {r.Pic(L"C:\\P\\a.bmp"), r.Pic(L"C:\\P\\b.bmp"), L"C:\\P\\b.bmp"};
+        const Paths b = r.Pics(L"b", 1);
+        r.List(L"a.lst", a);
+        r.List(L"b.lst", b);
+        r.os.files.SetAttributes(Dir + L"a.lst", {.ReadOnly = true});
+        frmFile& f = r.Open();
+        c.edit(r, f);
+        r.os.dialogs.Messages.clear();
+        r.os.dialogs.Reply = Answer::No;
+        Pick(f.view.cmbList(), 1);
+        if (c.changed) {
+            EXPECT_EQ(r.Said(), std::vector<std::wstring>{
+                                    L"リストファイル「a.lst」に書き込めないため、変更を保存で"
+                                    L"きません。\r\n変更を破棄して、他のリストに切り替えますか？"});
+            EXPECT_EQ(NativeOf(f.view.cmbList()).Current(), 0) << "stays";
+            r.os.dialogs.Reply = Answer::Yes;
+            Pick(f.view.cmbList(), 1);
+        } else {
+            EXPECT_TRUE(r.Said().empty());
+        }
+        EXPECT_EQ(r.Shown(), b);
+        EXPECT_EQ(r.ListFile(L"a.lst"), ListBytes(a));
+    }
+}
+
+// The list the entries were dropped onto is the one named, also when it is deleted and the
+// first list is chosen next.
+TEST_F(ListManager, DeletingAnUnreadableListNamesItForTheEntriesDroppedOntoIt) {
+    const Paths a = Pics(L"a", 1);
+    List(L"a.lst", a);
+    List(L"b.lst", Pics(L"b", 1));
+    os.files.FailReadsOf(Dir + L"b.lst");
+    frmFile& f = Open("[Main]\r\nList=a.lst\r\n");
+    Pick(f.view.cmbList(), 1);
+    NativeOf(f.view.lstFile()).Drop({Pic(L"C:\\P\\new.bmp")});
+    os.dialogs.Messages.clear();
+    Click(f.cmdListDel);
+    ASSERT_EQ(Said().size(), 2u);
+    EXPECT_EQ(Said()[1], L"リストファイル「b.lst」は読み込めなかったため、追加した 1 個のファイルは"
+                         L"このリストに保存できません。");
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Items(), Paths{L"a.lst"});
+    EXPECT_EQ(Shown(), a);
+}
+
+// What a list file holds beyond what it shows (pictures on a disk that is not plugged in,
+// lines past the limit) goes through the list manager, a sort and the main window unchanged.
+TEST_F(ListManager, LinesTheListDoesNotShowAreWrittenBackInTheirPlaces) {
+    const Paths shown = {Pic(L"C:\\P\\c.bmp"), Pic(L"C:\\P\\a.bmp"), Pic(L"C:\\P\\b.bmp")};
+    os.files.Put(L"E:\\usb\\x.bmp", "BM");
+    os.files.SetRootReachable(L"E:\\", false);
+    std::string more;
+    for (int i = 0; i < MaxListEntries - 3; ++i)
+        more += "C:\\P\\a.bmp\r\n";
+    const std::string beyond = "C:\\P\\b.bmp\r\nC:\\P\\gone.bmp\r\n";
+    const std::string file = Ascii(shown[0]) + "\r\nE:\\usb\\x.bmp\r\n" +
+                             ListBytes({shown[1], shown[2]}) + more + beyond;
+    os.files.Put(Dir + L"a.lst", file);
+
+    frmFile& f = Open();
+    EXPECT_EQ(Shown().size(), static_cast<std::size_t>(MaxListEntries));
+    EXPECT_EQ(Shown()[1], shown[1]) << "the unreachable picture is not shown";
+    Click(f.cmdEnd);
+    EXPECT_TRUE(ListFile(L"a.lst") == file) << "nothing changed: the file as it was";
+
+    frmFile& again = Reopen();
+    Pick(again.lstSort, 2); // by path, ascending
+    Click(again.cmdSort);
+    Click(again.cmdEnd);
+    const std::string sorted =
+        "C:\\P\\a.bmp\r\nE:\\usb\\x.bmp\r\n" + more + "C:\\P\\b.bmp\r\nC:\\P\\c.bmp\r\n" + beyond;
+    // Compared whole: a difference would print 5000 lines.
+    EXPECT_TRUE(ListFile(L"a.lst") == sorted)
+        << "the kept line after as many entries as before, the rest at the end";
+    Click(Main().cmdEnd);
+    EXPECT_TRUE(ListFile(L"a.lst") == sorted) << "the main window writes back what it read";
+}
+
+TEST_F(ListManager, AListFileThatCannotBeDeletedIsReportedAndItsListStays) {
+    const Paths a = Pics(L"a", 2), b = Pics(L"b", 1);
+    List(L"A.Lst", a);
+    List(L"B.Lst", b);
+    frmFile& f = Open("[Main]\r\nList=B.Lst\r\n");
+    os.files.FailWritesTo(Dir + L"B.Lst");
+    os.dialogs.Reply = Answer::Yes;
+    Click(f.cmdListDel);
+    ASSERT_EQ(Said().size(), 2u);
+    EXPECT_EQ(Said()[1], L"リストファイル「B.Lst」を削除できませんでした。");
+    EXPECT_EQ(os.dialogs.Messages[1].Kind, MessageKind::Information);
+    EXPECT_EQ(NativeOf(f.view.cmbList()).Items(), (Paths{L"A.Lst", L"B.Lst"}));
+    EXPECT_EQ(app.State.ListName, L"B.Lst");
+    EXPECT_EQ(Shown(), b);
 }
 
 TEST(FileNameKeys, GiveBackWhatCuttingTheKeyApartGives) {

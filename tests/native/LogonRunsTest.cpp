@@ -69,6 +69,26 @@ TEST_F(ChangeOnce, CandidatesCountAcceptedLinesOnly) {
     EXPECT_EQ(app.State.CurrentFile, L"C:\\P\\p0.bmp");
 }
 
+// A picture on a disk that is not plugged in is no candidate, and the run leaves its line alone.
+TEST_F(ChangeOnce, PicturesOnADriveThatIsNotThereAreSkippedAndKept) {
+    os.files.Put(L"E:\\usb\\x.bmp", "BM");
+    os.files.SetRootReachable(L"E:\\", false);
+    PicturesInList(2, "E:\\usb\\x.bmp\r\n");
+    const auto before = os.files.Get(list);
+    Settings(1, "0");
+    for (const int used : {0, 1, 0}) {
+        StartUpChange(app);
+        EXPECT_EQ(UsedPicture(), used);
+    }
+    app.State.StartUpMode = 2;
+    for (const double r : {0.0, 0.99}) {
+        os.clock.Fractions = {r};
+        StartUpChange(app);
+        EXPECT_NE(app.State.CurrentFile, L"E:\\usb\\x.bmp");
+    }
+    EXPECT_EQ(os.files.Get(list), before);
+}
+
 TEST_F(ChangeOnce, OnlyTheFirstMaxListEntriesAreCandidates) {
     PutPicture(L"C:\\P\\same.bmp", 10, 5);
     std::string lines;

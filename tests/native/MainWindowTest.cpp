@@ -656,11 +656,12 @@ TEST_F(MainWindow, AListThatCannotBeWrittenKeepsTheListManagerClosed) {
     NativeOf(main.view.lstFile()).Drop({dropped});
     os.files.FailWritesTo(Dir + L"a.lst");
     const std::size_t formsBefore = os.uiBackend.Forms().size();
+    os.dialogs.Reply = Answer::No; // stays with the entries
     Click(main.cmdFile);
     EXPECT_EQ(os.uiBackend.Forms().size(), formsBefore)
         << "its closing would read the old file here";
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
     auto entries = a;
     entries.push_back(dropped);
     EXPECT_EQ(Paths(), entries);
@@ -679,7 +680,7 @@ TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     // The entries still go to the tray: the panel kept them after the failed write.
     Click(main.cmdEnd);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     EXPECT_NE(os.dialogs.Messages[0].Text.find(L"a.lst"), std::wstring::npos);
     auto entries = a;
     entries.push_back(dropped);
@@ -687,6 +688,22 @@ TEST_F(MainWindow, AListThatCannotBeWrittenIsReportedAndKept) {
     EXPECT_EQ(app.State.CurrentFile, dropped);
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(a)) << "the old file survives";
     EXPECT_FALSE(app.State.MainOpen) << "the close goes on";
+}
+
+TEST_F(MainWindow, MessagesThatBreakALineBreakItWithCrLf) {
+    List(L"a.lst", Pics(L"a", 1));
+    frmMain& main = Open();
+    NativeOf(main.view.lstFile()).Drop({Pic(L"new.bmp")}); // a change the close cannot save
+    os.files.FailWritesTo(Dir + L"a.lst");
+    Click(main.cmdEnd);
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Text,
+              L"リストファイル「a.lst」に書き込めませんでした。\r\n変更は保存されていません。");
+    const std::wstring unkept(SettingsUnkeptMessage);
+    for (std::size_t at = unkept.find(L'\n'); at != std::wstring::npos;
+         at = unkept.find(L'\n', at + 1))
+        EXPECT_TRUE(at > 0 && unkept[at - 1] == L'\r') << at;
+    EXPECT_NE(unkept.find(L'\n'), std::wstring::npos);
 }
 
 TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
@@ -701,9 +718,10 @@ TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
     entries.push_back(dropped);
     os.files.FailWritesTo(Dir + L"a.lst");
 
+    os.dialogs.Reply = Answer::No; // stays with the entries
     Choose(main.view.cmbList(), 1);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
-    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Error);
+    EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
     EXPECT_EQ(NativeOf(main.view.cmbList()).Current(), 0) << "the combo shows the list kept";
     EXPECT_EQ(main.view.cmbList().Text(), L"a.lst");
     EXPECT_EQ(app.State.ListName, L"a.lst");
@@ -717,6 +735,84 @@ TEST_F(MainWindow, AListThatCannotBeWrittenAtASwitchStaysShownWithItsEntries) {
     EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(entries));
     EXPECT_EQ(Paths(), b);
     EXPECT_EQ(os.dialogs.Messages.size(), 1u);
+}
+
+// A list on a read-only medium: nothing changed, nothing is lost, and the user goes where they
+// asked without a word; with entries dropped since, they choose between staying with them and
+// going on without them.
+TEST_F(MainWindow, AListThatCannotBeWrittenIsLeftSilentlyUnlessItHoldsChanges) {
+    const auto a = Pics(L"a", 2);
+    const auto b = Pics(L"b", 3);
+    List(L"a.lst", a);
+    List(L"b.lst", b);
+    os.files.SetAttributes(Dir + L"a.lst", {.ReadOnly = true});
+    frmMain& main = Open();
+    // Opens the list manager and closes it again: what it showed, or nothing if it did not open.
+    const auto managerShows = [&]() -> std::optional<std::vector<std::wstring>> {
+        const std::size_t before = os.uiBackend.Forms().size();
+        std::optional<std::vector<std::wstring>> shown;
+        os.uiBackend.Post([&] {
+            if (os.uiBackend.Forms().size() != before + 1)
+                return;
+            shown = ListsOf(*os.uiBackend.Forms().back())[2]->Items();
+            os.uiBackend.Forms().back()->Close();
+        });
+        Click(main.cmdFile);
+        return shown;
+    };
+
+    EXPECT_EQ(managerShows(), a);
+    EXPECT_EQ(Paths(), a);
+    Choose(main.view.cmbList(), 1);
+    EXPECT_EQ(Paths(), b) << "the switch goes on";
+    Choose(main.view.cmbList(), 0);
+    EXPECT_EQ(Paths(), a);
+    EXPECT_TRUE(os.dialogs.Messages.empty()) << "nothing was lost, nothing is said";
+
+    NativeOf(main.view.lstFile()).Drop({Pic(L"new.bmp")});
+    auto changed = a;
+    changed.push_back(L"C:\\P\\new.bmp");
+    const std::wstring told =
+        L"リストファイル「a.lst」に書き込めないため、変更を保存できません。\r\n";
+    os.dialogs.Reply = Answer::No;
+    const struct {
+        bool toManager;
+        const wchar_t* question;
+    } cases[] = {
+        {true, L"変更を破棄して、リスト管理画面を開きますか？"},
+        {false, L"変更を破棄して、他のリストに切り替えますか？"},
+    };
+    for (const auto& c : cases) {
+        os.dialogs.Messages.clear();
+        const std::size_t before = os.uiBackend.Forms().size();
+        if (c.toManager)
+            Click(main.cmdFile);
+        else
+            Choose(main.view.cmbList(), 1);
+        ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+        EXPECT_EQ(os.dialogs.Messages[0].Text, told + c.question);
+        EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Question);
+        EXPECT_EQ(os.uiBackend.Forms().size(), before) << "no list manager";
+        EXPECT_EQ(main.view.cmbList().Text(), L"a.lst");
+        EXPECT_EQ(Paths(), changed) << "stays with the changes";
+    }
+
+    // Going on without them: the list manager shows the list as its file holds it, and so does
+    // this window once it closes; a switch goes on to the other list.
+    os.dialogs.Messages.clear();
+    os.dialogs.Reply = Answer::Yes;
+    EXPECT_EQ(managerShows(), a);
+    EXPECT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Paths(), a);
+    NativeOf(main.view.lstFile()).Drop({Pic(L"new.bmp")});
+    Choose(main.view.cmbList(), 1);
+    EXPECT_EQ(os.dialogs.Messages.size(), 2u);
+    EXPECT_EQ(Paths(), b);
+    EXPECT_EQ(ListFile(L"a.lst"), Rig::ListBytes(a));
+    Choose(main.view.cmbList(), 0);
+    Click(main.cmdEnd);
+    EXPECT_EQ(os.dialogs.Messages.size(), 2u) << "the close has nothing to tell either";
+    EXPECT_FALSE(app.State.MainOpen);
 }
 
 TEST_F(MainWindow, AnUnreadableListIsNeverWritten) {

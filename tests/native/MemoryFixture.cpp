@@ -28,6 +28,10 @@ public:
     void SetCurrentFolder(const std::wstring& folder) override {
         os_.files.SetCurrentFolder(folder);
     }
+    std::wstring UnreachableDrive() override {
+        os_.files.SetRootReachable(L"Q:\\", false);
+        return L"Q:\\";
+    }
     std::size_t EntryCount() override { return os_.files.ListNormalFiles(Folder(), L"").size(); }
 
 private:

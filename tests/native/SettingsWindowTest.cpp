@@ -367,5 +367,53 @@ TEST(StartUpShortcutPath, HasOneBackslashBeforeTheName) {
     EXPECT_EQ(StartUpShortcutPath(L"D:\\"), L"D:\\Varonel Start Up.lnk");
 }
 
+// The settings file holds the ANSI code page only: a command it cannot hold is not written,
+// and the user hears what the next start will run instead, once every other key is written.
+TEST_F(SettingsWindow, AnAfterCommandTheSettingsFileCannotHoldIsToldAndNotWritten) {
+    const struct {
+        const char* stored; // the After key before
+        std::wstring told;
+    } cases[] = {
+        {"C:\\Tools\\old.exe",
+         L"実行するコマンドに、設定ファイルに保存できない文字が含まれているため、"
+         L"コマンドを保存できませんでした。\r\n"
+         L"次回の起動後は、以前のコマンド「C:\\Tools\\old.exe」が実行されます。"},
+        {"", L"実行するコマンドに、設定ファイルに保存できない文字が含まれているため、"
+             L"コマンドを保存できませんでした。\r\n次回の起動後は、コマンドは実行されません。"},
+    };
+    for (const auto& c : cases) {
+        SettingsRig r;
+        r.Ini(std::string("[Main]\r\nAfter=") + c.stored + "\r\n");
+        frmSet& w = r.Open(0, 0, ReadText(r.app.Settings(), keys::AfterCommand));
+        if (!Checked(w.chkEtc2))
+            Click(w.chkEtc2);
+        w.txtEtc2.SetText(L"C:\\Tools\\☃.exe");
+        std::vector<std::string> writtenBefore;
+        r.os.dialogs.WhileShown = [&r, &writtenBefore] { writtenBefore = r.IniLines(); };
+        Click(w.cmdEnd);
+        ASSERT_EQ(r.os.dialogs.Messages.size(), 1u) << c.stored;
+        EXPECT_EQ(r.os.dialogs.Messages[0].Text, c.told);
+        EXPECT_EQ(r.os.dialogs.Messages[0].Kind, MessageKind::Information);
+        EXPECT_EQ(writtenBefore, r.IniLines()) << "told after every write";
+        EXPECT_EQ(Ascii(ReadText(r.app.Settings(), keys::AfterCommand)), c.stored)
+            << "nothing written for the key";
+        EXPECT_EQ(GetIniValue(r.app.Settings(), L"StartUp", L"List"), L"a.lst")
+            << "the other keys are written";
+        EXPECT_EQ(r.app.State.AfterCommand, L"C:\\Tools\\☃.exe")
+            << "it runs until the program ends";
+    }
+}
+
+TEST_F(SettingsWindow, AShortcutThatCannotBeSetUpIsToldOnLinesEndingInCrLf) {
+    shortcut.Refuses = true;
+    frmSet& w = Open(0);
+    Click(w.optStartUp[1]);
+    Click(w.cmdEnd);
+    ASSERT_EQ(os.dialogs.Messages.size(), 1u);
+    EXPECT_EQ(os.dialogs.Messages[0].Text,
+              L"スタートアップのショートカット（Varonel Start Up.lnk）を作成できませんでした。\r\n"
+              L"ログオン時の起動は、選んだとおりには設定されていません。");
+}
+
 } // namespace
 } // namespace varonel::testing

@@ -92,6 +92,14 @@ public:
         ::SetCurrentDirectoryW(folder.c_str());
     }
 
+    std::wstring UnreachableDrive() override {
+        // The last letter that names no drive: Wine maps Z: to the Unix root.
+        const DWORD drives = ::GetLogicalDrives();
+        for (wchar_t letter = L'Y'; letter > L'D'; --letter)
+            if (!(drives & (1u << (letter - L'A'))))
+                return std::wstring(1, letter) + L":\\";
+        return {};
+    }
     std::size_t EntryCount() override {
         std::size_t count = 0;
         WIN32_FIND_DATAW found{};

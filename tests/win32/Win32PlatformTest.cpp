@@ -1,8 +1,11 @@
 // Facts of the real Win32 platform that only it can show.
 #include "BuildSettings.h"
 #include "platform/Ansi.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Process.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -86,6 +89,106 @@ TEST(Win32Process, TheClaimAnswersForTheMarkerAloneAndEndsWithItsHolder) {
     }
     win32::Win32Process next;
     EXPECT_TRUE(next.ClaimSingleInstance()) << "the marker went with its holder";
+}
+
+// A folder under the temporary folder, removed with what it holds when the test ends.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const wchar_t* name) {
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH + 1, temp);
+        path_ = std::wstring(temp) + name + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+        ::CreateDirectoryW(path_.c_str(), nullptr);
+    }
+    ~ScratchFolder() {
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            if (!::DeleteFileW(it->c_str()))
+                ::RemoveDirectoryW(it->c_str());
+        ::RemoveDirectoryW(path_.c_str());
+    }
+    const std::wstring& Path() const { return path_; }
+    std::wstring Folder(const std::wstring& name) {
+        ::CreateDirectoryW((path_ + name).c_str(), nullptr);
+        return made_.emplace_back(path_ + name);
+    }
+    // An empty file: no program the system can start.
+    std::wstring File(const std::wstring& name) {
+        win32::FileHandle(::CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, 0, nullptr));
+        return made_.emplace_back(path_ + name);
+    }
+    std::wstring Copy(const std::wstring& from, const std::wstring& name) {
+        ::CopyFileW(from.c_str(), (path_ + name).c_str(), FALSE);
+        return made_.emplace_back(path_ + name);
+    }
+
+private:
+    std::wstring path_;
+    std::vector<std::wstring> made_;
+};
+
+std::wstring HelperFolder() {
+    wchar_t self[MAX_PATH + 1] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
+    const std::wstring path = self;
+    return path.substr(0, path.rfind(L'\\') + 1);
+}
+
+// Left to itself, CreateProcessW takes the text up to the first blank and tries it with
+// ".exe": "...\my tools\mark.exe 1" would start "...\my.exe".
+TEST(Win32Desktop, AnAfterCommandWithABlankInItsPathStartsThatProgram) {
+    ScratchFolder scratch(L"varonel-command-");
+    const std::wstring shorter = scratch.File(L"my.exe");
+    scratch.Folder(L"my tools");
+    const std::wstring program = scratch.Copy(HelperFolder() + L"idle.exe", L"my tools\\mark.exe");
+    ASSERT_NE(::GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::wstring folder = scratch.Path();
+
+    for (const std::wstring& text :
+         {folder + L"my tools\\mark.exe", L"\"" + folder + L"my tools\\mark.exe\" 1",
+          folder + L"my tools\\mark.exe 1", folder + L"my tools\\mark"}) {
+        const auto command = win32::ResolveCommand(text);
+        ASSERT_TRUE(command) << ::testing::PrintToString(text);
+        EXPECT_EQ(::CompareStringOrdinal(command->Program.c_str(), -1, program.c_str(), -1, TRUE),
+                  CSTR_EQUAL)
+            << ::testing::PrintToString(command->Program);
+    }
+    EXPECT_FALSE(win32::ResolveCommand(folder + L"my tools\\gone.exe 1"))
+        << "my.exe is no part of it";
+    EXPECT_TRUE(win32::ResolveCommand(L"cmd /c exit")) << "found where programs are searched";
+
+    win32::ComApartment com;
+    win32::Win32Desktop desktop(com);
+    EXPECT_TRUE(desktop.StartCommand(folder + L"my tools\\mark.exe 1"));
+    EXPECT_FALSE(desktop.StartCommand(folder + L"my tools\\gone.exe 1"));
+    EXPECT_FALSE(desktop.StartCommand(shorter)) << "an empty file is no program";
+    ::Sleep(1500); // the started copy lets go of its file before the folder goes
+}
+
+TEST(Win32Files, OnlyADriveThatIsThereIsReachable) {
+    win32::Win32Files files;
+    EXPECT_TRUE(files.IsReachableRoot(L"C:\\"));
+    EXPECT_TRUE(files.IsReachableRoot(L"c:\\"));
+    const DWORD drives = ::GetLogicalDrives();
+    for (wchar_t letter = L'D'; letter <= L'Y'; ++letter) {
+        if (!(drives & (1u << (letter - L'A')))) {
+            EXPECT_FALSE(files.IsReachableRoot(std::wstring(1, letter) + L":\\"))
+                << static_cast<char>(letter);
+        }
+    }
+}
+
+// Run by tests/blackbox/readonly_volume.sh: VARONEL_READONLY_FILE names a file on a read-only
+// mount. Wine's DeleteFileW reports success there, and the file stays.
+TEST(Win32ReadOnlyVolume, ADeletionThatLeavesTheFileIsNoDeletion) {
+    const char* given = std::getenv("VARONEL_READONLY_FILE");
+    if (!given)
+        GTEST_SKIP() << "needs a file on a read-only volume";
+    const std::wstring path = ansi::Decode(given);
+    win32::Win32Files files;
+    ASSERT_TRUE(files.IsNormalFile(path));
+    EXPECT_FALSE(files.Delete(path));
+    EXPECT_TRUE(files.IsNormalFile(path)) << "still there";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "win32/ShortcutFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -114,6 +115,84 @@ TEST_F(Win32StartUp, DeletingRemovesOnlyThatShortcutAndNeedsNone) {
     }
 }
 
+// Every name that appears in a folder while it is watched, as the system reports changes.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::wstring& folder)
+        : folder_(::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
+                                nullptr)),
+          event_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        Ask();
+    }
+    bool Watching() const { return static_cast<bool>(folder_) && asked_; }
+    // The names seen so far, after waiting a moment for the last changes to come.
+    std::vector<std::wstring> Names() {
+        while (asked_ && ::WaitForSingleObject(event_.Get(), 500) == WAIT_OBJECT_0) {
+            DWORD got = 0;
+            if (!::GetOverlappedResult(folder_.Get(), &overlapped_, &got, FALSE))
+                break;
+            for (std::size_t at = 0; got > 0 && at < got;) {
+                const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + at);
+                names_.emplace_back(info->FileName, info->FileNameLength / sizeof(wchar_t));
+                if (info->NextEntryOffset == 0)
+                    break;
+                at += info->NextEntryOffset;
+            }
+            Ask();
+        }
+        return names_;
+    }
+    ~FolderWatch() {
+        if (asked_) {
+            ::CancelIoEx(folder_.Get(), &overlapped_);
+            DWORD got = 0;
+            ::GetOverlappedResult(folder_.Get(), &overlapped_, &got, TRUE);
+        }
+    }
+
+private:
+    void Ask() {
+        ::ResetEvent(event_.Get());
+        overlapped_ = {};
+        overlapped_.hEvent = event_.Get();
+        asked_ = folder_ && ::ReadDirectoryChangesW(folder_.Get(), buffer_, sizeof buffer_, FALSE,
+                                                    FILE_NOTIFY_CHANGE_FILE_NAME, nullptr,
+                                                    &overlapped_, nullptr);
+    }
+
+    win32::FileHandle folder_;
+    win32::KernelHandle event_;
+    OVERLAPPED overlapped_{};
+    alignas(DWORD) BYTE buffer_[16384];
+    bool asked_ = false;
+    std::vector<std::wstring> names_;
+};
+
+// The shell opens every file of the Startup folder at logon: a shortcut being written never
+// stands there under a passing name, even while it is saved, so a save cut short (a crash, a
+// power cut) leaves nothing there. Neither does a move that fails.
+TEST_F(Win32StartUp, NothingButTheShortcutEverStandsInTheStartupFolder) {
+    FolderWatch watch(folder_);
+    ASSERT_TRUE(watch.Watching());
+    ASSERT_EQ(Make(Exe, L"S"), ShortcutResult::Done);
+    {
+        // Held open without sharing deletion: the move over it fails.
+        win32::FileHandle open(::CreateFileW(link_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+        EXPECT_EQ(Make(Exe, L"J"), ShortcutResult::Failed);
+    }
+    ASSERT_EQ(Make(Exe, L"J"), ShortcutResult::Done);
+    const auto names = watch.Names();
+    EXPECT_FALSE(names.empty()) << "the shortcut's own appearance is seen";
+    for (const auto& name : names)
+        EXPECT_EQ(name, L"Varonel Start Up.lnk") << ::testing::PrintToString(name);
+    const auto fields = Read();
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->Arguments, L"J");
+}
+
 TEST_F(Win32StartUp, AShortcutThatCannotBeReplacedOrDeletedIsReportedAndStays) {
     enum class Hold { ReadOnly, Open };
     for (const Hold hold : {Hold::ReadOnly, Hold::Open}) {
@@ -163,6 +242,20 @@ TEST_F(Win32StartUp, AHiddenShortcutIsNotFoundForDeleting) {
     ::SetFileAttributesW(link_.c_str(), FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(Delete(), ShortcutResult::Done);
     EXPECT_TRUE(Present());
+}
+
+// Run by tests/blackbox/readonly_volume.sh with the Startup folder on a read-only mount that
+// holds the shortcut: Wine's DeleteFileW reports success there, and the file stays.
+TEST(Win32ReadOnlyStartup, AShortcutThatStaysAfterItsDeletionIsReported) {
+    if (!std::getenv("VARONEL_READONLY_STARTUP"))
+        GTEST_SKIP() << "needs the Startup folder on a read-only volume";
+    win32::ComApartment com;
+    win32::Win32Files files;
+    win32::Win32StartUpShortcut shortcut(files, com);
+    const std::wstring link = StartupFolder() + L"\\Varonel Start Up.lnk";
+    ASSERT_NE(::GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(shortcut.DeleteStartUpShortcut(), ShortcutResult::Failed);
+    EXPECT_NE(::GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace

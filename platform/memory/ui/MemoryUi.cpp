@@ -129,7 +129,7 @@ ui::PixelSize MemoryForm::Frame() const {
     const auto at = [scale](int pixels) { return pixels * scale / ui::DefaultDpi; };
     switch (style_) {
     case ui::FormStyle::Sizable:
-        return {at(8), at(27)};
+        return {at(backend_.SizableFrame.Width), at(backend_.SizableFrame.Height)};
     case ui::FormStyle::Hidden:
         return {at(6), at(21)};
     case ui::FormStyle::Single:

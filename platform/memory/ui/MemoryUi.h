@@ -290,6 +290,9 @@ public:
     bool NotificationArea = true;
     // The primary display in pixels.
     ui::PixelSize Screen{1024, 768};
+    // The frame of a sizable window at 96 dots per inch (both borders, and the caption with
+    // them), as the system's theme draws it.
+    ui::PixelSize SizableFrame{8, 27};
 
     // Every existing form is told that the session ends, in the order they were made.
     void EndSession();
