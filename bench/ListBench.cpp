@@ -195,7 +195,7 @@ private:
         manager_.view.lstFile().OnClick = file;
         manager_.view.lstPath().OnClick = path;
     }
-    std::vector<std::wstring> Shown() const {
+    std::vector<std::wstring> Shown() {
         std::vector<std::wstring> paths;
         for (int i = 0; i < manager_.view.lstPath().ListCount(); ++i)
             paths.push_back(manager_.view.lstPath().List(i));

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,10 +54,14 @@ constexpr int Centre = 4;
 constexpr int TopLeft = 0;
 
 struct Scenario {
-    int Type;  // display type 0 to 8
+    int Type;  // display type 0 to 10
     int Point; // position 0 to 8
     Screen Desktop;
 };
+
+bool Scaled(int type) {
+    return type == 9 || type == 10;
+}
 
 std::string Size(Screen s) {
     return std::to_string(s.Width) + "x" + std::to_string(s.Height);
@@ -68,7 +73,7 @@ std::string Size(Screen s) {
 std::vector<Scenario> Scenarios() {
     std::vector<Scenario> all;
     for (const Screen screen : Screens) {
-        for (int type = 0; type <= 8; ++type)
+        for (int type = 0; type <= 10; ++type)
             all.push_back({type, Centre, screen});
         for (const int type : {1, 3, 4, 7, 8})
             all.push_back({type, TopLeft, screen});
@@ -116,6 +121,9 @@ public:
         const PictureSize saved{Last().SavedWidth, Last().SavedHeight};
         if (Last().Streamed)
             return Picture::BandBytes(saved);
+        // The scaled types: the canvas and a band of the picture as it is decoded.
+        if (Scaled(static_cast<int>(request_.Type)))
+            return Last().SavedBytes + Picture::BandBytes({width_, saved.Height});
         const auto plan = PlanLayout(request_.Type, Run());
         const PictureRect part =
             plan && plan->Shown.Width > 0 ? plan->Shown : PictureRect{0, 0, 1, 1};
@@ -206,6 +214,10 @@ void InProcessBenchmark(benchmark::State& state, Scenario scenario) {
 //                        screen-sized canvas of the background colour
 //   convert_tile/WxH     type 1 from the top-left on a WxH screen: the picture tiled from its
 //                        corner over a screen-sized canvas
+//   convert_fill/WxH     type 9 at the centre: scaled to cover the screen, the overflow cut
+//   convert_fit/WxH      type 10 at the centre: scaled to show whole on the background colour
+// The scaled types' pixels are not ImageMagick's default resize; their quality is measured
+// against its Lanczos filter in linear light instead (Quality below).
 // An ImageMagick reference also stands for any other scenario whose file has exactly its pixels
 // (for a photo larger than the screen several types show the same part of it); the table says
 // which reference it used and whether the pixels are the same.
@@ -231,6 +243,16 @@ std::vector<Reference> References() {
                        extent,
                        {options.Convert, in, "-gravity", "center", "-background", BackgroundHex,
                         "-extent", size, "BMP3:" + extent}});
+        const std::string fill = out + "convert-fill-" + size + ".bmp";
+        all.push_back({"convert_fill/" + size,
+                       fill,
+                       {options.Convert, in, "-resize", size + "^", "-gravity", "center", "-extent",
+                        size, "BMP3:" + fill}});
+        const std::string fit = out + "convert-fit-" + size + ".bmp";
+        all.push_back({"convert_fit/" + size,
+                       fit,
+                       {options.Convert, in, "-resize", size, "-background", BackgroundHex,
+                        "-gravity", "center", "-extent", size, "BMP3:" + fit}});
         const std::string tile = out + "convert-tile-" + size + ".bmp";
         all.push_back({"convert_tile/" + size,
                        tile,
@@ -247,6 +269,10 @@ std::string DocumentedReference(const Scenario& s) {
         return "convert_extent/" + Size(s.Desktop);
     if (s.Type == 1 && s.Point == TopLeft)
         return "convert_tile/" + Size(s.Desktop);
+    if (s.Type == 9)
+        return "convert_fill/" + Size(s.Desktop);
+    if (s.Type == 10)
+        return "convert_fit/" + Size(s.Desktop);
     return "";
 }
 
@@ -311,6 +337,83 @@ public:
     }
 };
 
+// PSNR of two 24-bit BMP files of the same size over their pixel bytes; nothing when either is
+// missing or their sizes differ. Identical files give infinity.
+std::optional<double> Psnr(const std::string& a, const std::string& b) {
+    const auto pa = PixelsOf(a), pb = PixelsOf(b);
+    if (!pa || !pb || pa->size() != pb->size() || pa->compare(0, 8, *pb, 0, 8) != 0)
+        return std::nullopt;
+    double squares = 0;
+    for (std::size_t i = 8; i < pa->size(); ++i) {
+        const double d =
+            static_cast<unsigned char>((*pa)[i]) - static_cast<unsigned char>((*pb)[i]);
+        squares += d * d;
+    }
+    const double mse = squares / static_cast<double>(pa->size() - 8);
+    return mse == 0 ? 1e9 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// A fine pattern: a zone plate whose rings reach the finest frequency at the corners, with a band
+// of one-pixel stripes across its middle. Shrunk without a proper filter it shows moire.
+std::string MakePattern() {
+    const std::string path = options.Out + "/pattern-3000x2000.bmp";
+    if (PixelsOf(path))
+        return path;
+    const int w = 3000, h = 2000;
+    Image image(w, h);
+    image.ClearPadding();
+    const double rmax = std::hypot(w / 2.0, h / 2.0);
+    const double k = 3.14159265358979 / (2 * rmax);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x - w / 2.0, dy = y - h / 2.0;
+            double v = 0.5 + 0.5 * std::cos(k * (dx * dx + dy * dy));
+            if (y > h * 9 / 20 && y < h * 11 / 20)
+                v = (x % 2) ? 1.0 : 0.0;
+            const auto c = static_cast<std::uint8_t>(std::lround(v * 255));
+            image.SetPixel(x, y, {c, c, c});
+        }
+    FilePictures files;
+    files.SaveBmp(Wide(path), image);
+    return path;
+}
+
+// Ours against ImageMagick's Lanczos filter on the same job in linear light (ours works in
+// linear light), on the photo and on the fine pattern, for both scaled types on both screens.
+Goal Quality() {
+    Goal goal{"types 9, 10: PSNR against ImageMagick's Lanczos, dB", 40.0, false};
+    const std::string pattern = MakePattern();
+    std::printf("\n Quality: PSNR of ours against ImageMagick -colorspace RGB -filter Lanczos "
+                "-resize ... -colorspace sRGB -extent (dB)\n");
+    std::printf(" %-27s %8s %8s\n", "scenario", "photo", "pattern");
+    for (const Scenario& s : Scenarios()) {
+        if (!Scaled(s.Type))
+            continue;
+        const std::string size = Size(s.Desktop);
+        std::optional<double> db[2];
+        int i = 0;
+        for (const std::string& in : {options.Photo, pattern}) {
+            const std::string tag = std::string(i == 0 ? "photo" : "pattern") + "-" +
+                                    std::to_string(s.Type) + "-" + size;
+            const std::string ours = options.Out + "/quality-ours-" + tag + ".bmp";
+            const std::string theirs = options.Out + "/quality-lanczos-" + tag + ".bmp";
+            Wallpaper wallpaper(s, in, ours);
+            const std::string resize = s.Type == 9 ? size + "^" : size;
+            const std::string command =
+                options.Convert + " '" + in + "' -colorspace RGB -filter Lanczos -resize '" +
+                resize + "' -colorspace sRGB -background '" + BackgroundHex +
+                "' -gravity center -extent " + size + " BMP3:'" + theirs + "'";
+            if (wallpaper.Make() && std::system(command.c_str()) == 0)
+                db[i] = Psnr(ours, theirs);
+            goal.Check(db[i], tag);
+            ++i;
+        }
+        std::printf(" %-27s %8s %8s\n", Name(s).c_str(), Cell(db[0], "%.1f").c_str(),
+                    Cell(db[1], "%.1f").c_str());
+    }
+    return goal;
+}
+
 void PrintTable(const Collector& c) {
     const auto refs = References();
     std::map<std::string, std::optional<std::string>> refPixels;
@@ -326,6 +429,8 @@ void PrintTable(const Collector& c) {
     Goal fasterThanMagick{"ImageMagick / ours", 3.0, false};
     Goal memory{"(peak - idle) / (decoded picture + canvas)", 1.20, true};
     Goal needed{"(peak - idle) / needed, canvas types", 1.30, true};
+    Goal scaledFaster{"types 9, 10: ImageMagick / ours", 4.0, false};
+    Goal scaledMemory{"types 9, 10: (peak - idle) / (canvas + band)", 1.30, true};
 
     std::printf("\nRatios (medians of this run). ours = one change of wallpaper in its own process "
                 "(ComposeWallpaper: decode, layout, BMP write);\n"
@@ -376,10 +481,15 @@ void PrintTable(const Collector& c) {
         if (s.Type != 2 && width && height && *width <= s.Desktop.Width &&
             *height <= s.Desktop.Height)
             withinDecode.Check(perDecode, name);
-        fasterThanMagick.Check(magick, name);
-        memory.Check(memoryRatio, name);
-        if (!streamed)
-            needed.Check(neededRatio, name);
+        if (Scaled(s.Type)) {
+            scaledFaster.Check(magick, name);
+            scaledMemory.Check(neededRatio, name);
+        } else {
+            fasterThanMagick.Check(magick, name);
+            memory.Check(memoryRatio, name);
+            if (!streamed)
+                needed.Check(neededRatio, name);
+        }
         if (s.Type == 2) {
             const bool asDjpeg = ourPixels && ourPixels == refPixels["djpeg_bmp"];
             std::printf("   %s pixels identical to djpeg -bmp: %s\n", name.c_str(),
@@ -405,8 +515,10 @@ void PrintTable(const Collector& c) {
                     Cell(c.Counter(p, "kernel_ms"), "%.1f").c_str(),
                     Cell(c.Counter(p, "peak_MiB"), "%.1f").c_str());
 
+    Goal quality = Quality();
     std::printf("\n Goals\n");
-    for (const Goal* g : {&withinDjpeg, &withinDecode, &fasterThanMagick, &memory, &needed})
+    for (const Goal* g : {&withinDjpeg, &withinDecode, &fasterThanMagick, &memory, &needed,
+                          &scaledFaster, &scaledMemory, &quality})
         g->Print();
 }
 

@@ -5,6 +5,7 @@
 //
 //   product_bench --exe=Varonel.exe --drive=DRIVE_C --photo=PHOTO.jpg --small=SMALL.jpg
 //                 --out=FOLDER --screen=WxH [--rounds=N] [--convert=IMAGEMAGICK] [--window]
+//                 [--types=2,9,10]
 //   product_bench --measure COMMAND [ARGUMENTS...]
 //   product_bench --appear TITLE COMMAND [ARGUMENTS...]
 //
@@ -51,6 +52,7 @@ struct Options {
     std::string Small;
     std::string Out;
     std::string Convert = "convert";
+    std::string Types; // ",2,9," and the like: only those display types; empty for all
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
     int Rounds = 5;
@@ -78,7 +80,8 @@ struct Scenario {
     // No copy shows on the canvas: one pixel is decoded only to check the file, which djpeg
     // -crop of that pixel does not do, so it is no reference for this type.
     bool BackgroundOnly = false;
-    std::string Folder; // where its Varonel.exe, settings and list are installed
+    bool Scaled = false; // types 9 and 10: the photo resampled onto a screen-sized canvas
+    std::string Folder;  // where its Varonel.exe, settings and list are installed
 };
 
 std::optional<Scenario> MakeScenario(int type, PictureSize photo) {
@@ -98,6 +101,11 @@ std::optional<Scenario> MakeScenario(int type, PictureSize photo) {
         s.Layout.Width = photo.Width;
         s.Layout.Height = photo.Height;
         s.Streamed = true;
+    } else if (type == 9 || type == 10) {
+        s.Part = {0, 0, photo.Width, photo.Height};
+        s.Layout.Width = options.ScreenWidth;
+        s.Layout.Height = options.ScreenHeight;
+        s.Scaled = true;
     } else {
         const auto plan = PlanLayout(static_cast<DisplayType>(type), run);
         if (!plan)
@@ -117,6 +125,11 @@ std::size_t Bytes(int width, int height) {
 
 // What the file needs held: one band when streamed, else the decoded part and the canvas.
 double NeededMiB(const Scenario& s) {
+    // The scaled types: the canvas and a band of the photo's rows.
+    if (s.Scaled)
+        return static_cast<double>(Bytes(s.Layout.Width, s.Layout.Height) +
+                                   Picture::BandBytes({s.Part.Width, s.Part.Height})) /
+               (1 << 20);
     const std::size_t bytes =
         s.Streamed ? Picture::BandBytes({s.Part.Width, s.Part.Height})
                    : Bytes(s.Part.Width, s.Part.Height) + Bytes(s.Layout.Width, s.Layout.Height);
@@ -167,6 +180,13 @@ std::vector<std::string> Measured(std::vector<std::string> command) {
 std::vector<std::string> MagickCommand(const Scenario& s, const std::string& out) {
     if (s.Type == 2)
         return {options.Convert, options.Photo, "-type", "TrueColor", "BMP3:" + out};
+    const std::string screen = ScreenName();
+    if (s.Type == 9)
+        return {options.Convert, options.Photo, "-resize", screen + "^", "-gravity",
+                "center",        "-extent",     screen,    "BMP3:" + out};
+    if (s.Type == 10)
+        return {options.Convert, options.Photo, "-resize", screen, "-background", BackgroundHex,
+                "-gravity",      "center",      "-extent", screen, "BMP3:" + out};
     const std::string crop = Geometry(s.Part.Width, s.Part.Height, s.Part.X, s.Part.Y);
     if (s.Streamed)
         return {options.Convert, options.Photo, "-crop",     crop,
@@ -209,7 +229,7 @@ std::vector<Command> Commands(const std::vector<Scenario>& scenarios) {
             {"file only " + t, Measured({"wine", s.Folder + "-file/Varonel.exe", "S"}), ""});
         const std::string magick = out + "magick-" + t + ".bmp";
         all.push_back({"magick " + t, Measured(MagickCommand(s, magick)), magick});
-        if (s.Type != 2) {
+        if (s.Type != 2 && !s.Scaled) {
             // djpeg crops into its row-by-row formats only, PPM here.
             const std::string crop = out + "djpeg-crop-" + t + ".ppm";
             all.push_back({"djpeg -crop " + t,
@@ -278,6 +298,9 @@ void PrintReport(const std::vector<Scenario>& scenarios, const std::vector<Comma
     const auto magickPerOurs = [](const Finished& a, const Finished& b, const Finished&) {
         return b.Seconds / a.Seconds;
     };
+    const auto magickPerOursNet = [](const Finished& a, const Finished& b, const Finished& z) {
+        return b.Seconds / (a.Seconds - z.Seconds);
+    };
     std::map<std::string, std::optional<std::string>> pixels;
     for (const Command& c : commands)
         if (!c.Output.empty())
@@ -294,6 +317,8 @@ void PrintReport(const std::vector<Scenario>& scenarios, const std::vector<Comma
     Goal magick{"ImageMagick / ours, raw", 1.5, false};
     Goal memory{"canvas types: peak net / (canvas + decoded part)", 1.3, true};
     Goal band{"type 2: peak net, MiB", 32, true};
+    Goal scaledMagick{"types 9, 10: ImageMagick / ours net", 2.0, false};
+    Goal scaledMemory{"types 9, 10: peak net / (canvas + band)", 1.3, true};
 
     std::printf("\nVaronel.exe S under Wine on a %s screen, %d rounds; medians; net = minus the "
                 "same exe changing nothing (%s ms, peak %s MiB).\n"
@@ -318,6 +343,7 @@ void PrintReport(const std::vector<Scenario>& scenarios, const std::vector<Comma
         const auto vsRefNet = PairMedian(runs, ours, ref, net);
         const auto fileOnlyNet = PairMedian(runs, "file only " + t, ref, net);
         const auto im = PairMedian(runs, ours, "magick " + t, magickPerOurs);
+        const auto imNet = PairMedian(runs, ours, "magick " + t, magickPerOursNet);
         const bool same = pixels[ours] && pixels[ours] == pixels["magick " + t];
         const auto peak = MedianPeakMiB(runs, ours);
         const auto peakNet =
@@ -337,6 +363,12 @@ void PrintReport(const std::vector<Scenario>& scenarios, const std::vector<Comma
             band.Check(peakNet, at);
             std::printf("   type 2 pixels identical to djpeg -bmp: %s\n",
                         pixels[ours] && pixels[ours] == pixels["djpeg -bmp"] ? "yes" : "NO");
+        } else if (s.Scaled) {
+            std::printf("   %s: ImageMagick / ours net %s\n", t.c_str(),
+                        Cell(imNet, "%.2f").c_str());
+            scaledMagick.Check(imNet, at);
+            scaledMemory.Check(perNeeded, at);
+            continue;
         } else if (!s.BackgroundOnly) {
             cropped.Check(vsRefNet, at);
         }
@@ -356,7 +388,8 @@ void PrintReport(const std::vector<Scenario>& scenarios, const std::vector<Comma
                     Cell(MedianPeakMiB(runs, c.Name), "%.1f").c_str());
     }
 
-    std::vector<const Goal*> goals{&enlarged, &cropped, &magick, &memory, &band};
+    std::vector<const Goal*> goals{&enlarged, &cropped,      &magick,      &memory,
+                                   &band,     &scaledMagick, &scaledMemory};
     Goal window{"main window: 24-megapixel entry / small entry, time", 1.6, true};
     Goal windowPeak{"main window with the 24-megapixel entry: peak, MiB", 64, true};
     if (options.Window) {
@@ -388,6 +421,8 @@ bool TakeOption(const char* arg, const char* prefix, std::string& value) {
 }
 
 int Run() {
+    if (!options.Types.empty())
+        options.Types = "," + options.Types + ",";
     const auto photo = JpegSize(options.Photo);
     if (!photo) {
         std::fprintf(stderr, "product_bench: cannot read the size of %s\n", options.Photo.c_str());
@@ -401,14 +436,16 @@ int Run() {
     // Every program reads the same copy, inside the prefix.
     options.Photo = bench + "/photo.jpg";
     std::vector<Scenario> scenarios;
-    for (int type = 0; type <= 8; ++type)
-        if (auto s = MakeScenario(type, *photo)) {
-            Install(s->Folder, ChangeSettings(type, false), "photo.lst",
-                    "C:\\VaronelBench\\photo.jpg");
-            Install(s->Folder + "-file", ChangeSettings(type, true), "photo.lst",
-                    "C:\\VaronelBench\\photo.jpg");
-            scenarios.push_back(*s);
-        }
+    for (int type = 0; type <= 10; ++type)
+        if (options.Types.empty() ||
+            options.Types.find("," + std::to_string(type) + ",") != std::string::npos)
+            if (auto s = MakeScenario(type, *photo)) {
+                Install(s->Folder, ChangeSettings(type, false), "photo.lst",
+                        "C:\\VaronelBench\\photo.jpg");
+                Install(s->Folder + "-file", ChangeSettings(type, true), "photo.lst",
+                        "C:\\VaronelBench\\photo.jpg");
+                scenarios.push_back(*s);
+            }
     Install(bench + "/nothing", ChangeSettings(0, false), "", "");
     for (const char* which : {"large", "small"})
         Install(bench + "/window-" + which,
@@ -459,7 +496,8 @@ int main(int argc, char** argv) {
                  !TakeOption(a, "--small=", options.Small) &&
                  !TakeOption(a, "--out=", options.Out) &&
                  !TakeOption(a, "--convert=", options.Convert) &&
-                 !TakeOption(a, "--screen=", screen) && !TakeOption(a, "--rounds=", rounds)) {
+                 !TakeOption(a, "--types=", options.Types) && !TakeOption(a, "--screen=", screen) &&
+                 !TakeOption(a, "--rounds=", rounds)) {
             std::fprintf(stderr, "product_bench: unknown argument %s\n", a);
             return 2;
         }

@@ -1,8 +1,10 @@
 #include "compose/Composition.h"
 
+#include "compose/DisplayTypes.h"
 #include "compose/ImageCanvas.h"
 #include "compose/Layout.h"
 #include "compose/Plan.h"
+#include "compose/Scaling.h"
 
 #include <optional>
 
@@ -27,29 +29,17 @@ Composed Save(const CompositionRequest& request, const CompositionServices& serv
     return services.pictures.SaveBmp(request.Bitmap, image) ? Composed::Saved : Composed::NotSaved;
 }
 
-} // namespace
+Composed WriteDecoded(const CompositionRequest& request, const CompositionServices& services,
+                      Picture& picture, PictureRect part) {
+    return services.pictures.SaveBmp(request.Bitmap, picture, part) ? Composed::Saved
+                                                                    : Composed::NotSaved;
+}
 
-Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services) {
-    Pictures& pictures = services.pictures;
-    // One opening for the whole change: the size, and then the part shown, from one decoder.
-    // A picture that cannot be opened, or whose pixels cannot be decoded, leaves the previous
-    // wallpaper file as it is.
-    std::optional<Picture> picture = pictures.Open(request.Picture);
-    if (!picture || !picture->HasPixels())
-        return Composed::NotSaved;
-    // What is transparent shows the background, as the space around the copies does.
-    picture->SetBackground(services.Background);
-    const PictureSize size = picture->Size();
-    const auto writeDecoded = [&](PictureRect part) {
-        return pictures.SaveBmp(request.Bitmap, *picture, part) ? Composed::Saved
-                                                                : Composed::NotSaved;
-    };
-    // The enlarged type is the picture itself; the desktop stretches it.
-    if (request.Type == DisplayType::Enlarged)
-        return writeDecoded({0, 0, size.Width, size.Height});
-
+Composed ComposeLayout(DisplayType type, const CompositionRequest& request,
+                       const CompositionServices& services, Picture& picture) {
+    const PictureSize size = picture.Size();
     const std::optional<Plan> plan =
-        PlanLayout(request.Type, StartRun(services.Screen, size, request.Point));
+        PlanLayout(type, StartRun(services.Screen, size, request.Point));
     if (!plan)
         return Composed::NotSaved;
     // Only what the canvas shows is decoded. When it shows nothing of the picture, one pixel is
@@ -61,10 +51,10 @@ Composed ComposeWallpaper(const CompositionRequest& request, const CompositionSe
     if (plan->OneCopyFills)
         return Image::StrideOf(part.Width) * static_cast<std::size_t>(part.Height) <=
                        ImageCanvas::MaxBytes
-                   ? writeDecoded(part)
+                   ? WriteDecoded(request, services, picture, part)
                    : Composed::NotSaved;
 
-    const std::optional<Image> shown = picture->Read(part);
+    const std::optional<Image> shown = picture.Read(part);
     if (!shown)
         return Composed::NotSaved;
     ImageCanvas canvas(*shown, services.Background);
@@ -72,6 +62,73 @@ Composed ComposeWallpaper(const CompositionRequest& request, const CompositionSe
         return Composed::NotSaved;
     const Image* drawn = canvas.Drawn();
     return drawn ? Save(request, services, *drawn) : Composed::NotSaved;
+}
+
+// The picture scaled to the screen. At its own size it is the normal layout, so a picture that
+// needs no scaling is copied as it is.
+Composed ComposeScaled(const CompositionRequest& request, const CompositionServices& services,
+                       Picture& picture, ScaleTo mode) {
+    const PictureSize size = picture.Size();
+    const ScreenSize screen = services.Screen;
+    const auto placement =
+        PlaceScaled(mode, screen.Width, screen.Height, size.Width, size.Height, request.Point);
+    if (!placement)
+        return Composed::NotSaved;
+    if (placement->Width == size.Width && placement->Height == size.Height)
+        return ComposeLayout(DisplayType::Normal, request, services, picture);
+    if (Image::StrideOf(screen.Width) * static_cast<std::size_t>(screen.Height) >
+        ImageCanvas::MaxBytes)
+        return Composed::NotSaved;
+    auto canvas = Image::Allocate(static_cast<std::uint64_t>(screen.Width),
+                                  static_cast<std::uint64_t>(screen.Height));
+    if (!canvas)
+        return Composed::NotSaved;
+    canvas->Fill(services.Background);
+    // A JPEG is decoded at the smallest size its decoder reduces to that still has at least the
+    // scaled picture's pixels: less to decode, and the filter still works from at least as
+    // many pixels as it makes.
+    const PictureSize box{placement->Width, placement->Height};
+    const Picture::Covering covering = picture.CoveringFor(box);
+    ScaledDrawing drawing(covering.Size, *placement, *canvas);
+    if (drawing.RowCount() == 0)
+        return Save(request, services, *canvas);
+    if (picture.Turn() == Orientation::AsStored) {
+        // Rows go through the filter as they are decoded: the canvas and a few rows are held.
+        if (!picture.ReadCoveringRows(covering, drawing.FirstRow(), drawing.RowCount(), drawing) ||
+            !drawing.Complete())
+            return Composed::NotSaved;
+    } else {
+        // A turned photo's upright rows each need every stored row: it is turned whole.
+        const std::optional<Image> source = picture.ReadCovering(box);
+        if (!source || source->Size() != covering.Size)
+            return Composed::NotSaved;
+        for (int y = drawing.FirstRow(); y < drawing.FirstRow() + drawing.RowCount(); ++y)
+            drawing.TakeRow(y, source->Row(y));
+    }
+    return Save(request, services, *canvas);
+}
+
+} // namespace
+
+Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services) {
+    // One opening for the whole change: the size, and then the part shown, from one decoder.
+    // A picture that cannot be opened, or whose pixels cannot be decoded, leaves the previous
+    // wallpaper file as it is.
+    std::optional<Picture> picture = services.pictures.Open(request.Picture);
+    if (!picture || !picture->HasPixels())
+        return Composed::NotSaved;
+    // What is transparent shows the background, as the space around the copies does.
+    picture->SetBackground(services.Background);
+    const PictureSize size = picture->Size();
+    // A type whose file is the picture itself leaves the stretching to the desktop.
+    const DisplayTypeRow* row = RowOf(request.Type);
+    if (row && row->File == WallpaperFile::PictureItself)
+        return WriteDecoded(request, services, *picture, {0, 0, size.Width, size.Height});
+    if (row && row->File == WallpaperFile::ScaledToCover)
+        return ComposeScaled(request, services, *picture, ScaleTo::Cover);
+    if (row && row->File == WallpaperFile::ScaledToFit)
+        return ComposeScaled(request, services, *picture, ScaleTo::Fit);
+    return ComposeLayout(request.Type, request, services, *picture);
 }
 
 } // namespace varonel

@@ -36,7 +36,8 @@ enum class Composed { Saved, NotSaved };
 // fails, the type has no layout or the write fails. The picture is opened once; of it only the
 // part that the canvas shows is decoded (all of it for Enlarged, which saves the picture
 // itself), and a part that fills the canvas alone goes to the file band by band as it is
-// decoded.
+// decoded. The scaled types decode the picture at the smallest reduction that still has the
+// scaled picture's pixels and resample it onto a screen-sized canvas.
 Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services);
 
 } // namespace varonel

@@ -1,8 +1,8 @@
 #pragma once
 // The display types and the positions. Each value is the code that the settings file stores as
-// one digit and the index of its label in the combo boxes (compose/Labels.h), so the values are
-// part of the file format. Codes are read as numbers; one outside 0 to 8 keeps its value and
-// has no layout.
+// a number and the index of its label in the combo boxes (compose/Labels.h), so the values are
+// part of the file format. Codes are read as numbers; one outside 0 to 10 keeps its value and
+// has no layout. What each type composes and how the desktop shows it: compose/DisplayTypes.h.
 
 namespace varonel {
 
@@ -16,6 +16,8 @@ enum class DisplayType {
     HorizontalLine = 6,  // one row of copies through the position
     VerticalLines = 7,   // columns of copies alternating with empty columns
     HorizontalLines = 8, // rows of copies alternating with empty rows
+    Fill = 9,            // scaled to cover the screen, the position choosing what stays
+    Fit = 10,            // scaled to show whole, at the position, on a screen-sized canvas
 };
 
 // Column = code mod 3 (left, centre, right), row = code div 3 (top, middle, bottom).

@@ -1,6 +1,6 @@
 #pragma once
 // The Japanese labels of the display types and positions. A code is the 0-based index of its
-// label in the combo boxes and the settings file stores that digit, so each table is indexed by
+// label in the combo boxes and the settings file stores that number, so each table is indexed by
 // code and its order is part of the file format.
 
 #include "compose/DisplayCodes.h"
@@ -11,22 +11,25 @@
 
 namespace varonel {
 
-inline constexpr int TypeCount = 9;
+inline constexpr int TypeCount = 11;
 inline constexpr int PositionCount = 9;
 
-using LabelTable = std::array<std::wstring_view, 9>;
+template <std::size_t Count>
+using Labels = std::array<std::wstring_view, Count>;
+using TypeLabelTable = Labels<TypeCount>;
+using LabelTable = Labels<PositionCount>;
 
 // The main window's type box; the tray's status line shows the same words, joined to the
 // position label by a full-width colon.
-inline constexpr LabelTable MainTypeLabels{
-    L"通常表示", L"並べて表示", L"拡大表示",   L"網状表示１", L"網状表示２",
-    L"縦Ｌ通常", L"横Ｌ通常",   L"縦Ｌ並べて", L"横Ｌ並べて",
+inline constexpr TypeLabelTable MainTypeLabels{
+    L"通常表示", L"並べて表示", L"拡大表示",   L"網状表示１", L"網状表示２", L"縦Ｌ通常",
+    L"横Ｌ通常", L"縦Ｌ並べて", L"横Ｌ並べて", L"全面表示",   L"全体表示",
 };
 
 // The settings window's type box: the same words, but code 3 without its "１" (code 4 keeps
 // its "２").
-inline constexpr LabelTable SettingsTypeLabels = [] {
-    LabelTable labels = MainTypeLabels;
+inline constexpr TypeLabelTable SettingsTypeLabels = [] {
+    TypeLabelTable labels = MainTypeLabels;
     labels[static_cast<std::size_t>(DisplayType::Mesh1)].remove_suffix(
         std::wstring_view(L"１").size());
     return labels;
@@ -40,7 +43,8 @@ inline constexpr LabelTable PositionLabels{
 };
 
 // The label of `code`; empty for a code the table does not hold.
-constexpr std::wstring_view LabelOf(const LabelTable& table, int code) {
+template <std::size_t Count>
+constexpr std::wstring_view LabelOf(const Labels<Count>& table, int code) {
     return code >= 0 && code < static_cast<int>(table.size())
                ? table[static_cast<std::size_t>(code)]
                : std::wstring_view{};

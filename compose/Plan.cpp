@@ -1,5 +1,7 @@
 #include "compose/Plan.h"
 
+#include "compose/DisplayTypes.h"
+
 #include <algorithm>
 
 namespace varonel {
@@ -42,27 +44,9 @@ Span Visible(const Plan& plan, Offsets at, const RunState& run) {
 } // namespace
 
 bool DrawLayout(DisplayType type, WorkCanvas& canvas, const RunState& run) {
-    switch (type) {
-    case DisplayType::Normal:
-        return DrawNormal(canvas, run);
-    case DisplayType::Tiled:
-        return DrawTile(canvas, run);
-    case DisplayType::Mesh1:
-        return DrawPattern(canvas, run, L"1010010110100101");
-    case DisplayType::Mesh2:
-        return DrawPattern(canvas, run, L"0101101001011010");
-    case DisplayType::VerticalLine:
-        return DrawVertical(canvas, run);
-    case DisplayType::HorizontalLine:
-        return DrawHorizontal(canvas, run);
-    case DisplayType::VerticalLines:
-        return DrawPattern(canvas, run, L"1111000011110000");
-    case DisplayType::HorizontalLines:
-        return DrawPattern(canvas, run, L"1010101010101010");
-    case DisplayType::Enlarged:
-        break; // the picture itself: no layout
-    }
-    return false; // Enlarged, or a code outside 0 to 8
+    const DisplayTypeRow* row = RowOf(type);
+    // The picture itself, or a code outside the table: no layout.
+    return row && row->Layout && row->Layout(canvas, run);
 }
 
 std::optional<Plan> PlanLayout(DisplayType type, const RunState& run) {

@@ -29,6 +29,8 @@ std::optional<int> AcceptedNumber(std::wstring_view text, const NumberTest& test
     const auto value = ParseNumber(text);
     if (!value || (test.Min && *value < *test.Min) || (test.Max && *value > *test.Max))
         return std::nullopt;
+    if (test.Plain && text != NumberText(*value))
+        return std::nullopt;
     // The keys' tests keep every accepted value within a few digits; a test that allowed more
     // still never gets a value other than the one written.
     if (*value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())

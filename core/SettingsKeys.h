@@ -15,6 +15,8 @@ struct NumberTest {
     int Chars; // counted in characters, sign and decimal point included
     std::optional<std::int64_t> Min;
     std::optional<std::int64_t> Max;
+    // The text must be the value written plainly: no sign, leading zero or decimal point.
+    bool Plain = false;
 };
 
 struct NumberKey {
@@ -42,6 +44,8 @@ namespace tests {
 inline constexpr NumberTest OneDigit(std::int64_t max) {
     return {LengthRule::Exactly, 1, 0, max};
 }
+// A display type code, 0 to 10: one digit as every older file holds it, or "10".
+inline constexpr NumberTest TypeCode{LengthRule::AtMost, 2, 0, 10, true};
 inline constexpr NumberTest ListRow{LengthRule::AtMost, 4, std::nullopt, 5000};
 } // namespace tests
 
@@ -67,7 +71,7 @@ struct ListKeys {
 
 inline constexpr ListKeys ListKeysOf(std::wstring_view section) {
     return {{section, L"FileNo", tests::ListRow, 0},
-            {section, L"Type", tests::OneDigit(8), 0},
+            {section, L"Type", tests::TypeCode, 0},
             {section, L"Point", tests::OneDigit(8), 0},
             {section, L"List"}};
 }

@@ -5,17 +5,6 @@
 
 namespace varonel {
 
-DesktopStyle DesktopStyleFor(DisplayType type) {
-    switch (type) {
-    case DisplayType::Normal:
-        return {L"0", L"0"}; // once, centred: the composed file is screen-sized
-    case DisplayType::Enlarged:
-        return {L"2", L"0"}; // stretched to the screen
-    default:
-        return {L"0", L"1"}; // tiled from the top-left corner
-    }
-}
-
 Rgb DesktopBackground(Desktop& desktop) {
     return BackgroundColour(desktop.BackgroundColourText());
 }
@@ -70,7 +59,10 @@ void ApplyWallpaper(const Platform& os, const WallpaperChoice& choice,
 bool RecomposeForScreen(const Platform& os, const WallpaperOptions& options,
                         LastComposition& composed) {
     const auto& last = composed;
-    if (!last || last->Request.Type == DisplayType::Enlarged)
+    if (!last)
+        return false;
+    const DisplayTypeRow* row = RowOf(last->Request.Type);
+    if (!row || !row->RecomposedForScreen)
         return false;
     const ScreenSize now = os.desktop.PrimaryScreen();
     if (now.Width == last->Screen.Width && now.Height == last->Screen.Height)

@@ -3,21 +3,13 @@
 // ApplyWallpaper.
 
 #include "compose/Composition.h"
+#include "compose/DisplayTypes.h"
 #include "core/AppState.h"
 
 #include <optional>
 #include <string_view>
 
 namespace varonel {
-
-struct DesktopStyle {
-    std::wstring_view WallpaperStyle;
-    std::wstring_view TileWallpaper;
-};
-
-// How the desktop must show the composed file for a display type: the composition relies on
-// it (a tile lands where the position says only when tiling starts at the top-left corner).
-DesktopStyle DesktopStyleFor(DisplayType type);
 
 inline constexpr std::wstring_view CommandFailedMessage = L"コマンドの実行に失敗しました。";
 

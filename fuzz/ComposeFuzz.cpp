@@ -1,8 +1,10 @@
 // The composition end to end on the in-memory platform: a small screen, a picture file (BMP or
 // JPEG in several forms), a display type and a position chosen by the fuzzer, composed into
 // the bitmap file, whose every pixel must be what a model of the layouts, worked out here cell
-// by cell from what each type shows, gives for the picture as decoded whole.
+// by cell from what each type shows, gives for the picture as decoded whole. The scaled types
+// (9 and 10) are held to their size and to the background beside the picture.
 #include "compose/Composition.h"
+#include "compose/Scaling.h"
 #include "fuzz/Fuzz.h"
 #include "pictures/BmpFile.h"
 #include "platform/memory/MemoryPlatform.h"
@@ -42,7 +44,7 @@ struct Setting {
 
 Setting Read(Reader& in) {
     Setting s;
-    s.Type = in.Below(10); // 9 has no layout
+    s.Type = in.Below(12); // 9 and 10 are scaled, 11 has no layout
     s.Point = in.Below(9);
     s.Screen = {1 + in.Below(64), 1 + in.Below(64)};
     s.Background = {static_cast<std::uint8_t>(in.Byte()), static_cast<std::uint8_t>(in.Byte()),
@@ -236,6 +238,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CompositionRequest request{picturePath, static_cast<DisplayType>(s.Type),
                                      static_cast<Position>(s.Point), bitmapPath};
     const Composed composed = ComposeWallpaper(request, {pictures, s.Screen, s.Background});
+    if (s.Type == 9 || s.Type == 10) {
+        // Scaled: a screen-sized file, and beside the whole picture of type 10 the background.
+        Require(composed == Composed::Saved, "a scaled picture is saved");
+        const auto file = files.Get(bitmapPath);
+        const auto saved = file ? bmp::Decode(*file) : std::nullopt;
+        Require(saved.has_value(), "the scaled bitmap reads back");
+        Require(saved->Width() == s.Screen.Width && saved->Height() == s.Screen.Height,
+                "a scaled bitmap is screen-sized");
+        const auto at = PlaceScaled(s.Type == 9 ? ScaleTo::Cover : ScaleTo::Fit, s.Screen.Width,
+                                    s.Screen.Height, whole->Width(), whole->Height(),
+                                    static_cast<Position>(s.Point));
+        Require(at.has_value(), "a picture this small always scales");
+        for (int y = 0; y < saved->Height(); ++y)
+            for (int x = 0; x < saved->Width(); ++x) {
+                const bool inside = x >= at->At.X && x < at->At.X + at->Width && y >= at->At.Y &&
+                                    y < at->At.Y + at->Height;
+                Require(inside || saved->Pixel(x, y) == s.Background,
+                        "beside the scaled picture lies the background");
+            }
+        return 0;
+    }
     const auto expected = Model(s, *whole);
     if (!expected) {
         Require(composed == Composed::NotSaved, "a type without a layout saves nothing");

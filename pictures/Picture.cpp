@@ -135,9 +135,7 @@ std::optional<Image> Picture::Read(PictureRect region) {
     return TurnUpright(std::move(*image), orientation_);
 }
 
-std::optional<Image> Picture::ReadCovering(PictureSize box) {
-    if (!pixels_)
-        return std::nullopt;
+Picture::Covering Picture::CoveringFor(PictureSize box) const {
     for (const int denominator : {8, 4, 2}) {
         const auto reduced = decoder_->ReducedSize(denominator);
         if (!reduced)
@@ -145,15 +143,75 @@ std::optional<Image> Picture::ReadCovering(PictureSize box) {
         const PictureSize upright = UprightSize(*reduced, orientation_);
         if (upright.Width < box.Width || upright.Height < box.Height)
             continue;
-        auto image = Blank(*reduced);
-        if (!image)
-            return std::nullopt;
-        ImageRows rows(*image);
-        if (!decoder_->DecodeReduced(denominator, rows))
-            return std::nullopt;
-        return TurnUpright(std::move(*image), orientation_);
+        return {upright, denominator};
     }
-    return Read();
+    return {Size(), 1};
+}
+
+std::optional<Image> Picture::ReadCovering(PictureSize box) {
+    if (!pixels_)
+        return std::nullopt;
+    const Covering covering = CoveringFor(box);
+    if (covering.Denominator == 1)
+        return Read();
+    const PictureSize stored = UprightSize(covering.Size, orientation_); // turned back
+    auto image = Blank(stored);
+    if (!image)
+        return std::nullopt;
+    ImageRows rows(*image);
+    if (!decoder_->DecodeReduced(covering.Denominator, rows))
+        return std::nullopt;
+    return TurnUpright(std::move(*image), orientation_);
+}
+
+namespace {
+
+// Hands on rows first to first + count - 1 of a whole picture's rows as rows 0 to count - 1;
+// the rows before go to a scratch row, and the decoding stops after the last one wanted.
+class RowWindow final : public RowSink {
+public:
+    RowWindow(RowSink& sink, int first, int count, int width)
+        : sink_(sink), first_(first), count_(count), scratch_(Image::StrideOf(width)) {}
+    int Place(int y, int count, std::uint8_t** rows) override {
+        if (y < first_ || y >= first_ + count_) {
+            const int placed = y < first_ ? std::min(count, first_ - y) : count;
+            for (int i = 0; i < placed; ++i)
+                rows[i] = scratch_.data();
+            return placed;
+        }
+        return sink_.Place(y - first_, std::min(count, first_ + count_ - y), rows);
+    }
+    bool Filled(int y, int count) override {
+        if (y < first_)
+            return true;
+        if (y >= first_ + count_)
+            return false; // nothing more is wanted
+        if (!sink_.Filled(y - first_, count))
+            return false;
+        handed_ = y + count - first_;
+        return handed_ < count_ ? true : false;
+    }
+    bool Complete() const { return handed_ == count_; }
+
+private:
+    RowSink& sink_;
+    int first_;
+    int count_;
+    std::vector<std::uint8_t> scratch_;
+    int handed_ = 0;
+};
+
+} // namespace
+
+bool Picture::ReadCoveringRows(const Covering& covering, int first, int count, RowSink& sink) {
+    if (!pixels_ || orientation_ != Orientation::AsStored ||
+        !Inside({0, first, covering.Size.Width, count}, covering.Size))
+        return false;
+    if (covering.Denominator == 1)
+        return decoder_->Decode({0, first, covering.Size.Width, count}, sink);
+    RowWindow window(sink, first, count, covering.Size.Width);
+    const bool decoded = decoder_->DecodeReduced(covering.Denominator, window);
+    return decoded || window.Complete();
 }
 
 std::size_t Picture::BandBytes(PictureSize size) {

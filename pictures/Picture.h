@@ -57,6 +57,20 @@ public:
     // box's, else at its own size.
     std::optional<Image> ReadCovering(PictureSize box);
 
+    // The size ReadCovering decodes the whole picture at for `box`, and 1 or the denominator of
+    // the reduction that gives it.
+    struct Covering {
+        PictureSize Size;
+        int Denominator = 1;
+    };
+    Covering CoveringFor(PictureSize box) const;
+    // Rows `first` to `first + count - 1` of the picture decoded as `covering` says, whole rows,
+    // handed to `sink` from the top down as they are decoded (the sink's row y is row first + y),
+    // so that only a few rows are held. Only for a picture stored as it stands (AsStored): the
+    // others are turned whole by ReadCovering. False for those, when the rows are not inside the
+    // picture, when decoding fails or when the sink says stop.
+    bool ReadCoveringRows(const Covering& covering, int first, int count, RowSink& sink);
+
     // `region` of the upright picture handed to `sink` in bands as they are decoded, every row
     // once, from the top or from the bottom as the stored rows come. Only a band is held; of a
     // photo stored turned by a quarter the stored part is decoded whole first, as each of its

@@ -19,7 +19,8 @@ bool UsesSelectors(int option) {
     return option == 1 || option == 2;
 }
 
-void Fill(ui::ComboBox& combo, const LabelTable& labels, int code) {
+template <std::size_t Count>
+void Fill(ui::ComboBox& combo, const Labels<Count>& labels, int code) {
     for (const auto label : labels)
         combo.AddItem(std::wstring(label));
     combo.SetListIndex(0);

@@ -98,9 +98,10 @@ TEST(BackgroundColour, ThreeNumbersCutAtTheFirstTwoBlanks) {
 // The expected texts spell the look-alike characters as code points, so that an ASCII hyphen,
 // a minus sign or a half-width letter in a table shows up here.
 TEST(Labels, TablesHoldTheTextsOfEachCode) {
-    const LabelTable mainTypes{
-        L"通常表示",     L"並べて表示",   L"拡大表示",       L"網状表示\uFF11", L"網状表示\uFF12",
-        L"縦\uFF2C通常", L"横\uFF2C通常", L"縦\uFF2C並べて", L"横\uFF2C並べて",
+    const TypeLabelTable mainTypes{
+        L"通常表示",       L"並べて表示",   L"拡大表示",     L"網状表示\uFF11",
+        L"網状表示\uFF12", L"縦\uFF2C通常", L"横\uFF2C通常", L"縦\uFF2C並べて",
+        L"横\uFF2C並べて", L"全面表示",     L"全体表示",
     };
     const LabelTable positions{
         L"左\uFF0D上", L"中\uFF0D上", L"右\uFF0D上", L"左\uFF0D中", L"中\uFF0D中",

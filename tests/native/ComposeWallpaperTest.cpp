@@ -271,7 +271,7 @@ TEST(ComposeWallpaper, TransparentPicturesShowTheBackgroundColourThrough) {
 }
 
 TEST(ComposeWallpaper, TypeWithoutLayoutWritesNothing) {
-    for (int type : {-1, 9, 42}) {
+    for (int type : {-1, 11, 42}) {
         ComposeFixture f;
         f.Picture(Gradient(30, 20));
         EXPECT_EQ(f.Compose(type, 4), Composed::NotSaved) << type;

@@ -121,7 +121,7 @@ TEST_F(MainWindow, OpeningFillsTheSelectorsFromTheSettings) {
     os.files.Put(Dir + L"m.lst", "");
     frmMain& main = Open();
 
-    const auto labels = [](const LabelTable& table) {
+    const auto labels = [](const auto& table) {
         return std::vector<std::wstring>(table.begin(), table.end());
     };
     EXPECT_EQ(NativeOf(main.cmbType).Items(), labels(MainTypeLabels));

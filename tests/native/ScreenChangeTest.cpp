@@ -104,6 +104,20 @@ TEST_F(ScreenChange, ResidentProgramRecomposesOncePerBurstWithoutAdvancingTheLis
     EXPECT_EQ(icon.ResidentIndex, (index + 1) % 3);
 }
 
+TEST(ScreenChangeScaled, ScaledTypesAreComposedAgainForTheNewScreen) {
+    for (const int type : {9, 10}) {
+        Rig f;
+        f.Resident();
+        f.app.State.WallType = type;
+        ApplyWallpaper(f.app.Os, f.app.State.Choice(), f.app.State.Options(),
+                       f.app.State.LastComposed);
+        ASSERT_EQ(f.Size(), "1024x768") << type;
+        f.ChangeScreen({800, 600});
+        f.os.uiBackend.LetTimeRun(2 * Settle);
+        EXPECT_EQ(f.Size(), "800x600") << type;
+    }
+}
+
 TEST_F(ScreenChange, NothingIsComposedWhenTheWallpaperNeedsNoNewSizeOrIsNotTheProgramsOwn) {
     const struct {
         const char* what;

@@ -59,8 +59,12 @@ TEST(SettingsKeys, EveryNumberKeyAppliesItsTestAndDefault) {
         {StartUpList.FileNo, "-4", -4},
         {StartUpList.FileNo, "5001", 0},
         {MainList.Type, "8", 8},
-        {MainList.Type, "9", 0},
+        {MainList.Type, "9", 9},
+        {MainList.Type, "10", 10},
+        {MainList.Type, "11", 0},
         {MainList.Type, "08", 0},
+        {MainList.Type, "-0", 0},
+        {MainList.Type, "1.", 0},
         {MainList.Type, "' 3'", 0},
         {MainList.Point, "4", 4},
         {StartUpList.Type, "5", 5},
@@ -140,11 +144,11 @@ TEST(LoadListSettings, DefaultsForAnEmptyOrMissingFile) {
 
 TEST(LoadListSettings, ReadsItsOwnSectionAndChecksEachKeyAlone) {
     AppFixture f;
-    f.Ini("[Main]\r\nFileNo=12\r\nType=9\r\nPoint=4\r\nList=\x8E\xCA\x90\x5E.lst\r\n"
+    f.Ini("[Main]\r\nFileNo=12\r\nType=11\r\nPoint=4\r\nList=\x8E\xCA\x90\x5E.lst\r\n"
           "[StartUp]\r\nFileNo=5001\r\nType=3\r\nPoint=x\r\nList=logon.lst\r\n");
     const ListSettings main = LoadListSettings(f.app.Settings(), keys::Main);
     EXPECT_EQ(main.FileNo, 12);
-    EXPECT_EQ(main.Type, 0) << "9 fails its test";
+    EXPECT_EQ(main.Type, 0) << "11 fails its test";
     EXPECT_EQ(main.Point, 4);
     EXPECT_EQ(main.List, L"写真.lst");
     const ListSettings logon = LoadListSettings(f.app.Settings(), keys::StartUp);

@@ -15,7 +15,8 @@ namespace {
 const std::vector<std::wstring> Lists = {L"a.lst", L"b.lst", L"c.lst"};
 const std::wstring Exe = L"C:\\Varonel\\Varonel.exe";
 
-std::vector<std::wstring> Labels(const LabelTable& table) {
+template <std::size_t Count>
+std::vector<std::wstring> Labels(const varonel::Labels<Count>& table) {
     return {table.begin(), table.end()};
 }
 
@@ -94,7 +95,8 @@ TEST_F(SettingsWindow, StoredValuesThatFailTheirTestsChooseTheFirstEntry) {
         int type, point, list;
     } cases[] = {
         {"Type=8\r\nPoint=1\r\nList=c.lst\r\n", 8, 1, 2},
-        {"Type=9\r\nPoint=-1\r\nList=B.lst\r\n", 0, 0, 0},         // other letter case: no match
+        {"Type=10\r\nPoint=1\r\nList=c.lst\r\n", 10, 1, 2},
+        {"Type=11\r\nPoint=-1\r\nList=B.lst\r\n", 0, 0, 0},        // other letter case: no match
         {"Type=08\r\nPoint=\" 3\"\r\nList=gone.lst\r\n", 0, 0, 0}, // quotes keep the blank
         {"Type=x\r\nPoint=2.5\r\n", 0, 0, 0},
         {"", 0, 0, 0},

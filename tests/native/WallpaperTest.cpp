@@ -20,9 +20,9 @@ TEST_F(Wallpaper, RegistersTheFileWithTheStyleOfItsDisplayType) {
         int type;
         const wchar_t* style;
         const wchar_t* tile;
-    } cases[] = {{0, L"0", L"0"}, {1, L"0", L"1"}, {2, L"2", L"0"},
-                 {3, L"0", L"1"}, {4, L"0", L"1"}, {5, L"0", L"1"},
-                 {6, L"0", L"1"}, {7, L"0", L"1"}, {8, L"0", L"1"}};
+    } cases[] = {{0, L"0", L"0"}, {1, L"0", L"1"}, {2, L"2", L"0"}, {3, L"0", L"1"},
+                 {4, L"0", L"1"}, {5, L"0", L"1"}, {6, L"0", L"1"}, {7, L"0", L"1"},
+                 {8, L"0", L"1"}, {9, L"0", L"0"}, {10, L"0", L"0"}};
     for (const auto& c : cases) {
         os.desktop.Log.clear();
         app.State.WallType = c.type;

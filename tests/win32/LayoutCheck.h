@@ -21,4 +21,8 @@ struct DesignedPlace {
 // One line per control whose native rectangle differs from its design; empty when all match.
 std::vector<std::string> LayoutMismatches(ui::Form& form, const std::vector<DesignedPlace>& design);
 
+// One line per entry of a drop-down list whose text, in the box's font, does not fit whole in the
+// box's own face or in its opened list; empty when every entry shows whole.
+std::vector<std::string> ClippedEntries(ui::ComboBox& combo);
+
 } // namespace varonel::testing

@@ -6,6 +6,7 @@
 #include "platform/win32/Win32Platform.h"
 #include "platform/win32/ui/Win32Ui.h"
 #include "win32/FileDropData.h"
+#include "win32/LayoutCheck.h"
 #include "windows/Windows.h"
 #include "windows/frmMain.h"
 
@@ -114,6 +115,25 @@ TEST(Win32MainWindow, ADropOfAFullListsWorthOfPicturesFillsThePanelSortedAndShow
     EXPECT_EQ(main.view.lblXYSize().Caption(), L"X=4 Y=3");
     main.Form.Unload();
     HandleWaitingMessages();
+}
+
+TEST(Win32MainWindow, TypeAndPositionBoxesShowEveryEntryWhole) {
+    ProgramFolder folder;
+    win32::Win32Platform os;
+    App app{os.Services(), os.ui};
+    Windows windows(app);
+    FixPaths(app.State, app.Os.process);
+    app.State.AppPath = folder.Path();
+    app.State.IniPath = folder.Path() + L"Varonel.Ini";
+    app.State.BmpPath = folder.Path() + L"Varonel.Bmp";
+    frmMain& main = windows.Main();
+    main.Show();
+    HandleWaitingMessages();
+    EXPECT_EQ(::SendMessageW(win32::HandleOf(main.cmbType), CB_GETCOUNT, 0, 0), 11);
+    for (ui::ComboBox* box : {&main.cmbType, &main.cmbPoint})
+        for (const auto& clipped : ClippedEntries(*box))
+            ADD_FAILURE() << clipped;
+    main.Form.Unload();
 }
 
 } // namespace

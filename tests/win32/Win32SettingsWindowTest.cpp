@@ -69,5 +69,23 @@ TEST(Win32SettingsWindow, IsAFixedDialogWithEveryControlWhereTheDesignPutsIt) {
     w.Form.Unload();
 }
 
+TEST(Win32SettingsWindow, TypeAndPositionBoxesShowEveryEntryWhole) {
+    const auto fixture = MakePlatformFixture();
+    win32::ComApartment com;
+    win32::Win32Backend backend{com};
+    ui::Application forms{backend};
+    App app{fixture->Services(), forms};
+    app.State.IniPath = fixture->Folder() + L"Varonel.Ini";
+    app.State.StartUpMode = 2;
+    frmSet w(app, {L"a.lst"});
+    w.Form.Show();
+    EXPECT_EQ(::SendMessageW(win32::HandleOf(w.cmbType), CB_GETCOUNT, 0, 0), 11);
+    for (ui::ComboBox* box : {&w.cmbType, &w.cmbPoint})
+        for (const auto& clipped : ClippedEntries(*box))
+            ADD_FAILURE() << clipped;
+    w.optStartUp[0].SetValue(true);
+    w.Form.Unload();
+}
+
 } // namespace
 } // namespace varonel::testing

@@ -1,0 +1,300 @@
+#include "compose/Scaling.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace varonel {
+namespace {
+
+constexpr double Lobes = 3.0;
+
+double Sinc(double x) {
+    if (x == 0.0)
+        return 1.0;
+    const double px = std::numbers::pi * x;
+    return std::sin(px) / px;
+}
+
+double Lanczos(double x) {
+    return std::abs(x) < Lobes ? Sinc(x) * Sinc(x / Lobes) : 0.0;
+}
+
+// The source taps of each output pixel along one axis: output pixel j (of `scaled` across the
+// whole picture) takes Count[j] weights from source pixel First[j] on.
+struct Taps {
+    std::vector<int> First;
+    std::vector<int> Count;
+    int Widest = 0;
+    std::vector<float> Weights; // Widest a pixel, the unused ones zero
+};
+
+// The output pixels [from, from + count) of `scaled` across the whole picture, from `source`
+// pixels. Pixel centres map onto each other: output j's centre lies at (j + 0.5) * source /
+// scaled in the source.
+Taps TapsFor(int source, std::int64_t scaled, std::int64_t from, int count) {
+    const double factor = static_cast<double>(source) / static_cast<double>(scaled);
+    const double widen = std::max(1.0, factor);
+    const double support = Lobes * widen;
+    Taps taps;
+    taps.Widest = static_cast<int>(std::ceil(support) * 2) + 1;
+    taps.First.resize(static_cast<std::size_t>(count));
+    taps.Count.resize(static_cast<std::size_t>(count));
+    taps.Weights.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(taps.Widest),
+                        0.0f);
+    for (int j = 0; j < count; ++j) {
+        const double centre = (static_cast<double>(from + j) + 0.5) * factor - 0.5;
+        int first = static_cast<int>(std::floor(centre - support)) + 1;
+        int last = static_cast<int>(std::ceil(centre + support)) - 1;
+        first = std::max(first, 0);
+        last = std::min(last, source - 1);
+        last = std::min(last, first + taps.Widest - 1);
+        float* w =
+            &taps.Weights[static_cast<std::size_t>(j) * static_cast<std::size_t>(taps.Widest)];
+        double sum = 0;
+        for (int i = first; i <= last; ++i) {
+            const double weight = Lanczos((i - centre) / widen);
+            w[i - first] = static_cast<float>(weight);
+            sum += weight;
+        }
+        // Taps beside the picture are left out; the others are weighted up to a whole.
+        if (sum != 0)
+            for (int i = 0; i <= last - first; ++i)
+                w[i] = static_cast<float>(w[i] / sum);
+        taps.First[static_cast<std::size_t>(j)] = first;
+        taps.Count[static_cast<std::size_t>(j)] = last - first + 1;
+    }
+    return taps;
+}
+
+double ToLinear(double s) {
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+double ToSrgb(double l) {
+    return l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+}
+
+// Linear light in steps fine enough that every byte comes back as itself after a trip there and
+// back (the darkest steps are about 20 of these apart).
+constexpr int LinearSteps = 65535;
+
+struct Light {
+    std::array<float, 256> Linear{};
+    std::vector<std::uint8_t> Encoded;
+    Light() : Encoded(LinearSteps + 1) {
+        for (int i = 0; i < 256; ++i)
+            Linear[static_cast<std::size_t>(i)] = static_cast<float>(ToLinear(i / 255.0));
+        for (int i = 0; i <= LinearSteps; ++i)
+            Encoded[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(std::lround(ToSrgb(i / double{LinearSteps}) * 255));
+    }
+};
+
+const Light& Lights() {
+    static const Light light;
+    return light;
+}
+
+std::optional<int> Rounded(std::int64_t numerator, std::int64_t denominator) {
+    const std::int64_t value =
+        std::max<std::int64_t>(1, (2 * numerator + denominator) / (2 * denominator));
+    if (value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int screenHeight,
+                                           int pictureWidth, int pictureHeight, Position point) {
+    if (screenWidth <= 0 || screenHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
+        return std::nullopt;
+    const std::int64_t W = screenWidth, H = screenHeight, w = pictureWidth, h = pictureHeight;
+    // W / w >= H / h: the width decides when covering, the height when fitting.
+    const bool widthRatioLarger = W * h >= H * w;
+    const bool byWidth = (mode == ScaleTo::Cover) == widthRatioLarger;
+    ScaledPlacement placement;
+    if (byWidth) {
+        const auto height = Rounded(h * W, w);
+        if (!height)
+            return std::nullopt;
+        placement.Width = screenWidth;
+        placement.Height = *height;
+    } else {
+        const auto width = Rounded(w * H, h);
+        if (!width)
+            return std::nullopt;
+        placement.Width = *width;
+        placement.Height = screenHeight;
+    }
+    placement.At =
+        PositionOffsets(point, screenWidth, screenHeight, placement.Width, placement.Height);
+    return placement;
+}
+
+struct ScaledDrawing::Work {
+    Taps Across;
+    Taps Down;
+    int FirstColumn = 0; // of the source: the first that any tap reads
+    int Columns = 0;     // of the source, from FirstColumn on
+    std::vector<Pixel4> Linear;
+    std::vector<Pixel4> Ring;        // as many rows as an output row takes at most
+    std::vector<int> Held;           // the source row in each of the ring's slots, -1 for none
+    std::vector<const Pixel4*> Rows; // the ring's rows that one output row takes
+    std::vector<std::uint8_t> Staging;
+};
+
+ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placement, Image& canvas)
+    : source_(source), canvas_(canvas) {
+    left_ = static_cast<int>(std::max<Coord>(0, placement.At.X));
+    top_ = static_cast<int>(std::max<Coord>(0, placement.At.Y));
+    const Coord right = std::min<Coord>(canvas.Width(), placement.At.X + placement.Width);
+    const Coord bottom = std::min<Coord>(canvas.Height(), placement.At.Y + placement.Height);
+    if (left_ >= right || top_ >= bottom || source.Width <= 0 || source.Height <= 0)
+        return;
+    columns_ = static_cast<int>(right - left_);
+    rows_ = static_cast<int>(bottom - top_);
+    work_ = std::make_unique<Work>();
+    Work& w = *work_;
+    w.Across = TapsFor(source.Width, placement.Width, left_ - placement.At.X, columns_);
+    w.Down = TapsFor(source.Height, placement.Height, top_ - placement.At.Y, rows_);
+    w.FirstColumn = w.Across.First.front();
+    w.Columns = w.Across.First.back() + w.Across.Count.back() - w.FirstColumn;
+    firstRow_ = w.Down.First.front();
+    lastRow_ = w.Down.First.back() + w.Down.Count.back() - 1;
+    // Room past the last column for the zero-weighted taps of the widest reach: every output
+    // pixel runs over the same number of taps, four pixels at once.
+    w.Linear.assign(static_cast<std::size_t>(w.Columns + w.Across.Widest), Pixel4{0, 0, 0, 0});
+    const auto ringRows = static_cast<std::size_t>(w.Down.Widest);
+    w.Ring.resize(ringRows * static_cast<std::size_t>(columns_));
+    w.Held.assign(ringRows, -1);
+    w.Rows.resize(ringRows);
+    w.Staging.resize(Image::StrideOf(source.Width) * static_cast<std::size_t>(StagedRows));
+}
+
+ScaledDrawing::~ScaledDrawing() = default;
+
+int ScaledDrawing::Place(int y, int count, std::uint8_t** rows) {
+    const int placed = std::min(count, StagedRows);
+    const std::size_t stride = Image::StrideOf(source_.Width);
+    for (int i = 0; i < placed; ++i)
+        rows[i] = work_->Staging.data() + stride * static_cast<std::size_t>(i);
+    staged_ = y;
+    return placed;
+}
+
+bool ScaledDrawing::Filled(int y, int count) {
+    const std::size_t stride = Image::StrideOf(source_.Width);
+    for (int i = 0; i < count; ++i)
+        TakeRow(firstRow_ + y + i,
+                work_->Staging.data() + stride * static_cast<std::size_t>(y + i - staged_));
+    return true;
+}
+
+void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
+    if (!work_ || y < firstRow_ || y > lastRow_)
+        return;
+    Work& w = *work_;
+    const Light& light = Lights();
+    // The row in linear light, then resampled across into its slot of the ring.
+    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(w.Columns); ++x, p += 3)
+        w.Linear[x] = Pixel4{light.Linear[p[0]], light.Linear[p[1]], light.Linear[p[2]], 0};
+    const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
+    Pixel4* resampled = &w.Ring[slot * static_cast<std::size_t>(columns_)];
+    const auto widest = static_cast<std::size_t>(w.Across.Widest);
+    const auto columns = static_cast<std::size_t>(columns_);
+    const auto source = [&w](std::size_t j) {
+        return &w.Linear[static_cast<std::size_t>(w.Across.First[j] - w.FirstColumn)];
+    };
+    const auto weightsOf = [&w, widest](std::size_t j) { return &w.Across.Weights[j * widest]; };
+    std::size_t j = 0;
+    // Four pixels at once, each its own sum: the additions do not wait on one another.
+    for (; j + 4 <= columns; j += 4) {
+        const Pixel4 *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
+        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
+                    *w3 = weightsOf(j + 3);
+        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::size_t i = 0; i < widest; ++i) {
+            a0 += w0[i] * s0[i];
+            a1 += w1[i] * s1[i];
+            a2 += w2[i] * s2[i];
+            a3 += w3[i] * s3[i];
+        }
+        resampled[j] = a0;
+        resampled[j + 1] = a1;
+        resampled[j + 2] = a2;
+        resampled[j + 3] = a3;
+    }
+    for (; j < columns; ++j) {
+        const Pixel4* s0 = source(j);
+        const float* w0 = weightsOf(j);
+        Pixel4 a0{0, 0, 0, 0};
+        for (std::size_t i = 0; i < widest; ++i)
+            a0 += w0[i] * s0[i];
+        resampled[j] = a0;
+    }
+    w.Held[slot] = y;
+    // Every output row whose last tap this row is can now be made.
+    while (done_ < rows_) {
+        const auto d = static_cast<std::size_t>(done_);
+        if (w.Down.First[d] + w.Down.Count[d] - 1 > y)
+            break;
+        MakeRow(done_);
+        ++done_;
+    }
+}
+
+void ScaledDrawing::MakeRow(int y) {
+    Work& w = *work_;
+    const Light& light = Lights();
+    const auto yy = static_cast<std::size_t>(y);
+    const int first = w.Down.First[yy];
+    const auto taps = static_cast<std::size_t>(w.Down.Count[yy]);
+    const float* weights = &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)];
+    const auto columns = static_cast<std::size_t>(columns_);
+    for (std::size_t i = 0; i < taps; ++i)
+        w.Rows[i] = &w.Ring[(static_cast<std::size_t>(first) + i) % w.Held.size() * columns];
+    std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
+    const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
+    const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
+    const Pixel4 low{0, 0, 0, 0};
+    const auto encode = [&](Pixel4 sum, std::uint8_t* to) {
+        // Lanczos's negative lobes overshoot: what lies beyond black or white is clipped.
+        Pixel4 at = sum * scale + half;
+        at = at < low ? low : at;
+        at = at > scale ? scale : at;
+        const auto index = __builtin_convertvector(at, Index4);
+        to[0] = light.Encoded[static_cast<std::size_t>(index[0])];
+        to[1] = light.Encoded[static_cast<std::size_t>(index[1])];
+        to[2] = light.Encoded[static_cast<std::size_t>(index[2])];
+    };
+    std::size_t k = 0;
+    for (; k + 4 <= columns; k += 4, out += 12) {
+        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::size_t i = 0; i < taps; ++i) {
+            const float weight = weights[i];
+            const Pixel4* r = w.Rows[i] + k;
+            a0 += weight * r[0];
+            a1 += weight * r[1];
+            a2 += weight * r[2];
+            a3 += weight * r[3];
+        }
+        encode(a0, out);
+        encode(a1, out + 3);
+        encode(a2, out + 6);
+        encode(a3, out + 9);
+    }
+    for (; k < columns; ++k, out += 3) {
+        Pixel4 a0{0, 0, 0, 0};
+        for (std::size_t i = 0; i < taps; ++i)
+            a0 += weights[i] * w.Rows[i][k];
+        encode(a0, out);
+    }
+}
+
+} // namespace varonel

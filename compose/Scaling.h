@@ -1,0 +1,77 @@
+#pragma once
+// The two scaled display types: the picture scaled, keeping its proportions, either to cover the
+// screen (the position choosing which part of the overflow stays) or to show whole (the position
+// placing it, the background colour around it), and the resampler that draws it.
+
+#include "compose/Layout.h"
+#include "pictures/Image.h"
+#include "pictures/PictureDecoder.h"
+
+#include <memory>
+#include <optional>
+
+namespace varonel {
+
+enum class ScaleTo { Cover, Fit };
+
+// Where the scaled picture lies on the screen: its size and its top-left corner.
+struct ScaledPlacement {
+    int Width = 0;
+    int Height = 0;
+    Offsets At;
+};
+
+// The picture scaled by max (Cover) or min (Fit) of W / w and H / h, each side rounded to the
+// nearest pixel and at least one, placed by the position's offsets (PositionOffsets). Nothing
+// when a scaled side would not fit in an int.
+std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int screenHeight,
+                                           int pictureWidth, int pictureHeight, Position point);
+
+// Resamples the whole picture, at whatever size it was decoded, to `placement`'s size and draws
+// what of it falls on `canvas`, leaving the rest of the canvas as it is. Lanczos-3, widened by
+// the reduction factor when shrinking so that fine patterns do not alias, in linear light so
+// that averaged colours keep their brightness; taps falling beside the picture are left out and
+// the rest weighted up, so the edges get no dark or light seam.
+//
+// It is fed with the source's rows from the top down as a decoder hands them: each row is
+// resampled across as it comes and kept only while an output row still needs it, so a few rows
+// of the source are held, never the whole. The sink's row y is source row FirstRow() + y: the
+// rows above and below those that the canvas shows are never asked for.
+class ScaledDrawing final : public RowSink {
+public:
+    // `source` is the size of the whole picture as it is decoded; `canvas` must outlive this.
+    ScaledDrawing(PictureSize source, const ScaledPlacement& placement, Image& canvas);
+    ~ScaledDrawing() override;
+    ScaledDrawing(const ScaledDrawing&) = delete;
+    ScaledDrawing& operator=(const ScaledDrawing&) = delete;
+
+    // The source rows that the canvas needs; none when the picture falls beside the canvas.
+    int FirstRow() const { return work_ ? firstRow_ : 0; }
+    int RowCount() const { return work_ ? lastRow_ - firstRow_ + 1 : 0; }
+
+    int Place(int y, int count, std::uint8_t** rows) override;
+    bool Filled(int y, int count) override;
+
+    // Source row `y` (of the whole picture), 3 * width bytes.
+    void TakeRow(int y, const std::uint8_t* row);
+    // Every canvas row the picture covers has been drawn.
+    bool Complete() const { return done_ == rows_; }
+
+private:
+    static constexpr int StagedRows = 16;
+    // Blue, green, red and an unused lane, worked on as one: four at once on any x86-64.
+    using Pixel4 = float __attribute__((vector_size(16)));
+    using Index4 = int __attribute__((vector_size(16)));
+    struct Work;
+    void MakeRow(int y);
+
+    PictureSize source_;
+    Image& canvas_;
+    int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0;
+    int firstRow_ = 0, lastRow_ = -1;
+    int staged_ = 0; // the source row in the staging's first place, as the sink counts
+    int done_ = 0;   // canvas rows made
+    std::unique_ptr<Work> work_;
+};
+
+} // namespace varonel
