@@ -35,14 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(part.has_value(), "a part of a picture Load gives decodes");
         Require(SamePart(*part, *whole, r), "a part is that part of the whole picture");
     }
-    // Every format but JPEG (whose decoder scales with its own transform) reduces by keeping
-    // every eighth pixel of every eighth row.
+    // Every format but JPEG (whose decoder scales with its own transform) reduces, where it
+    // does, by keeping every eighth pixel of every eighth row.
     if (!jpeg::LooksLikeJpeg(Bytes(data, size))) {
         auto picture = pictures.Open(path);
         const PictureSize eighth{(w + 7) / 8, (h + 7) / 8};
         const auto reduced = picture ? picture->ReadCovering(eighth) : std::nullopt;
-        Require(reduced && reduced->Size() == eighth, "a picture Load gives reduces");
-        for (int y = 0; y < eighth.Height; ++y)
+        Require(reduced && (reduced->Size() == eighth || reduced->Size() == whole->Size()),
+                "a picture Load gives reduces, or comes whole");
+        for (int y = 0; reduced->Size() == eighth && y < eighth.Height; ++y)
             for (int x = 0; x < eighth.Width; ++x)
                 Require(reduced->Pixel(x, y) == whole->Pixel(8 * x, 8 * y),
                         "a reduced picture keeps every eighth pixel");

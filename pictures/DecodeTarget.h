@@ -33,9 +33,15 @@ struct Target {
                 (size.Width + step - 1) / step,
                 (size.Height + step - 1) / step};
     }
-    static PictureSize ReducedSize(PictureSize size, int step) {
+    // The size a decoder that reduces by keeping every `step`-th pixel offers: only for a
+    // picture too large to decode whole at little cost, as keeping pixels instead of averaging
+    // them shows fine detail as beats, which whoever scales the picture itself avoids.
+    static std::optional<PictureSize> ReducedSize(PictureSize size, int step) {
+        constexpr std::size_t Whole = std::size_t{32} << 20;
+        if (Image::StrideOf(size.Width) * static_cast<std::size_t>(size.Height) <= Whole)
+            return std::nullopt;
         const Target t = Reduced(size, step);
-        return {t.Width, t.Height};
+        return PictureSize{t.Width, t.Height};
     }
 
     // The output row stored row `y` gives, or -1 when it gives none.

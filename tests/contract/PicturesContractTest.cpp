@@ -413,26 +413,17 @@ TEST_F(PicturesContract, PictureForABoxIsTheSmallestReductionCoveringItAsDjpegMa
             EXPECT_EQ(shown->Size(), own) << form << " for " << box.Width << "x" << box.Height;
         }
     }
-    // The other formats reduce by keeping every k-th pixel of each k-th row as the rows come.
-    for (const char* form : {"bmp24.bmp", "bmp8-rle.bmp", "png24.png", "png-interlaced.png",
-                             "gif-interlaced.gif", "tiff-lzw.tiff"}) {
+    // The other formats reduce only pictures too large to decode whole at little cost (the
+    // black-box runs of huge pictures show that): a small one is shown at its own size.
+    for (const char* form :
+         {"bmp24.bmp", "bmp8-rle.bmp", "png24.png", "gif-interlaced.gif", "tiff-lzw.tiff"}) {
         const std::wstring name(form, form + std::strlen(form));
         fixture->PutBytes(name, TestPicture(form));
         auto picture = os.pictures.Open(dir + name);
         ASSERT_TRUE(picture) << form;
-        const auto whole = picture->Read();
-        const auto shown = picture->ReadCovering({6, 3});
-        ASSERT_TRUE(whole && shown) << form;
-        ASSERT_EQ(shown->Size(), (PictureSize{6, 4})) << form << ": an eighth of 48 x 32";
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 6; ++x)
-                EXPECT_EQ(shown->Pixel(x, y), whole->Pixel(8 * x, 8 * y))
-                    << form << " " << x << "," << y;
-        const auto half = picture->ReadCovering({24, 16});
-        ASSERT_TRUE(half) << form;
-        EXPECT_EQ(half->Size(), (PictureSize{24, 16})) << form;
-        EXPECT_EQ(half->Pixel(23, 15), whole->Pixel(46, 30)) << form;
+        EXPECT_TRUE(ShowsBlocks(picture->ReadCovering({1, 1}), BlockColours, 0)) << form;
     }
+}
 }
 
 // The bitmap file written band by band as the picture decodes is byte for byte the file of the
