@@ -424,7 +424,6 @@ TEST_F(PicturesContract, PictureForABoxIsTheSmallestReductionCoveringItAsDjpegMa
         EXPECT_TRUE(ShowsBlocks(picture->ReadCovering({1, 1}), BlockColours, 0)) << form;
     }
 }
-}
 
 // The bitmap file written band by band as the picture decodes is byte for byte the file of the
 // whole decoded part written at once, whichever way the photo stands and whichever part.
