@@ -15,6 +15,10 @@ convert small.png -type TrueColor BMP3:bmp24.bmp
 convert small.png -type TrueColor -flip -define bmp:format=bmp4 bmp24-v4.bmp
 convert small.png -alpha set -define bmp3:alpha=true BMP3:bmp32.bmp # 32 bits, uncompressed
 convert small.png -type Palette BMP3:bmp8.bmp
+convert small.png -type Palette -compress RLE BMP3:bmp8-rle.bmp
+convert small.png -monochrome BMP3:bmp1.bmp
+convert small.png -type TrueColor -define bmp:subtype=RGB565 bmp16-565.bmp
+convert small.png -type TrueColor BMP2:bmp24-os2.bmp # 12-byte OS/2 header
 convert small.png -type TrueColor ppm:small.ppm
 convert small.png -quality 85 -sampling-factor 2x2 baseline.jpg
 convert small.png -quality 85 -sampling-factor 2x1 -define jpeg:restart-interval=1 restart.jpg
@@ -27,9 +31,10 @@ cjpeg -optimize -sample 1x1 -outfile optimised444.jpg small.ppm
 
 cp bmp*.bmp "$out/bmp/"
 cp ./*.jpg "$out/jpeg_walk/"
-cp ./*.jpg bmp24.bmp bmp32.bmp "$out/pictures/"
+cp ./*.jpg bmp24.bmp bmp32.bmp bmp8-rle.bmp bmp16-565.bmp "$out/pictures/"
 # The other formats: PNG (true colour, palette with a transparent entry, grey with alpha,
-# interlaced, 16 bits), GIF (two frames, interlaced, transparent) and TIFF (LZW, with alpha).
+# interlaced, 16 bits), GIF (two frames, interlaced, transparent) and TIFF (LZW, tiled, with
+# alpha).
 convert small.png PNG24:"$out/pictures/rgb.png"
 convert small.png -transparent red PNG8:"$out/pictures/palette.png"
 convert small.png -colorspace Gray -alpha set -channel A -evaluate set 50% +channel \
@@ -39,6 +44,7 @@ convert small.png PNG48:"$out/pictures/deep.png"
 convert small.png \( small.png -negate \) "$out/pictures/frames.gif"
 convert small.png -interlace GIF -transparent red "$out/pictures/interlaced.gif"
 convert small.png -compress LZW "$out/pictures/lzw.tif"
+convert small.png -define tiff:tile-geometry=16x16 -compress Zip "$out/pictures/tiled.tif"
 convert small.png -alpha set -channel A -evaluate set 50% +channel "$out/pictures/alpha.tif"
 
 # Lists: a leading even byte reads the rest as a list file, an odd one writes it as entries

@@ -947,7 +947,8 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
         EXPECT_EQ(bounds.Left, centred(1024, bounds.Width)) << c.name;
         EXPECT_LE(std::abs(bounds.Top - centred(768, bounds.Height)), 1) << c.name;
         EXPECT_FALSE(ownerEnabled) << "modal";
-        EXPECT_EQ(shown, NativeOf(main.view.picImage()).Picture()) << c.name;
+        ASSERT_TRUE(shown) << c.name;
+        EXPECT_EQ(shown->Size(), (PictureSize{c.width, c.height})) << c.name;
         EXPECT_FALSE(ranAfterClose) << "closing ended the viewer's loop at once";
         EXPECT_TRUE(NativeOf(main.Form).Enabled());
         os.uiBackend.RunLoop();
