@@ -29,20 +29,14 @@ namespace {
 // A picture of `size` holding `part` at its top left corner, black beyond it: what the viewer
 // shows of a picture larger than the screen, the rest never on the screen.
 std::optional<Image> WithPartAtTopLeft(const Image& part, PictureSize size) {
-    auto whole = Image::Allocate(static_cast<std::uint64_t>(size.Width),
-                                 static_cast<std::uint64_t>(size.Height));
+    // Only the part's rows are written: the others stay as the zeroed memory came, untouched.
+    auto whole = Image::AllocateBlack(static_cast<std::uint64_t>(size.Width),
+                                      static_cast<std::uint64_t>(size.Height));
     if (!whole)
         return std::nullopt;
     const std::size_t used = 3 * static_cast<std::size_t>(part.Width());
-    for (int y = 0; y < size.Height; ++y) {
-        std::uint8_t* row = whole->Row(y);
-        std::size_t from = 0;
-        if (y < part.Height()) {
-            std::memcpy(row, part.Row(y), used);
-            from = used;
-        }
-        std::memset(row + from, 0, whole->Stride() - from);
-    }
+    for (int y = 0; y < part.Height(); ++y)
+        std::memcpy(whole->Row(y), part.Row(y), used);
     return whole;
 }
 

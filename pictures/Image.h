@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -52,10 +53,7 @@ class Image {
 public:
     Image() = default;
     // Pixels are left as they come: the caller overwrites every row (a decoder, a fill).
-    Image(int width, int height)
-        : width_(width), height_(height), bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(
-                                              StrideOf(width) * static_cast<std::size_t>(height))) {
-    }
+    Image(int width, int height) : Image(width, height, false) {}
 
     // The largest picture any platform loads: nothing larger could be a wallpaper, and every
     // size and offset stays well inside 32 bits.
@@ -74,6 +72,19 @@ public:
             return std::nullopt;
         try {
             return Image(static_cast<int>(width), static_cast<int>(height));
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
+    }
+
+    // Every byte zero: black, and the padding too. The memory comes zeroed from the system,
+    // so a large picture of which only some rows are ever written costs no more than those
+    // rows (the pages of the others are never touched until they are read).
+    static std::optional<Image> AllocateBlack(std::uint64_t width, std::uint64_t height) {
+        if (!CanHold(width, height))
+            return std::nullopt;
+        try {
+            return Image(static_cast<int>(width), static_cast<int>(height), true);
         } catch (const std::bad_alloc&) {
             return std::nullopt;
         }
@@ -173,9 +184,26 @@ public:
     }
 
 private:
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    using Bytes = std::unique_ptr<std::uint8_t[], FreeBytes>;
+
+    Image(int width, int height, bool black)
+        : width_(width), height_(height),
+          bytes_(Take(StrideOf(width) * static_cast<std::size_t>(height), black)) {}
+
+    static Bytes Take(std::size_t size, bool zeroed) {
+        void* bytes =
+            zeroed ? std::calloc(size == 0 ? 1 : size, 1) : std::malloc(size == 0 ? 1 : size);
+        if (!bytes)
+            throw std::bad_alloc();
+        return Bytes(static_cast<std::uint8_t*>(bytes));
+    }
+
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    Bytes bytes_;
     std::unique_ptr<std::uint8_t[]> alpha_;
 };
 

@@ -174,6 +174,40 @@ TEST(Win32Controls, ALabelPaintsItsTextInItsOwnColour) {
     form.Unload();
 }
 
+// Only the part to be painted again goes to the device: each pixel of that part must still be
+// its own picture pixel, and the rest stays as it was painted before.
+TEST(Win32Controls, APictureBoxPaintsEachPartOfItsPictureInItsPlace) {
+    Forms f;
+    ui::Form form(f.app, ui::FormStyle::Dialog);
+    ui::PictureBox picture(form);
+    form.Load();
+    Image gradient(64, 48);
+    const auto colourAt = [](int x, int y) {
+        return Rgb{static_cast<std::uint8_t>(x * 4), 96, static_cast<std::uint8_t>(y * 5)};
+    };
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            gradient.SetPixel(x, y, colourAt(x, y));
+    picture.SetPicture(std::make_shared<const Image>(std::move(gradient)));
+    form.Show();
+    Pump();
+    const HWND box = win32::HandleOf(picture);
+    ::UpdateWindow(box);
+    const RECT band{10, 20, 41, 31};
+    ::InvalidateRect(box, &band, FALSE);
+    ::UpdateWindow(box);
+    const HDC dc = ::GetDC(box);
+    const struct {
+        int x, y;
+    } points[] = {{0, 0}, {63, 47}, {10, 20}, {40, 30}, {25, 25}, {40, 20}, {10, 30}, {5, 40}};
+    for (const auto& p : points) {
+        const Rgb c = colourAt(p.x, p.y);
+        EXPECT_EQ(::GetPixel(dc, p.x, p.y), RGB(c.R, c.G, c.B)) << p.x << "," << p.y;
+    }
+    ::ReleaseDC(box, dc);
+    form.Unload();
+}
+
 TEST(Win32Forms, EachStyleHasItsBorderButtonsAndTaskbarPresenceAndTheProgramsIcons) {
     Forms f;
     const struct {

@@ -375,7 +375,7 @@ LRESULT CALLBACK Win32Picture::Procedure(HWND window, UINT message, WPARAM wPara
         PAINTSTRUCT paint;
         const HDC dc = ::BeginPaint(window, &paint);
         if (self)
-            self->Paint(dc);
+            self->Paint(dc, paint.rcPaint);
         ::EndPaint(window, &paint);
         return 0;
     }
@@ -394,26 +394,52 @@ LRESULT CALLBACK Win32Picture::Procedure(HWND window, UINT message, WPARAM wPara
 
 // An image box shows the face colour of the form around nothing; a picture box the system
 // window colour, which its picture covers.
-void Win32Picture::Paint(HDC dc) const {
+void Win32Picture::Paint(HDC dc, const RECT& invalid) const {
     RECT client{};
     ::GetClientRect(Handle(), &client);
     const bool stretched = Design().Kind == ui::ControlKind::ImageBox;
-    ::FillRect(dc, &client, ::GetSysColorBrush(stretched ? COLOR_BTNFACE : COLOR_WINDOW));
+    if (!stretched) {
+        PaintAtOwnSize(dc, invalid);
+        return;
+    }
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
     if (!picture_ || picture_->Width() == 0 || picture_->Height() == 0)
         return;
+    const BITMAPINFO info = InfoOf(picture_->Width(), picture_->Height());
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    ::StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, picture_->Width(),
+                    picture_->Height(), picture_->Row(0), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// A picture at its own size may be far larger than the screen (the viewer's window is as large
+// as its picture): only the rows and columns of it that are to be painted again go to the
+// device, so the cost follows what shows, not the picture's size.
+void Win32Picture::PaintAtOwnSize(HDC dc, const RECT& invalid) const {
+    ::FillRect(dc, &invalid, ::GetSysColorBrush(COLOR_WINDOW));
+    if (!picture_ || picture_->Width() == 0 || picture_->Height() == 0)
+        return;
+    RECT part{};
+    const RECT whole{0, 0, picture_->Width(), picture_->Height()};
+    if (!::IntersectRect(&part, &whole, &invalid))
+        return;
+    const int rows = part.bottom - part.top;
+    const BITMAPINFO info = InfoOf(picture_->Width(), rows);
+    ::SetDIBitsToDevice(dc, part.left, part.top, static_cast<DWORD>(part.right - part.left),
+                        static_cast<DWORD>(rows), part.left, 0, 0, static_cast<UINT>(rows),
+                        picture_->Row(part.top), &info, DIB_RGB_COLORS);
+}
+
+// A 24-bit picture of `rows` rows top-down, as the Image holds them.
+BITMAPINFO Win32Picture::InfoOf(int width, int rows) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture_->Width();
-    info.bmiHeader.biHeight = -picture_->Height(); // rows top-down, as the Image holds them
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -rows;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
-    const int width = stretched ? client.right : picture_->Width();
-    const int height = stretched ? client.bottom : picture_->Height();
-    ::SetStretchBltMode(dc, HALFTONE);
-    ::SetBrushOrgEx(dc, 0, 0, nullptr);
-    ::StretchDIBits(dc, 0, 0, width, height, 0, 0, picture_->Width(), picture_->Height(),
-                    picture_->Row(0), &info, DIB_RGB_COLORS, SRCCOPY);
+    return info;
 }
 
 } // namespace varonel::win32

@@ -115,7 +115,9 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept;
-    void Paint(HDC dc) const;
+    void Paint(HDC dc, const RECT& invalid) const;
+    void PaintAtOwnSize(HDC dc, const RECT& invalid) const;
+    static BITMAPINFO InfoOf(int width, int rows);
 
     std::shared_ptr<const Image> picture_;
 };
