@@ -156,9 +156,6 @@ std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int sc
 struct ScaledDrawing::Work {
     Taps Across;
     Taps Down;
-    // Across's weights each four times over, one Pixel4 a weight: taken whole by the pass across,
-    // which would otherwise spread each weight over the lanes anew for every tap of every pixel.
-    std::vector<Pixel4> AcrossWeights;
     int FirstColumn = 0; // of the source: the first that any tap reads
     int Columns = 0;     // of the source, from FirstColumn on
     std::vector<Pixel4> Linear;
@@ -185,11 +182,6 @@ ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placemen
     Work& w = *work_;
     w.Across = TapsFor(source.Width, placement.Width, left_ - placement.At.X, columns_);
     w.Down = TapsFor(source.Height, placement.Height, top_ - placement.At.Y, rows_);
-    w.AcrossWeights.resize(w.Across.Weights.size());
-    std::transform(w.Across.Weights.begin(), w.Across.Weights.end(), w.AcrossWeights.begin(),
-                   [](float weight) {
-                       return Pixel4{weight, weight, weight, weight};
-                   });
     w.FirstColumn = w.Across.First.front();
     w.Columns = w.Across.First.back() + w.Across.Count.back() - w.FirstColumn;
     firstRow_ = w.Down.First.front();
@@ -244,13 +236,13 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     const auto source = [&w](std::size_t j) {
         return &w.Linear[static_cast<std::size_t>(w.Across.First[j] - w.FirstColumn)];
     };
-    const auto weightsOf = [&w, widest](std::size_t j) { return &w.AcrossWeights[j * widest]; };
+    const auto weightsOf = [&w, widest](std::size_t j) { return &w.Across.Weights[j * widest]; };
     std::size_t j = 0;
     // Four pixels at once, each its own sum: the additions do not wait on one another.
     for (; j + 4 <= columns; j += 4) {
         const Pixel4 *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
-        const Pixel4 *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
-                     *w3 = weightsOf(j + 3);
+        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
+                    *w3 = weightsOf(j + 3);
         Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
         for (std::size_t i = 0; i < widest; ++i) {
             a0 += w0[i] * s0[i];
@@ -265,7 +257,7 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     }
     for (; j < columns; ++j) {
         const Pixel4* s0 = source(j);
-        const Pixel4* w0 = weightsOf(j);
+        const float* w0 = weightsOf(j);
         Pixel4 a0{0, 0, 0, 0};
         for (std::size_t i = 0; i < widest; ++i)
             a0 += w0[i] * s0[i];
