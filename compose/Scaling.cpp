@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <vector>
+#include <xmmintrin.h>
 
 namespace varonel {
 namespace {
@@ -296,30 +297,26 @@ void ScaledDrawing::MakeRow(int y) {
     // encoded on its own.
     const auto encode = [&](Pixel4 sum, std::uint8_t* to) {
         // Lanczos's negative lobes overshoot: what lies beyond black or white is clipped.
-        Pixel4 at = sum * scale + half;
-        at = at < low ? low : at;
-        at = at > scale ? scale : at;
+        // maxps and minps in one instruction each, the same as comparing and choosing for any
+        // sum there can be (no NaN).
+        const Pixel4 at = _mm_min_ps(_mm_max_ps(sum * scale + half, low), scale);
         const auto index = __builtin_convertvector(at, Index4);
         for (int c = 0; c < 4; ++c)
             to[c] = light.Encoded[static_cast<std::size_t>(index[c])];
     };
     const std::size_t values = 3 * static_cast<std::size_t>(columns_);
     std::size_t k = 0;
-    // Sixteen values at once, four sums of four: the weight is taken once for all of them.
-    for (; k + 16 <= values; k += 16) {
-        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    // Thirty-two values at once, eight sums of four: the weight is taken once for all of them.
+    for (; k + 32 <= values; k += 32) {
+        std::array<Pixel4, 8> a{};
         for (std::size_t i = 0; i < taps; ++i) {
             const float weight = weights[i];
             const float* r = w.Rows[i] + k;
-            a0 += weight * load(r);
-            a1 += weight * load(r + 4);
-            a2 += weight * load(r + 8);
-            a3 += weight * load(r + 12);
+            for (std::size_t n = 0; n < a.size(); ++n)
+                a[n] += weight * load(r + 4 * n);
         }
-        encode(a0, out + k);
-        encode(a1, out + k + 4);
-        encode(a2, out + k + 8);
-        encode(a3, out + k + 12);
+        for (std::size_t n = 0; n < a.size(); ++n)
+            encode(a[n], out + k + 4 * n);
     }
     // The rest four at a time, the last of them reading the slot's padding and writing only
     // what belongs to the row.
