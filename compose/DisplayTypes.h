@@ -58,14 +58,14 @@ inline bool HorizontalLines(WorkCanvas& canvas, const RunState& run) {
 } // namespace layouts
 
 inline constexpr DesktopStyle OnceCentred{L"0", L"0"};
-inline constexpr DesktopStyle Stretched{L"2", L"0"};
+inline constexpr DesktopStyle StretchedToScreen{L"2", L"0"};
 inline constexpr DesktopStyle TiledFromTopLeft{L"0", L"1"};
 
 // Indexed by code.
 inline constexpr std::array<DisplayTypeRow, 11> DisplayTypeTable{{
     {DisplayType::Normal, WallpaperFile::ScreenLayout, DrawNormal, OnceCentred, true},
     {DisplayType::Tiled, WallpaperFile::TileLayout, DrawTile, TiledFromTopLeft, true},
-    {DisplayType::Enlarged, WallpaperFile::PictureItself, nullptr, Stretched, false},
+    {DisplayType::Enlarged, WallpaperFile::PictureItself, nullptr, StretchedToScreen, false},
     {DisplayType::Mesh1, WallpaperFile::TileLayout, layouts::Mesh1, TiledFromTopLeft, true},
     {DisplayType::Mesh2, WallpaperFile::TileLayout, layouts::Mesh2, TiledFromTopLeft, true},
     {DisplayType::VerticalLine, WallpaperFile::TileLayout, DrawVertical, TiledFromTopLeft, true},

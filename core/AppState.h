@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace varonel {
 
@@ -16,6 +17,9 @@ struct WallpaperChoice {
     std::wstring File;
     int Type = 0;
     int Point = 0;
+    // With several monitors and Monitors 1: the pictures of the monitors after the primary, in
+    // the order of their left edges, as the run chose them; empty, every monitor shows File.
+    std::vector<std::wstring> OtherMonitorFiles;
 };
 
 // How a wallpaper change is made: where the bitmap goes, whether the desktop is told of it
@@ -41,6 +45,7 @@ struct AppState {
     std::wstring LastChange;         // "YYYY/MM/DD HH:MM:SS" of the last change in resident mode
     int StartUpMode = 0;             // 0 no logon run, 1 list order, 2 random, 3 go resident
     int MakeOnly = 0;                // 1: compose the bitmap only, leave the desktop alone
+    int Monitors = 0;                // 1: with several monitors, each shows a picture of its own
     int SwitchSeconds = 60;          // resident switching interval
     bool Resident = false;           // the tray window is loaded
     bool MainOpen = false;           // the main window is loaded
@@ -51,10 +56,13 @@ struct AppState {
     struct Composition {
         CompositionRequest Request;
         ScreenSize Screen;
+        std::vector<Monitor> Monitors;
+        std::vector<std::wstring> OtherMonitorFiles;
     };
     std::optional<Composition> LastComposed;
 
-    WallpaperChoice Choice() const { return {CurrentFile, WallType, WallPoint}; }
+    // Every monitor the same picture; a run that gives each its own adds them.
+    WallpaperChoice Choice() const { return {CurrentFile, WallType, WallPoint, {}}; }
     WallpaperOptions Options() const { return {BmpPath, MakeOnly, AfterCommand}; }
 };
 

@@ -4,6 +4,8 @@
 
 #include "core/AppState.h"
 
+#include <vector>
+
 namespace varonel {
 
 // "S": changes the wallpaper once to the next picture of the logon list (section StartUp), in
@@ -12,5 +14,11 @@ void StartUpChange(App& app);
 
 // The candidate of `count` that random order takes for the fraction r (0 <= r < 1).
 int RandomIndex(int count, double r);
+
+// The entries of a list of `count` that the monitors beyond the primary show when the primary
+// shows entry `index`: none unless Monitors is 1 and the desktop has several monitors; else one
+// a further monitor, in list order the entries after `index` (the list's start following its
+// end), or each at random.
+std::vector<int> FurtherEntries(App& app, int count, int index, bool inOrder);
 
 } // namespace varonel

@@ -60,6 +60,8 @@ inline constexpr std::wstring_view List = L"List";
 inline constexpr NumberKey StartUpMode{Main, L"StartUp", tests::OneDigit(3), 0};
 inline constexpr NumberKey MakeOnly{Main, L"Make", tests::OneDigit(1), 0};
 inline constexpr TextKey AfterCommand{Main, L"After"};
+// With several monitors: 0 each monitor the same picture, 1 each monitor its own picture.
+inline constexpr NumberKey Monitors{Main, L"Monitors", tests::OneDigit(1), 0};
 
 // Sections Main and StartUp hold the same four list keys with the same tests.
 struct ListKeys {

@@ -17,6 +17,7 @@ void ReadStartUpSettings(AppState& state, const SettingsFile& ini) {
     state.StartUpMode = *ReadNumber(ini, keys::StartUpMode);
     state.MakeOnly = *ReadNumber(ini, keys::MakeOnly);
     state.AfterCommand = ReadText(ini, keys::AfterCommand);
+    state.Monitors = *ReadNumber(ini, keys::Monitors);
     state.SwitchSeconds = *ReadNumber(ini, keys::SwitchSeconds);
 }
 

@@ -9,7 +9,8 @@ namespace varonel {
 
 // The program's folder, the process's, and the paths of its files in it.
 void FixPaths(AppState& state, Process& process);
-// The start-up option, make-only, the after-command and the resident interval, from `ini`.
+// The start-up option, make-only, the after-command, the monitors' choice and the resident
+// interval, from `ini`.
 void ReadStartUpSettings(AppState& state, const SettingsFile& ini);
 
 } // namespace varonel

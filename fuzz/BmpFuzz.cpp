@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (measured && std::int64_t{measured->Width} * measured->Height > (std::int64_t{1} << 22))
         return 0;
     const auto image = bmp::Decode(bytes);
-    Require(image.has_value() == measured.has_value(), "Measure and Decode agree on a picture");
+    // Compressed rows are checked only as they are decoded.
+    Require(!image || measured, "Measure and Decode agree on a picture");
     if (!image) {
         Require(!bmp::DecodeRegion(bytes, {0, 0, 1, 1}), "no part of a file Decode refuses");
         return 0;

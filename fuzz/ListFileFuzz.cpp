@@ -1,9 +1,12 @@
 // Picture lists through the in-memory files: any bytes read as a list give entries that pass
 // the entry test, at most MaxListEntries of them, and writing them and reading them back gives
-// them again. Any entries written and read back as lines come back as they were.
+// them again; in the UTF-8 form every line handed over is exactly bytes of the file (nothing
+// malformed, overlong or surrogate gets through as something else). Any entries written and
+// read back as lines come back as they were, in whichever form the write chose.
 #include "base/DeviceNames.h"
 #include "core/ListFile.h"
 #include "fuzz/Fuzz.h"
+#include "platform/TextFile.h"
 #include "platform/memory/MemoryFiles.h"
 
 #include <vector>
@@ -38,18 +41,35 @@ void ReadAsList(std::string_view bytes) {
     Require(WritePictureList(files, Copy, read.Entries).Ok(), "the entries can be written");
     Require(ReadPictureList(files, Copy).Entries == read.Entries,
             "written entries read back as they were");
+    if (!bytes.starts_with(text::Utf8Mark))
+        return;
+    files.ReadLines(List, [bytes](std::wstring_view line) {
+        const auto encoded = text::EncodeUtf8(line);
+        Require(encoded.has_value(), "a UTF-8 line is text");
+        Require(bytes.find(*encoded + "\r") != std::string_view::npos || bytes.ends_with(*encoded),
+                "a UTF-8 line is the file's own bytes");
+        return true;
+    });
 }
 
-// The bytes as wide text, two bytes a character, split into entries at every NUL.
+// The bytes as UTF-16LE text, split into entries at every NUL: a surrogate pair is one
+// character, a lone surrogate stays as it is.
 std::vector<std::wstring> Entries(std::string_view bytes) {
+    std::vector<char32_t> units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units.push_back(static_cast<char32_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                              (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
     std::vector<std::wstring> entries(1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto c = static_cast<wchar_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                            (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
-        if (c == L'\0')
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        }
+        if (c == 0)
             entries.emplace_back();
         else
-            entries.back() += c;
+            entries.back() += static_cast<wchar_t>(c);
     }
     return entries;
 }
@@ -61,7 +81,8 @@ void WriteAsList(std::string_view bytes) {
     const WriteResult result = WritePictureList(files, List, entries);
     if (!result.Ok()) {
         Require(result.Status == WriteStatus::Unrepresentable && result.Line < entries.size(),
-                "only a character without an ANSI form stops a write, and its line is told");
+                "only a line that is no text stops a write, and its line is told");
+        Require(!text::EncodeUtf8(entries[result.Line]), "the line told is no text");
         Require(files.Get(List) == "old", "a refused write leaves the old file");
         return;
     }

@@ -1,5 +1,5 @@
-// Loading through the in-memory platform's pictures, the native decoders behind the program's
-// own checks: no fault, and the three ways of asking for a picture agree.
+// Loading through the in-memory platform's pictures, the decoders both builds share behind the
+// program's own checks: no fault, and the ways of asking for a picture agree.
 #include "fuzz/Fuzz.h"
 #include "pictures/JpegFile.h"
 #include "platform/memory/MemoryPlatform.h"
@@ -34,6 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto part = pictures.LoadRegion(path, r);
         Require(part.has_value(), "a part of a picture Load gives decodes");
         Require(SamePart(*part, *whole, r), "a part is that part of the whole picture");
+    }
+    // Every format but JPEG (whose decoder scales with its own transform) reduces, where it
+    // does, by keeping every eighth pixel of every eighth row.
+    if (!jpeg::LooksLikeJpeg(Bytes(data, size))) {
+        auto picture = pictures.Open(path);
+        const PictureSize eighth{(w + 7) / 8, (h + 7) / 8};
+        const auto reduced = picture ? picture->ReadCovering(eighth) : std::nullopt;
+        Require(reduced && (reduced->Size() == eighth || reduced->Size() == whole->Size()),
+                "a picture Load gives reduces, or comes whole");
+        for (int y = 0; reduced->Size() == eighth && y < eighth.Height; ++y)
+            for (int x = 0; x < eighth.Width; ++x)
+                Require(reduced->Pixel(x, y) == whole->Pixel(8 * x, 8 * y),
+                        "a reduced picture keeps every eighth pixel");
     }
     return 0;
 }

@@ -15,6 +15,10 @@ convert small.png -type TrueColor BMP3:bmp24.bmp
 convert small.png -type TrueColor -flip -define bmp:format=bmp4 bmp24-v4.bmp
 convert small.png -alpha set -define bmp3:alpha=true BMP3:bmp32.bmp # 32 bits, uncompressed
 convert small.png -type Palette BMP3:bmp8.bmp
+convert small.png -type Palette -compress RLE BMP3:bmp8-rle.bmp
+convert small.png -monochrome BMP3:bmp1.bmp
+convert small.png -type TrueColor -define bmp:subtype=RGB565 bmp16-565.bmp
+convert small.png -type TrueColor BMP2:bmp24-os2.bmp # 12-byte OS/2 header
 convert small.png -type TrueColor ppm:small.ppm
 convert small.png -quality 85 -sampling-factor 2x2 baseline.jpg
 convert small.png -quality 85 -sampling-factor 2x1 -define jpeg:restart-interval=1 restart.jpg
@@ -27,9 +31,10 @@ cjpeg -optimize -sample 1x1 -outfile optimised444.jpg small.ppm
 
 cp bmp*.bmp "$out/bmp/"
 cp ./*.jpg "$out/jpeg_walk/"
-cp ./*.jpg bmp24.bmp bmp32.bmp "$out/pictures/"
+cp ./*.jpg bmp24.bmp bmp32.bmp bmp8-rle.bmp bmp16-565.bmp "$out/pictures/"
 # The other formats: PNG (true colour, palette with a transparent entry, grey with alpha,
-# interlaced, 16 bits), GIF (two frames, interlaced, transparent) and TIFF (LZW, with alpha).
+# interlaced, 16 bits), GIF (two frames, interlaced, transparent) and TIFF (LZW, tiled, with
+# alpha).
 convert small.png PNG24:"$out/pictures/rgb.png"
 convert small.png -transparent red PNG8:"$out/pictures/palette.png"
 convert small.png -colorspace Gray -alpha set -channel A -evaluate set 50% +channel \
@@ -39,6 +44,7 @@ convert small.png PNG48:"$out/pictures/deep.png"
 convert small.png \( small.png -negate \) "$out/pictures/frames.gif"
 convert small.png -interlace GIF -transparent red "$out/pictures/interlaced.gif"
 convert small.png -compress LZW "$out/pictures/lzw.tif"
+convert small.png -define tiff:tile-geometry=16x16 -compress Zip "$out/pictures/tiled.tif"
 convert small.png -alpha set -channel A -evaluate set 50% +channel "$out/pictures/alpha.tif"
 
 # Lists: a leading even byte reads the rest as a list file, an odd one writes it as entries
@@ -47,6 +53,11 @@ printf '\0C:\\P\\a.bmp\r\nC:\\P\\b.JPG\r\nc.jpg\r\nC:\\P\\NUL.jpg\r\nC:\\P\\d.jp
     > "$out/list_file/read"
 printf '\0\x8e\xca\x90\x5e\\\x95\x5c.jpg\r\nC:\\P\\A.BMP' > "$out/list_file/read-cp932"
 printf '\1C\0:\0\\\0a\0.\0b\0m\0p\0\0\0c\0.\0j\0p\0g\0\0\0\xcc\x8f\xfc\x5c' > "$out/list_file/write"
+# The UTF-8 form: well-formed names, then overlong, surrogate and cut sequences.
+printf '\0\xef\xbb\xbfC:\\P\\a.bmp\r\ncaf\xc3\xa9.jpg\r\n\xf0\x9f\x98\x80.png\r\n\xc0\xaf.bmp\r\n\xed\xa0\x80.bmp\r\n\xe3\x81' \
+    > "$out/list_file/read-utf8"
+# Entries that need it: é, Hangul, a surrogate pair, a lone surrogate.
+printf '\1C\0:\0\\\0\xe9\0.\0j\0p\0g\0\0\0\x5c\xd5\0\0\x3d\xd8\x00\xde\0\0\x00\xd8' > "$out/list_file/write-utf8"
 
 # Settings: the leading byte's remainder by 3 chooses a number (0: a byte a character, 1: two),
 # or (2) a settings file, a NUL, then the key to write and the value.

@@ -11,7 +11,8 @@ namespace varonel {
 
 struct DropResult {
     bool Collected = false; // at least one dropped file was a picture entry
-    // Pictures whose path the ANSI list file cannot hold: skipped, and the user is told.
+    // Pictures whose path no list file can hold (a name with a lone surrogate, which is no
+    // text): skipped, and the user is told.
     int Unstorable = 0;
 };
 

@@ -20,11 +20,25 @@ bool IsControl(wchar_t c) {
     return c < 0x20;
 }
 
-// The two-case letters of code page 932 and their capitals.
+// The two-case letters of code page 932, and those of the Latin letters of Western and Central
+// European names (which lists may now be named with), and their capitals.
 wchar_t FoldedCharacter(wchar_t c) {
     const auto shifted = [c](int by) { return static_cast<wchar_t>(c - by); };
     if (c >= L'a' && c <= L'z')
         return shifted(0x20);
+    if (c >= L'\u00E0' && c <= L'\u00FE' && c != L'\u00F7') // à to þ, the division sign apart
+        return shifted(0x20);
+    if (c == L'\u00FF') // ÿ
+        return L'\u0178';
+    // Latin Extended-A: capital and small side by side, the capital first; from Ĺ to Ň and from
+    // Ź to Ž the small letter is the even one. ı, ĸ, ŉ and ſ have no partner of that kind.
+    const bool oddSmall =
+        (c >= L'\u0100' && c <= L'\u0137' && c != L'\u0131') || (c >= L'\u014A' && c <= L'\u0177');
+    const bool evenSmall = (c >= L'\u0139' && c <= L'\u0148') || (c >= L'\u0179' && c <= L'\u017E');
+    if ((oddSmall && c % 2 == 1) || (evenSmall && c % 2 == 0))
+        return shifted(1);
+    if (c >= L'\u0450' && c <= L'\u045F') // Cyrillic ѐ to џ
+        return shifted(0x50);
     if (c >= L'\uFF41' && c <= L'\uFF5A') // full-width ａ to ｚ
         return shifted(0x20);
     if (c >= L'\u03B1' && c <= L'\u03C9' && c != L'\u03C2') // Greek α to ω, final sigma apart

@@ -1,6 +1,6 @@
 #pragma once
-// The uncompressed 24-bit BMP file the program writes, and the reader both builds use for the
-// uncompressed 24- and 32-bit forms (on Windows the system's codecs take every other form).
+// The uncompressed 24-bit BMP file the program writes, and the program's own reader of every BMP
+// form, which both builds use.
 
 #include "pictures/Image.h"
 #include "pictures/Picture.h"
@@ -43,12 +43,15 @@ using PlacedSink =
 // the picture cannot be decoded or `sink` says stop.
 bool WriteDecoded(Picture& picture, PictureRect region, const PlacedSink& sink);
 
-// Uncompressed 24- and 32-bit files, bottom-up or top-down. Nothing for anything else or for
-// a file shorter than its headers say.
+// Every form: the OS/2 and Windows headers, uncompressed at 1, 4, 8, 16, 24 and 32 bits, bottom-up
+// or top-down, bit fields (the 32-bit alpha mask ignored: many programs leave that byte 0), RLE4
+// and RLE8 (pixels the runs never set stay black). Nothing for anything else (embedded JPEG or
+// PNG), for a file shorter than its headers say or compressed rows cut off.
 std::optional<Image> Decode(std::string_view bytes);
 
 // The size of a file Decode takes, from its headers alone. Nothing where Decode would refuse the
-// headers or the file is shorter than they say.
+// headers or the file is shorter than its uncompressed rows; compressed rows that are cut off
+// or damaged are found only when they are decoded.
 std::optional<PictureSize> Measure(std::string_view bytes);
 
 // The size any BMP file claims, from its headers alone, in every form the system's codecs read:
@@ -56,13 +59,17 @@ std::optional<PictureSize> Measure(std::string_view bytes);
 // Nothing when the headers cannot be read, when the size is beyond Image::CanHold, or when the
 // file is shorter than the uncompressed rows its headers promise. Reads no more than 54 bytes.
 std::optional<PictureSize> ClaimedSize(std::string_view bytes);
+// The same for `bytes` that are the beginning of a file of `fileSize` bytes.
+std::optional<PictureSize> ClaimedSize(std::string_view bytes, std::uint64_t fileSize);
 
 // Only `region` of the picture; only its rows are read. Nothing whenever Decode would give
 // nothing, and for a region not wholly inside the picture.
 std::optional<Image> DecodeRegion(std::string_view bytes, PictureRect region);
 
-// The file opened for decoding as Decode does, its rows read as they are asked for; nothing
-// where Measure gives nothing. BMP files hold no orientation: the picture is as stored.
+// The file opened for decoding as Decode does, its rows read through PictureFile::Read as they
+// are asked for (uncompressed rows straight from their places; compressed ones from the start,
+// only the wanted pixels kept), reduced by keeping every k-th pixel; nothing where Measure gives
+// nothing. BMP files hold no orientation: the picture is as stored.
 std::optional<Picture> Open(std::unique_ptr<PictureFile> file);
 
 } // namespace varonel::bmp

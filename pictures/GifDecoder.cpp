@@ -1,33 +1,26 @@
+#include "pictures/DecodeTarget.h"
 #include "pictures/OtherFormats.h"
 
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace varonel::formats::gif {
 namespace {
 
-struct Source {
-    std::string_view bytes;
-    std::size_t at = 0;
-};
-
 int ReadBytes(GifFileType* gif, GifByteType* data, int length) {
-    auto* source = static_cast<Source*>(gif->UserData);
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(length), source->bytes.size() - source->at);
-    std::memcpy(data, source->bytes.data() + source->at, count);
-    source->at += count;
-    return static_cast<int>(count);
+    auto* in = static_cast<decoding::FileReader*>(gif->UserData);
+    return static_cast<int>(in->TakeUpTo(data, static_cast<std::size_t>(std::max(length, 0))));
 }
 
 class GifFile {
 public:
-    explicit GifFile(Source& source) {
+    explicit GifFile(decoding::FileReader& in) {
         int error = 0;
-        gif_ = DGifOpen(&source, ReadBytes, &error);
+        gif_ = DGifOpen(&in, ReadBytes, &error);
     }
     ~GifFile() {
         if (gif_) {
@@ -93,63 +86,122 @@ std::optional<Frame> FirstFrame(GifFileType* gif) {
     }
 }
 
-// The rows in the order the frame stores them: one after another, or in the four passes of an
-// interlaced frame (every eighth row from 0, every eighth from 4, every fourth from 2, every
-// second from 1).
-std::vector<int> RowOrder(const Frame& frame) {
-    std::vector<int> order;
-    order.reserve(static_cast<std::size_t>(frame.height));
-    if (!frame.interlaced) {
-        for (int y = 0; y < frame.height; ++y)
-            order.push_back(y);
-        return order;
+// The frame's data after its code size, which giflib reads with the descriptor: sub-blocks,
+// each a length byte and that many bytes, ended by a zero length. A file that ends before that
+// end gives nothing for every part, whichever rows that part needs.
+bool DataComplete(decoding::FileReader& in, std::uint64_t fileSize) {
+    std::uint8_t length = 0;
+    while (in.Byte(length)) {
+        if (length == 0)
+            return true;
+        in.Skip(length);
+        if (in.Position() > fileSize)
+            return false;
     }
-    constexpr int Starts[] = {0, 4, 2, 1};
-    constexpr int Steps[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = Starts[pass]; y < frame.height; y += Steps[pass])
-            order.push_back(y);
-    return order;
+    return false;
 }
 
-// The region's part of one row of palette indices. An index past the palette is black.
-void Keep(const Frame& frame, const GifPixelType* line, PictureRect region, std::uint8_t* to,
-          std::uint8_t* alpha) {
+// The wanted pixels of one row of palette indices, drawn over the background where the entry
+// is the transparent one. An index past the palette is black.
+void PutRow(const Frame& frame, const decoding::Target& t, const GifPixelType* line, Rgb background,
+            std::uint8_t* to) {
     const ColorMapObject& map = *frame.colours;
-    for (int x = 0; x < region.Width; ++x, to += 3) {
-        const int index = line[region.X + x];
+    for (int x = 0; x < t.Width; ++x, to += 3) {
+        const int index = line[t.Column(x)];
+        if (index == frame.transparent) {
+            PutOver(to, 0, 0, 0, 0, background);
+            continue;
+        }
         const GifColorType c = index < map.ColorCount ? map.Colors[index] : GifColorType{0, 0, 0};
         to[0] = c.Blue;
         to[1] = c.Green;
         to[2] = c.Red;
-        if (alpha)
-            alpha[x] = index == frame.transparent ? 0 : 255;
     }
 }
 
-std::optional<Image> DecodeFrame(GifFileType* gif, const Frame& frame, PictureRect region) {
-    const bool transparency = frame.transparent != NO_TRANSPARENT_COLOR;
-    auto image = AllocateRegion(region, transparency);
-    if (!image)
-        return std::nullopt;
+// The rows in the order an interlaced frame stores them: every eighth row from 0, every eighth
+// from 4, every fourth from 2, every second from 1.
+template <typename Visit>
+bool InterlacedRows(int height, Visit visit) {
+    constexpr int Starts[] = {0, 4, 2, 1};
+    constexpr int Steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = Starts[pass]; y < height; y += Steps[pass])
+            if (!visit(y))
+                return false;
+    return true;
+}
+
+bool DecodeFrame(GifFileType* gif, const Frame& frame, const decoding::Target& t, Rgb background,
+                 RowSink& sink) {
     std::vector<GifPixelType> line;
-    std::vector<int> order;
     try {
         line.resize(static_cast<std::size_t>(frame.width));
-        order = RowOrder(frame);
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return false;
     }
-    // Every row is decoded, so that a frame cut short gives nothing; only the region's are kept.
-    for (const int y : order) {
+    // Every row of the frame is decoded, so that a frame damaged anywhere gives nothing for
+    // every part; the rows outside the part are passed by.
+    if (!frame.interlaced) {
+        for (int y = 0; y < frame.height; ++y) {
+            if (DGifGetLine(gif, line.data(), frame.width) == GIF_ERROR)
+                return false;
+            const int out = t.OutputRow(y);
+            if (out >= 0 && !HandRows(sink, out, 1, [&](int, std::uint8_t* to) {
+                    PutRow(frame, t, line.data(), background, to);
+                }))
+                return false;
+        }
+        return true;
+    }
+    // The wanted rows come in four passes: they are gathered, then handed on.
+    auto gathered = decoding::TargetImage(t);
+    if (!gathered)
+        return false;
+    const bool read = InterlacedRows(frame.height, [&](int y) {
         if (DGifGetLine(gif, line.data(), frame.width) == GIF_ERROR)
-            return std::nullopt;
-        if (y >= region.Y && y < region.Y + region.Height)
-            Keep(frame, line.data(), region, image->Row(y - region.Y),
-                 transparency ? image->AlphaRow(y - region.Y) : nullptr);
-    }
-    return image;
+            return false;
+        if (const int out = t.OutputRow(y); out >= 0)
+            PutRow(frame, t, line.data(), background, gathered->Row(out));
+        return true;
+    });
+    return read && decoding::HandImage(*gathered, sink);
 }
+
+class GifDecoder final : public PictureDecoder {
+public:
+    GifDecoder(std::unique_ptr<PictureFile> file, PictureSize size, bool complete)
+        : file_(std::move(file)), size_(size), complete_(complete) {}
+
+    bool Decode(PictureRect region, RowSink& sink) override {
+        return Run(decoding::Target::Part(region), sink);
+    }
+    std::optional<PictureSize> ReducedSize(int denominator) const override {
+        return decoding::Target::ReducedSize(size_, denominator);
+    }
+    bool DecodeReduced(int denominator, RowSink& sink) override {
+        return Run(decoding::Target::Reduced(size_, denominator), sink);
+    }
+    void SetBackground(Rgb colour) override { background_ = colour; }
+
+private:
+    bool Run(const decoding::Target& target, RowSink& sink) {
+        if (!complete_ || !Inside(target.Region, size_))
+            return false;
+        decoding::FileReader in(*file_);
+        const GifFile file(in);
+        if (!file.Get())
+            return false;
+        const auto frame = FirstFrame(file.Get());
+        return frame && PictureSize{frame->width, frame->height} == size_ &&
+               DecodeFrame(file.Get(), *frame, target, background_, sink);
+    }
+
+    std::unique_ptr<PictureFile> file_;
+    PictureSize size_;
+    bool complete_;
+    Rgb background_;
+};
 
 } // namespace
 
@@ -157,27 +209,24 @@ bool LooksLikeGif(std::string_view bytes) {
     return bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a");
 }
 
-std::optional<PictureSize> Measure(std::string_view bytes) {
-    Source source{bytes};
-    const GifFile file(source);
-    if (!file.Get())
-        return std::nullopt;
-    const auto frame = FirstFrame(file.Get());
-    if (!frame)
-        return std::nullopt;
-    return PictureSize{frame->width, frame->height};
-}
-
-// The frames after the first are never read: a damaged later frame does not matter.
-std::optional<Image> DecodeRegion(std::string_view bytes, PictureRect region) {
-    Source source{bytes};
-    const GifFile file(source);
-    if (!file.Get())
-        return std::nullopt;
-    const auto frame = FirstFrame(file.Get());
-    if (!frame || !Inside(region, {frame->width, frame->height}))
-        return std::nullopt;
-    return DecodeFrame(file.Get(), *frame, region);
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
+    std::optional<PictureSize> size;
+    bool complete = false;
+    {
+        decoding::FileReader in(*file);
+        const GifFile gif(in);
+        if (!gif.Get())
+            return std::nullopt;
+        const auto frame = FirstFrame(gif.Get());
+        if (!frame)
+            return std::nullopt;
+        size = PictureSize{frame->width, frame->height};
+        complete = DataComplete(in, file->Size());
+    }
+    // From here on the decoder reads the file in pieces.
+    file->LetGoOfBytes();
+    return Picture(*size, Orientation::AsStored,
+                   std::make_unique<GifDecoder>(std::move(file), *size, complete));
 }
 
 } // namespace varonel::formats::gif

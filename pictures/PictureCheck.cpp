@@ -88,11 +88,19 @@ bool GifMayDecode(std::string_view b) {
 
 } // namespace
 
+bool NeedsWholeFile(std::string_view head) {
+    return jpeg::LooksLikeJpeg(head);
+}
+
 Verdict Judge(std::string_view b) {
+    return Judge(b, b.size());
+}
+
+Verdict Judge(std::string_view b, std::uint64_t fileSize) {
     if (jpeg::LooksLikeJpeg(b))
         return JudgeJpeg(b);
     if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
-        return Both(bmp::ClaimedSize(b).has_value());
+        return Both(bmp::ClaimedSize(b, fileSize).has_value());
     if (b.substr(0, PngSignature.size()) == PngSignature)
         return Both(PngMayDecode(b));
     if (IsGif(b))

@@ -31,5 +31,13 @@ struct Verdict {
     bool Pixels = false;
 };
 Verdict Judge(std::string_view bytes);
+// The same for `bytes` that may be only the beginning of a file of `fileSize` bytes, as long as
+// it is the whole file for a JPEG (NeedsWholeFile) and at least PictureFile::HeadBytes for
+// the others; a GIF's frames beyond it are not checked, as no decoder reads them.
+Verdict Judge(std::string_view bytes, std::uint64_t fileSize);
+
+// Whether the check needs the whole file to judge these first bytes of it: JPEG's scans are
+// walked whole before anything is decoded.
+bool NeedsWholeFile(std::string_view head);
 
 } // namespace varonel::picture

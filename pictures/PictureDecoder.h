@@ -12,15 +12,21 @@
 
 namespace varonel {
 
-// An opened picture file. Its bytes are seen whole (mapped, or held in memory) for checking its
-// structure before any decoder runs. A decoder that reads the file from its start reads it in
-// pieces instead, once the whole view has been let go, so that the file is not held beside
-// what is decoded of it.
+// An opened picture file. Its bytes are held in memory for checking its structure before any
+// decoder runs: the whole file, or, where a format's checks need only its headers (every format
+// but JPEG, NeedsWholeFile), perhaps only its first HeadBytes. The decoders read the file in
+// pieces instead, once those bytes have been let go, so that the file is not held beside what
+// is decoded of it.
 class PictureFile {
 public:
+    // What a file whose checks need only its headers holds of it at least.
+    static constexpr std::size_t HeadBytes = std::size_t{64} << 10;
+
     virtual ~PictureFile() = default;
-    // The whole file; empty once let go.
+    // The whole file or its beginning (see above); empty once let go.
     virtual std::string_view Bytes() const = 0;
+    // The size of the whole file.
+    virtual std::uint64_t Size() const { return Bytes().size(); }
     // Gives back what Bytes holds where it can be read again instead.
     virtual void LetGoOfBytes() {}
     // Up to `size` bytes from `offset` on into `to`: how many were read, 0 at the end of the

@@ -1,10 +1,14 @@
+#include "pictures/DecodeTarget.h"
 #include "pictures/OtherFormats.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <new>
 #include <png.h>
+#include <utility>
 #include <vector>
+#include <zlib.h>
 
 namespace varonel::formats::png {
 namespace {
@@ -15,25 +19,33 @@ constexpr std::string_view Signature("\x89PNG\r\n\x1A\n", 8);
 constexpr png_byte UnusedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
                                     "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
 
+// The seven passes of an interlaced picture: the first column and row of each, and the steps.
+struct Pass {
+    int X, XStep, Y, YStep;
+};
+constexpr Pass Adam7[] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                          {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+
 // What one reading works on. libpng reports an error by jumping back to where the reading
 // started, past every frame in between; so all that the reading keeps lives here, outside the
 // frame that sets the jump, and no object with a destructor is ever jumped over.
 struct Reading {
-    std::string_view bytes;
-    std::size_t at = 0;
+    explicit Reading(const PictureFile& file) : in(file) {}
+    decoding::FileReader in;
     bool pixels = false; // false: the size is all that is wanted
-    PictureRect region;
+    decoding::Target target;
+    RowSink* sink = nullptr;
+    Rgb background;
     PictureSize size;
-    std::optional<Image> image;
-    std::vector<png_byte> rows; // one row, or every row of an interlaced picture
+    int channels = 0;
+    std::vector<png_byte> row;      // one whole row as libpng hands it over
+    std::vector<png_byte> gathered; // the wanted pixels of an interlaced picture
 };
 
 void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* reading = static_cast<Reading*>(png_get_io_ptr(png));
-    if (reading->bytes.size() - reading->at < length)
+    if (!reading->in.Take(data, length))
         png_error(png, "cut off");
-    std::memcpy(data, reading->bytes.data() + reading->at, length);
-    reading->at += length;
 }
 
 // Errors end the reading; warnings (an ancillary chunk with a bad checksum, say) are the file's
@@ -72,38 +84,70 @@ private:
 };
 
 // Outside the jump's reach: it calls no libpng function.
-bool Prepare(Reading& r, bool alpha, std::size_t rows, std::size_t rowBytes) {
-    r.image = AllocateRegion(r.region, alpha);
-    if (!r.image)
-        return false;
+bool Prepare(Reading& r, std::size_t rowBytes, bool interlaced) {
     try {
-        r.rows.resize(rows * rowBytes);
+        r.row.resize(rowBytes);
+        if (interlaced)
+            r.gathered.resize(static_cast<std::size_t>(r.target.Width) *
+                              static_cast<std::size_t>(r.target.Height) *
+                              static_cast<std::size_t>(r.channels));
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-// Copies the region's part of picture row `y`, which holds `channels` bytes a pixel (blue,
-// green, red and perhaps alpha).
-void Keep(Reading& r, const png_byte* row, int y, int channels) {
-    if (y < r.region.Y || y >= r.region.Y + r.region.Height)
+// The wanted pixels of a row of `channels` bytes a pixel (grey, grey and alpha, red green blue,
+// or those and alpha), `step` bytes apart from the first, drawn over the background. Only these
+// pixels are turned into blue, green, red: libpng hands over every row as the file has it.
+void PutRow(const Reading& r, const png_byte* from, std::size_t step, std::uint8_t* to) {
+    for (int x = 0; x < r.target.Width; ++x, from += step, to += 3)
+        switch (r.channels) {
+        case 1:
+            PutOver(to, from[0], from[0], from[0], 255, r.background);
+            break;
+        case 2:
+            PutOver(to, from[0], from[0], from[0], from[1], r.background);
+            break;
+        case 3:
+            PutOver(to, from[2], from[1], from[0], 255, r.background);
+            break;
+        default:
+            PutOver(to, from[2], from[1], from[0], from[3], r.background);
+            break;
+        }
+}
+
+bool HandRow(Reading& r, int y) {
+    const auto channels = static_cast<std::size_t>(r.channels);
+    const png_byte* first = r.row.data() + channels * static_cast<std::size_t>(r.target.Column(0));
+    return HandRows(*r.sink, y, 1, [&](int, std::uint8_t* to) {
+        PutRow(r, first, channels * static_cast<std::size_t>(r.target.Step), to);
+    });
+}
+
+// Keeps the pixels of pass `pass` that row `y` brings and the target wants.
+void Gather(Reading& r, const Pass& pass, int y) {
+    const int out = r.target.OutputRow(y);
+    if (out < 0 || y % pass.YStep != pass.Y)
         return;
-    const int at = y - r.region.Y;
-    const png_byte* from =
-        row + static_cast<std::size_t>(channels) * static_cast<std::size_t>(r.region.X);
-    std::uint8_t* to = r.image->Row(at);
-    if (channels == 3) {
-        std::memcpy(to, from, 3 * static_cast<std::size_t>(r.region.Width));
-        return;
+    const auto channels = static_cast<std::size_t>(r.channels);
+    png_byte* to = r.gathered.data() + channels * static_cast<std::size_t>(r.target.Width) *
+                                           static_cast<std::size_t>(out);
+    for (int x = 0; x < r.target.Width; ++x) {
+        const int column = r.target.Column(x);
+        if (column % pass.XStep == pass.X)
+            std::memcpy(to + channels * static_cast<std::size_t>(x),
+                        r.row.data() + channels * static_cast<std::size_t>(column), channels);
     }
-    std::uint8_t* alpha = r.image->AlphaRow(at);
-    for (int x = 0; x < r.region.Width; ++x, from += 4, to += 3) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-        alpha[x] = from[3];
-    }
+}
+
+bool HandGathered(Reading& r) {
+    const auto channels = static_cast<std::size_t>(r.channels);
+    const std::size_t rowBytes = channels * static_cast<std::size_t>(r.target.Width);
+    return HandRows(*r.sink, 0, r.target.Height, [&](int y, std::uint8_t* to) {
+        PutRow(r, r.gathered.data() + rowBytes * static_cast<std::size_t>(y), channels, to);
+    });
 }
 
 // Sets the jump and reads. Every value it keeps goes into `r`, so nothing here is read again
@@ -122,45 +166,113 @@ bool Run(png_structp png, png_infop info, Reading* r) {
     r->size = {static_cast<int>(width), static_cast<int>(height)};
     if (!r->pixels)
         return true;
-    if (!Inside(r->region, r->size))
+    if (!Inside(r->target.Region, r->size))
         return false;
-    // Everything becomes 8-bit blue, green, red, with alpha where the file has any: palettes,
-    // greys of any depth and 16-bit channels, a transparent entry (tRNS) as alpha. No gamma is
-    // applied: the pixels are the file's, as the system's codecs hand them over.
+    // Everything becomes 8-bit grey or red, green, blue, with alpha where the file has any:
+    // palettes, greys of any depth and 16-bit channels, a transparent entry (tRNS) as alpha. No
+    // gamma is applied: the pixels are the file's.
     png_set_expand(png);
     png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const int channels = png_get_channels(png, info);
-    if (channels != 3 && channels != 4)
+    r->channels = png_get_channels(png, info);
+    if (r->channels < 1 || r->channels > 4)
         return false;
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    // An interlaced picture is only whole after its last pass: every row is kept until then.
     const bool interlaced = passes > 1;
-    if (!Prepare(*r, channels == 4, interlaced ? height : 1, rowBytes))
+    if (!Prepare(*r, png_get_rowbytes(png, info), interlaced))
         return false;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_byte* row = r->rows.data() + (interlaced ? rowBytes * y : 0);
-            png_read_row(png, row, nullptr);
-            if (!interlaced)
-                Keep(*r, row, static_cast<int>(y), channels);
+    // Rows above the part are decoded and passed by; those below it are never read (the
+    // chunks' checksums were checked when the file was opened).
+    if (!interlaced) {
+        for (int y = 0; y <= r->target.LastRow(); ++y) {
+            png_read_row(png, r->row.data(), nullptr);
+            const int out = r->target.OutputRow(y);
+            if (out >= 0 && !HandRow(*r, out))
+                return false;
         }
+        return true;
     }
-    if (interlaced)
-        for (int y = r->region.Y; y < r->region.Y + r->region.Height; ++y)
-            Keep(*r, r->rows.data() + rowBytes * static_cast<std::size_t>(y), y, channels);
-    // Up to the end chunk: a file cut off after its pixels is cut off all the same.
-    png_read_end(png, nullptr);
-    return true;
+    // Each pass writes its own pixels of its rows into the row given, at their places.
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < static_cast<int>(height); ++y) {
+            png_read_row(png, r->row.data(), nullptr);
+            Gather(*r, Adam7[pass], y);
+        }
+    return HandGathered(*r);
 }
 
-bool Read(Reading& reading) {
+bool ReadWith(Reading& reading) {
     const Reader reader(reading);
     return reader.Info() && Run(reader.Png(), reader.Info(), &reading);
 }
+
+// The file's chunks, each a length, a type, its data and a checksum, up to the end chunk, every
+// checksum right: a file cut off or damaged anywhere gives nothing for every part, whichever
+// rows that part needs. Read through in pieces, none of it kept.
+bool ChunksComplete(const PictureFile& file) {
+    decoding::FileReader in(file, Signature.size());
+    std::vector<std::uint8_t> piece(std::size_t{64} << 10);
+    while (true) {
+        std::uint8_t header[8];
+        if (!in.Take(header, sizeof header))
+            return false;
+        const std::uint32_t length = std::uint32_t{header[0]} << 24 |
+                                     std::uint32_t{header[1]} << 16 |
+                                     std::uint32_t{header[2]} << 8 | header[3];
+        if (length > 0x7FFFFFFFu)
+            return false;
+        uLong crc = crc32(crc32(0, nullptr, 0), header + 4, 4);
+        for (std::uint32_t left = length; left > 0;) {
+            const auto count =
+                static_cast<std::uint32_t>(std::min<std::size_t>(left, piece.size()));
+            if (!in.Take(piece.data(), count))
+                return false;
+            crc = crc32(crc, piece.data(), count);
+            left -= count;
+        }
+        std::uint8_t stored[4];
+        if (!in.Take(stored, sizeof stored) ||
+            crc != (std::uint32_t{stored[0]} << 24 | std::uint32_t{stored[1]} << 16 |
+                    std::uint32_t{stored[2]} << 8 | stored[3]))
+            return false;
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
+            return true;
+    }
+}
+
+class PngDecoder final : public PictureDecoder {
+public:
+    PngDecoder(std::unique_ptr<PictureFile> file, PictureSize size, bool complete)
+        : file_(std::move(file)), size_(size), complete_(complete) {}
+
+    bool Decode(PictureRect region, RowSink& sink) override {
+        return Run(decoding::Target::Part(region), sink);
+    }
+    std::optional<PictureSize> ReducedSize(int denominator) const override {
+        return decoding::Target::ReducedSize(size_, denominator);
+    }
+    bool DecodeReduced(int denominator, RowSink& sink) override {
+        return Run(decoding::Target::Reduced(size_, denominator), sink);
+    }
+    void SetBackground(Rgb colour) override { background_ = colour; }
+
+private:
+    bool Run(const decoding::Target& target, RowSink& sink) {
+        if (!complete_)
+            return false;
+        Reading reading(*file_);
+        reading.pixels = true;
+        reading.target = target;
+        reading.sink = &sink;
+        reading.background = background_;
+        return ReadWith(reading) && reading.size == size_;
+    }
+
+    std::unique_ptr<PictureFile> file_;
+    PictureSize size_;
+    bool complete_;
+    Rgb background_;
+};
 
 } // namespace
 
@@ -168,22 +280,15 @@ bool LooksLikePng(std::string_view bytes) {
     return bytes.starts_with(Signature);
 }
 
-std::optional<PictureSize> Measure(std::string_view bytes) {
-    Reading reading;
-    reading.bytes = bytes;
-    if (!Read(reading))
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
+    Reading reading(*file);
+    if (!ReadWith(reading))
         return std::nullopt;
-    return reading.size;
-}
-
-std::optional<Image> DecodeRegion(std::string_view bytes, PictureRect region) {
-    Reading reading;
-    reading.bytes = bytes;
-    reading.pixels = true;
-    reading.region = region;
-    if (!Read(reading))
-        return std::nullopt;
-    return std::move(reading.image);
+    // The bytes held are let go first: the chunks are read through in pieces.
+    file->LetGoOfBytes();
+    const bool complete = ChunksComplete(*file);
+    return Picture(reading.size, Orientation::AsStored,
+                   std::make_unique<PngDecoder>(std::move(file), reading.size, complete));
 }
 
 } // namespace varonel::formats::png

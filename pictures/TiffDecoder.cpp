@@ -1,3 +1,4 @@
+#include "pictures/DecodeTarget.h"
 #include "pictures/OtherFormats.h"
 
 #include <algorithm>
@@ -5,27 +6,63 @@
 #include <cstring>
 #include <new>
 #include <tiffio.h>
+#include <utility>
 #include <vector>
 
 namespace varonel::formats::tiff {
 namespace {
 
+// The library reads the file at any offset, through PictureFile::Read, small reads through a
+// window of the file kept in memory: a page of many small strips reads each of them.
 struct Source {
-    std::string_view bytes;
+    const PictureFile* file = nullptr;
+    std::uint64_t size = 0;
     std::uint64_t at = 0;
+    std::vector<std::uint8_t> window;
+    std::uint64_t windowAt = 0;
 };
+
+constexpr std::size_t WindowBytes = std::size_t{64} << 10;
 
 Source& SourceOf(thandle_t handle) {
     return *static_cast<Source*>(handle);
 }
 
+std::size_t ReadDirectly(Source& source, std::uint8_t* to, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t got = source.file->Read(source.at + done, to + done, size - done);
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 tmsize_t ReadBytes(thandle_t handle, void* data, tmsize_t size) {
     Source& source = SourceOf(handle);
-    if (size <= 0 || source.at >= source.bytes.size())
+    if (size <= 0)
         return 0;
-    const auto count =
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(size), source.bytes.size() - source.at);
-    std::memcpy(data, source.bytes.data() + source.at, count);
+    auto* to = static_cast<std::uint8_t*>(data);
+    const auto wanted = static_cast<std::size_t>(size);
+    if (wanted > WindowBytes) {
+        const std::size_t done = ReadDirectly(source, to, wanted);
+        source.at += done;
+        return static_cast<tmsize_t>(done);
+    }
+    const bool inside = source.at >= source.windowAt &&
+                        source.at + wanted <= source.windowAt + source.window.size();
+    if (!inside) {
+        source.window.resize(WindowBytes);
+        const std::uint64_t at = source.at;
+        source.window.resize(ReadDirectly(source, source.window.data(), WindowBytes));
+        source.windowAt = at;
+    }
+    const std::uint64_t from = source.at - source.windowAt;
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(
+        wanted, source.window.size() - std::min<std::uint64_t>(from, source.window.size())));
+    if (count > 0)
+        std::memcpy(to, source.window.data() + from, count);
     source.at += count;
     return static_cast<tmsize_t>(count);
 }
@@ -37,7 +74,7 @@ tmsize_t WriteNothing(thandle_t, void*, tmsize_t) {
 toff_t SeekTo(thandle_t handle, toff_t offset, int whence) {
     Source& source = SourceOf(handle);
     const std::uint64_t base = whence == SEEK_CUR   ? source.at
-                               : whence == SEEK_END ? source.bytes.size()
+                               : whence == SEEK_END ? source.size
                                                     : 0;
     source.at = base + offset;
     return source.at;
@@ -48,7 +85,7 @@ int CloseNothing(thandle_t) {
 }
 
 toff_t SizeOf(thandle_t handle) {
-    return SourceOf(handle).bytes.size();
+    return SourceOf(handle).size;
 }
 
 int MapNothing(thandle_t, void**, toff_t*) {
@@ -62,12 +99,14 @@ int Quiet(TIFF*, void*, const char*, const char*, va_list) {
     return 1;
 }
 
-// The largest single block the library may ask for while reading: a wallpaper's worth.
-constexpr tmsize_t MaxAllocation = tmsize_t{1} << 30;
+// The largest single block the library may ask for while reading.
+constexpr tmsize_t MaxAllocation = tmsize_t{256} << 20;
 
 class TiffFile {
 public:
-    explicit TiffFile(Source& source) {
+    TiffFile(const PictureFile& file, std::uint64_t size) {
+        source_.file = &file;
+        source_.size = size;
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options)
             return;
@@ -75,7 +114,7 @@ public:
         TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
         TIFFOpenOptionsSetMaxSingleMemAlloc(options, MaxAllocation);
         // "m": the bytes are read, never mapped.
-        tiff_ = TIFFClientOpenExt("picture", "rm", &source, ReadBytes, WriteNothing, SeekTo,
+        tiff_ = TIFFClientOpenExt("picture", "rm", &source_, ReadBytes, WriteNothing, SeekTo,
                                   CloseNothing, SizeOf, MapNothing, UnmapNothing, options);
         TIFFOpenOptionsFree(options);
     }
@@ -89,6 +128,7 @@ public:
     TIFF* Get() const { return tiff_; }
 
 private:
+    Source source_;
     TIFF* tiff_ = nullptr;
 };
 
@@ -99,6 +139,24 @@ std::optional<PictureSize> PageSize(TIFF* tiff) {
         !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) || !Image::CanHold(width, height))
         return std::nullopt;
     return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// Every strip or tile of the page lies inside the file: one cut off gives nothing for every
+// part, whichever strips that part needs.
+bool DataComplete(TIFF* tiff, std::uint64_t fileSize) {
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::uint64_t* offsets = nullptr;
+    std::uint64_t* sizes = nullptr;
+    if (count == 0 ||
+        !TIFFGetField(tiff, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets) ||
+        !TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &sizes) ||
+        !offsets || !sizes)
+        return false;
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (offsets[i] > fileSize || sizes[i] > fileSize - offsets[i])
+            return false;
+    return true;
 }
 
 class RgbaReading {
@@ -131,34 +189,153 @@ bool Premultiplied(const TIFFRGBAImage& image) {
     return image.alpha == EXTRASAMPLE_ASSOCALPHA || !grey;
 }
 
-std::uint8_t Unpremultiplied(unsigned colour, unsigned alpha) {
+unsigned Unpremultiplied(unsigned colour, unsigned alpha) {
     if (alpha == 0)
         return 0;
-    return static_cast<std::uint8_t>(std::min(255u, (colour * 255 + alpha / 2) / alpha));
+    return std::min(255u, (colour * 255 + alpha / 2) / alpha);
 }
 
-// The region's part of one row of the library's ABGR pixels.
-void Keep(const std::uint32_t* row, PictureRect region, bool alpha, bool premultiplied,
-          std::uint8_t* to, std::uint8_t* alphaRow) {
-    row += region.X;
-    for (int x = 0; x < region.Width; ++x, to += 3) {
-        const std::uint32_t p = row[x];
+// The wanted pixels of one row of the library's ABGR pixels, `step` apart, drawn over the
+// background.
+void PutRow(const std::uint32_t* row, int width, int step, bool premultiplied, Rgb background,
+            std::uint8_t* to) {
+    for (int x = 0; x < width; ++x, row += step, to += 3) {
+        const std::uint32_t p = *row;
         const unsigned a = TIFFGetA(p);
         unsigned r = TIFFGetR(p);
         unsigned g = TIFFGetG(p);
         unsigned b = TIFFGetB(p);
-        if (alpha && premultiplied && a != 255) {
+        if (premultiplied && a != 255) {
             r = Unpremultiplied(r, a);
             g = Unpremultiplied(g, a);
             b = Unpremultiplied(b, a);
         }
-        to[0] = static_cast<std::uint8_t>(b);
-        to[1] = static_cast<std::uint8_t>(g);
-        to[2] = static_cast<std::uint8_t>(r);
-        if (alpha)
-            alphaRow[x] = static_cast<std::uint8_t>(a);
+        PutOver(to, b, g, r, a, background);
     }
 }
+
+// About this much of the library's pixels is held at a time.
+constexpr std::size_t BandBytes = std::size_t{8} << 20;
+
+// The rows of one band: whole strips or rows of tiles where they fit, so that none is decoded
+// twice.
+int BandRows(TIFF* tiff, std::size_t rowBytes, int height) {
+    std::uint32_t unit = 1;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
+    unit = std::max<std::uint32_t>(
+        1, std::min<std::uint32_t>(unit, static_cast<std::uint32_t>(height)));
+    const std::size_t fit = std::max<std::size_t>(1, BandBytes / rowBytes);
+    const std::size_t rows = fit >= unit ? fit / unit * unit : fit;
+    return static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(height)));
+}
+
+// Every strip or tile of the page decoded as it is stored, without the converter's work, so that
+// data damaged anywhere gives nothing for every part, as for the whole page: the converter reads
+// only the rows of a strip that the part needs, and none of the strips beside it. One too large
+// to hold (a page stored whole in one strip) is left unchecked.
+bool StripsDecode(TIFF* tiff) {
+    constexpr tmsize_t MaxChecked = tmsize_t{64} << 20;
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const tmsize_t bytes = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
+    if (bytes <= 0 || bytes > MaxChecked)
+        return true;
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::vector<std::uint8_t> scratch;
+    try {
+        scratch.resize(static_cast<std::size_t>(bytes));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const tmsize_t got = tiled ? TIFFReadEncodedTile(tiff, i, scratch.data(), bytes)
+                                   : TIFFReadEncodedStrip(tiff, i, scratch.data(), bytes);
+        if (got < 0)
+            return false;
+    }
+    return true;
+}
+
+bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb background,
+                RowSink& sink) {
+    RgbaReading reading(tiff);
+    if (!reading.Begun())
+        return false;
+    TIFFRGBAImage& rgba = reading.Get();
+    // Rows as stored, the first on top, whatever the file's orientation tag says.
+    rgba.orientation = ORIENTATION_TOPLEFT;
+    rgba.req_orientation = ORIENTATION_TOPLEFT;
+    const bool premultiplied = rgba.alpha != 0 && Premultiplied(rgba);
+    // Whole rows (the converter's column offset is wrong for depths below a byte), in bands from
+    // the first wanted row to the last.
+    const int left = t.Column(0);
+    const int width = size.Width;
+    const int bottom = t.LastRow() + 1;
+    const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
+    const int bandRows = BandRows(tiff, rowBytes, size.Height);
+    // The bands a part needs are those of the whole page, read whole and at the same rows: the
+    // converter's pixels, and whether it fails, can depend on where a read starts and ends.
+    const int top = t.Region.Y / bandRows * bandRows;
+    std::vector<std::uint32_t> band;
+    try {
+        band.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (int first = top; first < bottom; first += bandRows) {
+        const int rows = std::min(bandRows, size.Height - first); // whole bands, as for the page
+        rgba.row_offset = first;
+        if (!TIFFRGBAImageGet(&rgba, band.data(), static_cast<std::uint32_t>(width),
+                              static_cast<std::uint32_t>(rows)))
+            return false;
+        for (int i = 0; i < rows; ++i) {
+            const int out = t.OutputRow(first + i);
+            if (out >= 0 && !HandRows(sink, out, 1, [&](int, std::uint8_t* to) {
+                    PutRow(band.data() +
+                               static_cast<std::size_t>(width) * static_cast<std::size_t>(i) +
+                               static_cast<std::size_t>(left),
+                           t.Width, t.Step, premultiplied, background, to);
+                }))
+                return false;
+        }
+    }
+    return StripsDecode(tiff);
+}
+
+class TiffDecoder final : public PictureDecoder {
+public:
+    TiffDecoder(std::unique_ptr<PictureFile> file, std::uint64_t fileSize, PictureSize size,
+                bool complete)
+        : file_(std::move(file)), fileSize_(fileSize), size_(size), complete_(complete) {}
+
+    bool Decode(PictureRect region, RowSink& sink) override {
+        return Run(decoding::Target::Part(region), sink);
+    }
+    std::optional<PictureSize> ReducedSize(int denominator) const override {
+        return decoding::Target::ReducedSize(size_, denominator);
+    }
+    bool DecodeReduced(int denominator, RowSink& sink) override {
+        return Run(decoding::Target::Reduced(size_, denominator), sink);
+    }
+    void SetBackground(Rgb colour) override { background_ = colour; }
+
+private:
+    bool Run(const decoding::Target& target, RowSink& sink) {
+        if (!complete_ || !Inside(target.Region, size_))
+            return false;
+        const TiffFile file(*file_, fileSize_);
+        return file.Get() && PageSize(file.Get()) == size_ &&
+               DecodePage(file.Get(), size_, target, background_, sink);
+    }
+
+    std::unique_ptr<PictureFile> file_;
+    std::uint64_t fileSize_;
+    PictureSize size_;
+    bool complete_;
+    Rgb background_;
+};
 
 } // namespace
 
@@ -167,52 +344,24 @@ bool LooksLikeTiff(std::string_view bytes) {
            bytes.starts_with(std::string_view("MM\0*", 4));
 }
 
-std::optional<PictureSize> Measure(std::string_view bytes) {
-    Source source{bytes};
-    const TiffFile file(source);
-    if (!file.Get())
-        return std::nullopt;
-    return PageSize(file.Get());
-}
-
-// The first page, decoded whole (the library's converter works on whole strips and tiles, and
-// only reading every one tells that the file is whole), its region kept.
-std::optional<Image> DecodeRegion(std::string_view bytes, PictureRect region) {
-    Source source{bytes};
-    const TiffFile file(source);
-    if (!file.Get())
-        return std::nullopt;
-    const auto size = PageSize(file.Get());
-    if (!size || !Inside(region, *size))
-        return std::nullopt;
-    RgbaReading reading(file.Get());
-    if (!reading.Begun())
-        return std::nullopt;
-    TIFFRGBAImage& rgba = reading.Get();
-    // Rows as stored, the first on top, whatever the file's orientation tag says, as the
-    // system's codecs hand them over.
-    rgba.orientation = ORIENTATION_TOPLEFT;
-    rgba.req_orientation = ORIENTATION_TOPLEFT;
-    const bool alpha = rgba.alpha != 0;
-    auto image = AllocateRegion(region, alpha);
-    if (!image)
-        return std::nullopt;
-    std::vector<std::uint32_t> pixels;
-    try {
-        pixels.resize(static_cast<std::size_t>(size->Width) *
-                      static_cast<std::size_t>(size->Height));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
+// The first page.
+std::optional<Picture> Open(std::unique_ptr<PictureFile> file) {
+    const std::uint64_t fileSize = file->Size();
+    std::optional<PictureSize> size;
+    bool complete = false;
+    {
+        const TiffFile tiff(*file, fileSize);
+        if (!tiff.Get())
+            return std::nullopt;
+        size = PageSize(tiff.Get());
+        if (!size)
+            return std::nullopt;
+        complete = DataComplete(tiff.Get(), fileSize);
     }
-    if (!TIFFRGBAImageGet(&rgba, pixels.data(), static_cast<std::uint32_t>(size->Width),
-                          static_cast<std::uint32_t>(size->Height)))
-        return std::nullopt;
-    const bool premultiplied = Premultiplied(rgba);
-    for (int y = 0; y < region.Height; ++y)
-        Keep(pixels.data() +
-                 static_cast<std::size_t>(size->Width) * static_cast<std::size_t>(region.Y + y),
-             region, alpha, premultiplied, image->Row(y), alpha ? image->AlphaRow(y) : nullptr);
-    return image;
+    // From here on the decoder reads the file in pieces.
+    file->LetGoOfBytes();
+    return Picture(*size, Orientation::AsStored,
+                   std::make_unique<TiffDecoder>(std::move(file), fileSize, *size, complete));
 }
 
 } // namespace varonel::formats::tiff

@@ -17,6 +17,25 @@ struct ScreenSize {
     int Height = 0;
 };
 
+// A monitor's rectangle on the virtual screen, whose origin is the primary monitor's top-left
+// corner: a monitor left of or above the primary has negative coordinates.
+struct Monitor {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Primary = false;
+    friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
+// The running Windows version as the system itself counts it (6.1 is Windows 7, 6.2 Windows 8,
+// 10.0 Windows 10 and 11).
+struct SystemVersion {
+    int Major = 0;
+    int Minor = 0;
+    friend auto operator<=>(const SystemVersion&, const SystemVersion&) = default;
+};
+
 using RegistryText = std::pair<std::wstring_view, std::wstring_view>; // value name, text
 
 class Desktop {
@@ -43,6 +62,13 @@ public:
 
     // The primary screen in pixels.
     virtual ScreenSize PrimaryScreen() = 0;
+
+    // Every monitor of the desktop (EnumDisplayMonitors), the primary first; at least one,
+    // the primary screen at (0, 0), also when the system lists none.
+    virtual std::vector<Monitor> Monitors() = 0;
+
+    // The version of the running system, whatever compatibility the program's manifest claims.
+    virtual SystemVersion Version() = 0;
 
     // Starts a command line as a new process, shown normally, not waited for. False when it
     // cannot be started.

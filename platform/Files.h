@@ -1,6 +1,7 @@
 #pragma once
 // File-system services the program needs: looking one path up, listing the list files of a
-// folder, and reading and writing text files in the system ANSI code page.
+// folder, and reading and writing text files (platform/TextFile.h: ANSI, or UTF-8 with its mark
+// when the code page cannot hold a line).
 
 #include <cstddef>
 #include <functional>
@@ -18,8 +19,8 @@ enum class ReadStatus {
 
 enum class WriteStatus {
     Written,
-    // A character has no form in the ANSI code page. Nothing was written: storing a "?" in its
-    // place would silently change the path.
+    // A line is no text (a lone surrogate) and has no form in a text file. Nothing was written:
+    // storing a "?" in its place would silently change the path.
     Unrepresentable,
     Failed, // the file system refused (read-only, locked, disk full); the old file is untouched
 };
@@ -49,13 +50,15 @@ public:
     virtual std::vector<std::wstring> ListNormalFiles(const std::wstring& folder,
                                                       std::wstring_view extension) = 0;
 
-    // Reads a text file in one go and hands it over line by line. A line ends at CR LF or at a
-    // lone CR; a lone LF is an ordinary character; a last line without line end counts.
+    // Reads a text file as a stream and hands it over line by line. A line ends at CR LF or at
+    // a lone CR; a lone LF is an ordinary character; a last line without line end counts. A line
+    // longer than text::LongestLine, or malformed in the UTF-8 form, is not handed over.
     virtual ReadStatus ReadLines(const std::wstring& path, const LineVisitor& visit) = 0;
 
     // Replaces the file's whole content by `lines`, each followed by CR LF (no lines: zero
-    // bytes). The new content is written beside the file and moved over it only once complete,
-    // so the old content survives any failure.
+    // bytes), in ANSI when the code page holds every line, else in UTF-8 after its mark. The new
+    // content is written beside the file and moved over it only once complete, so the old content
+    // survives any failure.
     virtual WriteResult ReplaceLines(const std::wstring& path,
                                      const std::vector<std::wstring>& lines) = 0;
 
@@ -68,7 +71,7 @@ public:
     // that is not connected.
     virtual bool IsReachableRoot(const std::wstring& root) = 0;
 
-    // Whether a text file in the ANSI code page can hold `text` exactly as it is.
+    // Whether a text file can hold `text` exactly as it is (in either form).
     virtual bool IsRepresentable(std::wstring_view text) = 0;
 };
 

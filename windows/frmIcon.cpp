@@ -172,11 +172,19 @@ void frmIcon::NextWallpaper() {
     } else {
         ResidentIndex = RandomIndex(count, app_.Os.clock.RandomFraction());
     }
+    const int primary = ResidentIndex;
+    const std::vector<int> further = FurtherEntries(app_, count, primary, menSort.Checked());
+    // In list order the next change goes on after the last entry shown.
+    if (menSort.Checked() && !further.empty())
+        ResidentIndex = further.back();
     // Kept before the change: should the change end the process, the next start moves on past
-    // this picture instead of coming back to it from where the tray last closed.
+    // these pictures instead of coming back to them from where the tray last closed.
     WriteNumber(app_.Settings(), keys::ResidentIndex, ResidentIndex);
-    app_.State.CurrentFile = lstPath.List(ResidentIndex);
-    ApplyWallpaper(app_.Os, app_.State.Choice(), app_.State.Options(), app_.State.LastComposed);
+    app_.State.CurrentFile = lstPath.List(primary);
+    WallpaperChoice choice = app_.State.Choice();
+    for (const int entry : further)
+        choice.OtherMonitorFiles.push_back(lstPath.List(entry));
+    ApplyWallpaper(app_.Os, choice, app_.State.Options(), app_.State.LastComposed);
     // Counted from the end of this change, so the next one comes a full interval later.
     StampLastChange();
 }

@@ -54,15 +54,6 @@ std::optional<std::wstring> SetUpLogonRun(StartUpShortcut& shortcut, int option,
     return failed + L"\r\nログオン時の起動は、選んだとおりには設定されていません。";
 }
 
-// The settings file holds text in the ANSI code page only: a command that it cannot hold is
-// not written, and the command kept there, if any, is what the next start runs.
-std::wstring AfterCommandUnkeptText(const std::wstring& kept) {
-    return L"実行するコマンドに、設定ファイルに保存できない文字が含まれているため、"
-           L"コマンドを保存できませんでした。\r\n" +
-           (kept.empty() ? std::wstring(L"次回の起動後は、コマンドは実行されません。")
-                         : L"次回の起動後は、以前のコマンド「" + kept + L"」が実行されます。");
-}
-
 } // namespace
 
 frmSet::frmSet(App& app, std::vector<std::wstring> listNames)
@@ -170,11 +161,10 @@ void frmSet::Form_QueryUnload() {
     s.AfterCommand = chkEtc2.Value() ? txtEtc2.Text() : std::wstring();
 
     const SettingsFile ini = app_.Settings();
-    const std::wstring keptCommand = ReadText(ini, keys::AfterCommand);
     WriteNumber(ini, keys::StartUpMode, s.StartUpMode);
     WriteNumber(ini, keys::MakeOnly, s.MakeOnly);
-    const bool commandUnkept =
-        WriteText(ini, keys::AfterCommand, s.AfterCommand) == WriteStatus::Unrepresentable;
+    // Any command is held: a settings file that cannot hold it in ANSI turns to UTF-16.
+    WriteText(ini, keys::AfterCommand, s.AfterCommand);
     // Written also while the selectors are disabled, with what they show.
     WriteNumber(ini, keys::StartUpList.Type, cmbType.ListIndex());
     WriteNumber(ini, keys::StartUpList.Point, cmbPoint.ListIndex());
@@ -184,8 +174,6 @@ void frmSet::Form_QueryUnload() {
     // when it is not.
     if (failure)
         app_.Os.dialogs.Message(*failure, MessageKind::Information);
-    if (commandUnkept)
-        app_.Os.dialogs.Message(AfterCommandUnkeptText(keptCommand), MessageKind::Information);
 }
 
 } // namespace varonel

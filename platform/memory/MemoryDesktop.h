@@ -23,6 +23,9 @@ public:
     std::map<std::wstring, std::wstring> DesktopValues; // HKCU\Control Panel\Desktop
     std::optional<std::wstring> Background;             // what the Colors key yields
     ScreenSize Screen{1024, 768};
+    // The monitors a test arranges; none means the one monitor of Screen's size.
+    std::vector<Monitor> MonitorList;
+    SystemVersion System{10, 0};
     std::wstring Wallpaper; // the last path registered, and what the desktop shows
     int WallpaperCalls = 0;
     std::vector<std::wstring> Log; // "Name=Text" per registry value, "wallpaper:path", "start:cmd"
@@ -45,6 +48,12 @@ public:
     // Whatever Wallpaper holds: a test that sets it plays someone else changing the wallpaper.
     std::optional<std::wstring> CurrentWallpaper() override { return Wallpaper; }
     ScreenSize PrimaryScreen() override { return Screen; }
+    std::vector<Monitor> Monitors() override {
+        if (MonitorList.empty())
+            return {{0, 0, Screen.Width, Screen.Height, true}};
+        return MonitorList;
+    }
+    SystemVersion Version() override { return System; }
     bool StartCommand(const std::wstring& commandLine) override {
         Log.push_back(L"start:" + commandLine);
         if (!StartableCommands.contains(commandLine))

@@ -1,7 +1,7 @@
 #include "platform/memory/MemoryFiles.h"
 
 #include "platform/Ansi.h"
-#include "platform/AnsiText.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -121,7 +121,7 @@ ReadStatus MemoryFiles::ReadLines(const std::wstring& path, const LineVisitor& v
         return ReadStatus::NotFound;
     if (failing_.contains(Key(path)) || unreadable_.contains(Key(path)))
         return ReadStatus::Unreadable;
-    ansi::VisitLines(node->Bytes, visit);
+    text::VisitLines(node->Bytes, visit);
     return ReadStatus::Read;
 }
 
@@ -146,7 +146,7 @@ bool MemoryFiles::WriteBytes(const std::wstring& path, std::string bytes) {
 WriteResult MemoryFiles::ReplaceLines(const std::wstring& path,
                                       const std::vector<std::wstring>& lines) {
     std::string bytes;
-    if (const auto encoded = ansi::EncodeLines(lines, bytes); !encoded.Ok())
+    if (const auto encoded = text::EncodeLines(lines, bytes); !encoded.Ok())
         return encoded;
     if (!WriteBytes(path, std::move(bytes)))
         return {WriteStatus::Failed, 0};
@@ -173,8 +173,8 @@ bool MemoryFiles::IsReachableRoot(const std::wstring& root) {
     return !unreachableRoots_.contains(Upper(root));
 }
 
-bool MemoryFiles::IsRepresentable(std::wstring_view text) {
-    return ansi::Encode(text).has_value();
+bool MemoryFiles::IsRepresentable(std::wstring_view line) {
+    return text::IsStorable(line);
 }
 
 } // namespace varonel

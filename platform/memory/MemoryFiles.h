@@ -20,7 +20,7 @@ struct MemoryFileAttributes {
 
 class MemoryFiles final : public Files {
 public:
-    // Tests seed and inspect the file system with these; contents are raw ANSI bytes.
+    // Tests seed and inspect the file system with these; contents are the raw bytes.
     void Put(const std::wstring& path, std::string bytes, MemoryFileAttributes attributes = {});
     void PutFolder(const std::wstring& path);
     std::optional<std::string> Get(const std::wstring& path) const;

@@ -34,8 +34,7 @@ std::optional<Picture> MemoryPictures::Open(const std::wstring& path) {
     auto bytes = files_.ReadBytes(path);
     if (!bytes)
         return std::nullopt;
-    // PNG, GIF and TIFF through Debian's libraries, where Windows has its own codecs.
-    return OpenPictureFile(std::make_unique<HeldBytes>(std::move(*bytes)), formats::OpenOther);
+    return OpenPictureFile(std::make_unique<HeldBytes>(std::move(*bytes)));
 }
 
 bool MemoryPictures::SaveBmp(const std::wstring& path, const Image& image) {

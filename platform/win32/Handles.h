@@ -104,12 +104,6 @@ struct MemoryDcTraits { // CreateCompatibleDC
     static void Close(Handle h) { ::DeleteDC(h); }
 };
 
-struct MappedViewTraits { // MapViewOfFile: failure is NULL
-    using Handle = const void*;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { ::UnmapViewOfFile(h); }
-};
-
 struct ItemIdListTraits { // item identifier lists the shell hands out: the caller frees them
     using Handle = LPITEMIDLIST;
     static Handle Invalid() { return nullptr; }
@@ -117,7 +111,6 @@ struct ItemIdListTraits { // item identifier lists the shell hands out: the call
 };
 
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
-using MappedView = UniqueHandle<MappedViewTraits>;
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;

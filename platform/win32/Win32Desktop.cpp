@@ -4,6 +4,7 @@
 #include "platform/Ansi.h"
 #include "platform/win32/Handles.h"
 
+#include <algorithm>
 #include <shellapi.h>
 #include <string>
 
@@ -102,6 +103,50 @@ std::optional<std::wstring> Win32Desktop::CurrentWallpaper() {
 
 ScreenSize Win32Desktop::PrimaryScreen() {
     return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+namespace {
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
+            {r.left, r.top, r.right - r.left, r.bottom - r.top,
+             (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<Monitor> Win32Desktop::Monitors() {
+    std::vector<Monitor> monitors;
+    ::EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    // The primary first; a list without one (or no list at all) is the primary screen alone.
+    std::stable_partition(monitors.begin(), monitors.end(),
+                          [](const Monitor& m) { return m.Primary; });
+    if (monitors.empty() || !monitors.front().Primary) {
+        const ScreenSize screen = PrimaryScreen();
+        return {{0, 0, screen.Width, screen.Height, true}};
+    }
+    return monitors;
+}
+
+SystemVersion Win32Desktop::Version() {
+    // GetVersionEx answers what the manifest claims compatibility with; ntdll's RtlGetVersion
+    // answers the system's own version. ntdll is in every process, so nothing new is bound.
+    using RtlGetVersionCall = LONG(WINAPI*)(OSVERSIONINFOW*);
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    if (const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll")) {
+        const auto call = reinterpret_cast<RtlGetVersionCall>(
+            reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")));
+        if (call && call(&info) == 0)
+            return {static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwMinorVersion)};
+    }
+    return {};
 }
 
 bool Win32Desktop::StartCommand(const std::wstring& commandLine) {

@@ -24,6 +24,8 @@ public:
     void SetWallpaper(const std::wstring& path) override;
     std::optional<std::wstring> CurrentWallpaper() override;
     ScreenSize PrimaryScreen() override;
+    std::vector<Monitor> Monitors() override;
+    SystemVersion Version() override;
     bool StartCommand(const std::wstring& commandLine) override;
     void OpenWithShell(const std::wstring& target, const std::wstring& folder) override;
 

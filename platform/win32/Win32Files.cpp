@@ -1,7 +1,7 @@
 #include "platform/win32/Win32Files.h"
 
 #include "platform/Ansi.h"
-#include "platform/AnsiText.h"
+#include "platform/TextFile.h"
 #include "platform/win32/Handles.h"
 
 #include <algorithm>
@@ -12,6 +12,9 @@
 namespace varonel::win32 {
 namespace {
 
+// How much of a text file is read at a time.
+constexpr std::size_t ReadPieceBytes = 64 * 1024;
+
 constexpr DWORD NotNormal =
     FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
@@ -21,25 +24,6 @@ bool EndsWithIgnoringCase(const std::wstring& name, std::wstring_view suffix) {
     return ::CompareStringOrdinal(name.c_str() + (name.size() - suffix.size()),
                                   static_cast<int>(suffix.size()), suffix.data(),
                                   static_cast<int>(suffix.size()), TRUE) == CSTR_EQUAL;
-}
-
-bool ReadWhole(HANDLE file, std::string& bytes) {
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file, &size) || size.QuadPart > 0x7FFFFFFF)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD got = 0;
-        if (!::ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got,
-                        nullptr))
-            return false;
-        if (got == 0)
-            break;
-        done += got;
-    }
-    bytes.resize(done);
-    return true;
 }
 
 bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
@@ -205,28 +189,36 @@ std::vector<std::wstring> Win32Files::ListNormalFiles(const std::wstring& folder
 }
 
 ReadStatus Win32Files::ReadLines(const std::wstring& path, const LineVisitor& visit) {
-    std::string bytes;
-    {
-        FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            const DWORD error = ::GetLastError();
-            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                       ? ReadStatus::NotFound
-                       : ReadStatus::Unreadable;
-        }
-        if (!ReadWhole(file.Get(), bytes))
+    // Others may still replace or delete the list while it is read.
+    FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? ReadStatus::NotFound
+                   : ReadStatus::Unreadable;
+    }
+    // Read as a stream: a list holding one enormous line costs a piece and a line, not the file.
+    text::LineReader reader(visit);
+    std::string piece(ReadPieceBytes, '\0');
+    while (true) {
+        DWORD got = 0;
+        if (!::ReadFile(file.Get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr))
             return ReadStatus::Unreadable;
-    } // closed before the lines are handed on
-    ansi::VisitLines(bytes, visit);
+        if (got == 0)
+            break;
+        if (!reader.Feed(std::string_view(piece.data(), got)))
+            return ReadStatus::Read;
+    }
+    reader.Finish();
     return ReadStatus::Read;
 }
 
 WriteResult Win32Files::ReplaceLines(const std::wstring& path,
                                      const std::vector<std::wstring>& lines) {
     std::string bytes;
-    if (const auto encoded = ansi::EncodeLines(lines, bytes); !encoded.Ok())
+    if (const auto encoded = text::EncodeLines(lines, bytes); !encoded.Ok())
         return encoded;
     const bool replaced = ReplaceWholeFile(path, [&bytes](const ByteSink& sink) {
         return sink(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -249,8 +241,8 @@ bool Win32Files::IsReachableRoot(const std::wstring& root) {
     return reachable;
 }
 
-bool Win32Files::IsRepresentable(std::wstring_view text) {
-    return ansi::Encode(text).has_value();
+bool Win32Files::IsRepresentable(std::wstring_view line) {
+    return text::IsStorable(line);
 }
 
 } // namespace varonel::win32

@@ -21,7 +21,7 @@ struct Win32Platform {
     Win32Process process;
     Win32Files files;
     Win32Profile profile;
-    Win32Pictures pictures{com};
+    Win32Pictures pictures;
     Win32Desktop desktop{com};
     Win32Dialogs dialogs;
     Win32Clock clock;

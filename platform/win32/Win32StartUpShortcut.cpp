@@ -4,7 +4,6 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/Win32Files.h"
 
-#include <cstring>
 #include <optional>
 
 namespace varonel::win32 {
@@ -22,17 +21,43 @@ ShortcutPlace FindShortcut(int folder) {
     ::SHGetSpecialFolderLocation(nullptr, folder, list.Put());
     if (!list)
         return {ShortcutResult::NoFolder, {}};
-    char path[MAX_PATH + 1] = {};
-    const bool converted = ::SHGetPathFromIDListA(list.Get(), path) != FALSE;
+    wchar_t path[MAX_PATH + 1] = {};
+    // Wide: a folder whose name the code page cannot hold comes back whole.
+    const bool converted = ::SHGetPathFromIDListW(list.Get(), path) != FALSE;
     list.Reset();
-    // A folder without a file-system path cannot hold the file. A "?" is the stand-in the
-    // conversion puts for a character the code page lacks: no real path holds one, and the
-    // path it is in names some other folder.
-    if (!converted || path[0] == '\0' || std::strchr(path, '?'))
+    // A folder without a file-system path cannot hold the file.
+    if (!converted || path[0] == L'\0')
         return {ShortcutResult::Failed, {}};
-    // Decoded before the backslash test: the second byte of a double-byte character can be
-    // the backslash's own byte.
-    return {ShortcutResult::Done, StartUpShortcutPath(ansi::Decode(path))};
+    return {ShortcutResult::Done, StartUpShortcutPath(path)};
+}
+
+// Saves the link through its wide interface and reads it back: a shell that keeps a link's
+// path in the code page only (Wine 8 does) would have turned characters into "?", and such a
+// shortcut would start nothing.
+bool SaveWideLink(ComApartment& com, const std::wstring& target, const std::wstring& argument,
+                  const std::wstring& file) {
+    ComPtr<IShellLinkW> link;
+    ComPtr<IPersistFile> persist;
+    if (!com.Join() ||
+        FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(link.Put()))) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(persist.Put()))) ||
+        FAILED(link->SetPath(target.c_str())) || FAILED(link->SetArguments(argument.c_str())) ||
+        FAILED(link->SetShowCmd(ShortcutShowCommand)) ||
+        FAILED(link->Resolve(nullptr, SLR_UPDATE)) || FAILED(persist->Save(file.c_str(), FALSE)))
+        return false;
+    ComPtr<IShellLinkW> check;
+    ComPtr<IPersistFile> load;
+    wchar_t stored[MAX_PATH * 2] = {};
+    wchar_t arguments[MAX_PATH] = {};
+    return SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IShellLinkW, reinterpret_cast<void**>(check.Put()))) &&
+           SUCCEEDED(
+               check->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(load.Put()))) &&
+           SUCCEEDED(load->Load(file.c_str(), STGM_READ)) &&
+           SUCCEEDED(check->GetPath(stored, MAX_PATH * 2, nullptr, SLGP_RAWPATH)) &&
+           SUCCEEDED(check->GetArguments(arguments, MAX_PATH)) && target == stored &&
+           argument == arguments;
 }
 
 // The link's fields in the fixed order; the file is saved by the caller.
@@ -87,12 +112,17 @@ ShortcutResult Win32StartUpShortcut::MakeStartUpShortcut(const std::wstring& tar
     const ShortcutPlace place = FindShortcut(folder_);
     if (place.Found != ShortcutResult::Done)
         return place.Found;
-    // IShellLinkA takes ANSI text; a "?" in place of a missing character would point the
-    // shortcut at a file that is not the program.
+    // The ANSI link interface wherever the code page holds the text, as the link was always
+    // made; the wide one for any other program folder.
     const std::optional<std::string> ansiTarget = ansi::Encode(target);
     const std::optional<std::string> ansiArgument = ansi::Encode(argument);
-    if (!ansiTarget || !ansiArgument)
-        return ShortcutResult::Failed;
+    if (!ansiTarget || !ansiArgument) {
+        const bool saved = ReplaceFileFrom(
+            place.Path, TemporaryFolderFor(place.Path, target), [&](const std::wstring& temporary) {
+                return SaveWideLink(com_, target, std::wstring(argument), temporary);
+            });
+        return saved ? ShortcutResult::Done : ShortcutResult::Failed;
+    }
 
     ComPtr<IShellLinkA> link;
     if (!com_.Join() ||

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What Varonel.exe binds: no DLL beyond the system's own, and at its start only the base ones.
-# COM with OLE, the shell and the picture codecs are loaded by the runs that use them: a change to
-# a JPEG needs none of them, a change to a PNG the codecs.
+# COM with OLE and the shell are loaded by the runs that use them: a change to a picture needs
+# neither, whatever its format, as the program decodes every format itself.
 source "$(dirname "$0")/lib.sh"
 
 dir=$(install_varonel Dlls)
@@ -39,7 +39,7 @@ done
 rm -f "$dir/Varonel.Bmp"
 png=$(loaded_by_change)
 check "the PNG becomes the wallpaper ($(size_of))" test "$(size_of)" = 40x30
-for dll in ole32.dll windowscodecs.dll; do
-    check "a change to a PNG loads $dll" has "$png" $dll
+for dll in ole32.dll combase.dll shell32.dll windowscodecs.dll; do
+    check "a change to a PNG loads no $dll" eval '! has "$png" $dll'
 done
 finish

@@ -120,7 +120,10 @@ TEST_F(FilesContract, ReplaceWritesCrLfAfterEveryLineInCodePage932) {
 
 TEST_F(FilesContract, FailedReplaceKeepsTheOldContent) {
     fixture->PutBytes(L"l.lst", "old\r\n");
-    const auto unrepresentable = os.files.ReplaceLines(dir + L"l.lst", {L"ok.bmp", L"☃.bmp"});
+    // A lone surrogate is no character: neither form of a list can hold it.
+    const std::wstring lone = std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L".bmp";
+    EXPECT_FALSE(os.files.IsRepresentable(lone));
+    const auto unrepresentable = os.files.ReplaceLines(dir + L"l.lst", {L"ok.bmp", lone});
     EXPECT_EQ(unrepresentable.Status, WriteStatus::Unrepresentable);
     EXPECT_EQ(unrepresentable.Line, 1u);
     EXPECT_EQ(fixture->GetBytes(L"l.lst"), "old\r\n");
@@ -186,21 +189,108 @@ TEST_F(FilesContract, APictureOnADriveThatIsNotThereKeepsItsLine) {
               (std::vector<std::wstring>{away + L"usb\\x.bmp", dir + L"here.bmp"}));
 }
 
-// Characters the code page holds only as a look-alike: written, they would read back as
-// another character, so a path holding one would name another file ("¥" reads as "\").
-TEST_F(FilesContract, CharactersTheCodePageOnlyApproximatesAreUnrepresentable) {
+// Characters the code page holds only as a look-alike: written in ANSI, they would read back
+// as another character, so a path holding one would name another file ("¥" reads as "\").
+// Such a list is written in UTF-8 and reads back as it was.
+TEST_F(FilesContract, CharactersTheCodePageOnlyApproximatesGoToTheUtf8Form) {
     for (const wchar_t c : {L'\u00A2', L'\u00A3', L'\u00A5', L'\u00AC', L'\u2014', L'\u2016',
                             L'\u203E', L'\u2212', L'\u301C'}) {
         const std::wstring text = std::wstring(L"C:\\") + c + L"\\a.jpg";
-        EXPECT_FALSE(os.files.IsRepresentable(text)) << std::hex << int{c};
-        EXPECT_EQ(os.files.ReplaceLines(dir + L"l.lst", {text}).Status,
-                  WriteStatus::Unrepresentable)
+        EXPECT_TRUE(os.files.IsRepresentable(text)) << std::hex << int{c};
+        ASSERT_TRUE(os.files.ReplaceLines(dir + L"l.lst", {text}).Ok()) << std::hex << int{c};
+        EXPECT_EQ(fixture->GetBytes(L"l.lst")->substr(0, 3), "\xEF\xBB\xBF") << std::hex << int{c};
+        EXPECT_EQ(Lines(L"l.lst"), std::vector<std::wstring>{text}) << std::hex << int{c};
+    }
+    // Their look-alikes themselves are the code page's own: such a list stays ANSI.
+    for (const wchar_t c : {L'\uFFE0', L'\uFFE1', L'\\', L'\uFFE2', L'\u2015', L'\u2225', L'~',
+                            L'\uFF0D', L'\uFF5E'}) {
+        ASSERT_TRUE(os.files.ReplaceLines(dir + L"l.lst", {std::wstring(1, c)}).Ok());
+        EXPECT_NE(fixture->GetBytes(L"l.lst")->substr(0, 3), "\xEF\xBB\xBF") << std::hex << int{c};
+        EXPECT_EQ(Lines(L"l.lst"), std::vector<std::wstring>{std::wstring(1, c)})
             << std::hex << int{c};
     }
-    // Their look-alikes themselves are the code page's own.
-    for (const wchar_t c :
-         {L'\uFFE0', L'\uFFE1', L'\\', L'\uFFE2', L'\u2015', L'\u2225', L'~', L'\uFF0D', L'\uFF5E'})
-        EXPECT_TRUE(os.files.IsRepresentable(std::wstring(1, c))) << std::hex << int{c};
+}
+
+// Names from every corner of what Windows allows, each through a list written and read back.
+// A list the code page holds whole is byte for byte the ANSI form; any other is the UTF-8 form.
+TEST_F(FilesContract, ListsHoldEveryNameInTheFormItNeeds) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        std::wstring line;
+        std::string bytes; // the whole file for a list of this one line
+    } cases[] = {
+        {L"C:\\写真\\表.bmp", "C:\\\x8E\xCA\x90\x5E\\\x95\x5C.bmp\r\n"},
+        // Half-width ﾃｩ in code page 932 is C3 A9, which is also "é" in UTF-8: without the mark
+        // it stays ﾃｩ.
+        {L"C:\\\uFF83\uFF69.jpg", "C:\\\xC3\xA9.jpg\r\n"},
+        {L"C:\\caf\u00E9.jpg", mark + "C:\\caf\xC3\xA9.jpg\r\n"},
+        {L"C:\\\u00F8re\\\u00DCn\u00EF.bmp", mark + "C:\\\xC3\xB8re\\\xC3\x9Cn\xC3\xAF.bmp\r\n"},
+        {L"C:\\\uD55C\uAD6D.png", mark + "C:\\\xED\x95\x9C\xEA\xB5\xAD.png\r\n"},
+        {L"C:\\\U0001F600 smile.png", mark + "C:\\\xF0\x9F\x98\x80 smile.png\r\n"},
+        {L"C:\\cafe\u0301.jpg", mark + "C:\\cafe\xCC\x81.jpg\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.line));
+        ASSERT_TRUE(os.files.ReplaceLines(dir + L"l.lst", {c.line}).Ok());
+        EXPECT_EQ(fixture->GetBytes(L"l.lst"), c.bytes);
+        EXPECT_EQ(Lines(L"l.lst"), std::vector<std::wstring>{c.line});
+    }
+    // One line the code page cannot hold puts the whole list in UTF-8, every line still whole.
+    std::vector<std::wstring> all;
+    for (const auto& c : cases)
+        all.push_back(c.line);
+    ASSERT_TRUE(os.files.ReplaceLines(dir + L"l.lst", all).Ok());
+    EXPECT_EQ(fixture->GetBytes(L"l.lst")->substr(0, 3), mark);
+    EXPECT_EQ(Lines(L"l.lst"), all);
+}
+
+// In the UTF-8 form a line that is no UTF-8 names no file: it is left out, and the lines
+// around it are read as ever.
+TEST_F(FilesContract, MalformedUtf8LinesAreLeftOut) {
+    fixture->PutBytes(L"l.lst", "\xEF\xBB\xBF"
+                                "a\r\n"
+                                "\xC0\xAF.bmp\r\n"         // overlong "/" in two bytes
+                                "\xE0\x80\xAF.bmp\r\n"     // and in three
+                                "\xF0\x8F\xBF\xBF.bmp\r\n" // U+FFFF in four
+                                "\xED\xA0\x80.bmp\r\n"     // an encoded surrogate
+                                "\xF4\x90\x80\x80.bmp\r\n" // past U+10FFFF
+                                "\xE3\x81.bmp\r\n"         // cut short
+                                "\x80.bmp\r\n"             // a lone continuation
+                                "\xC3\xA9\r"
+                                "\xE3\x81"); // cut at the end of the file
+    EXPECT_EQ(Lines(L"l.lst"), (std::vector<std::wstring>{L"a", L"\u00E9"}));
+    // Without the mark the same bytes are the code page's, as they always were.
+    fixture->PutBytes(L"m.lst", "\xC3\xA9\r\n");
+    EXPECT_EQ(Lines(L"m.lst"), std::vector<std::wstring>{L"\uFF83\uFF69"});
+    // A file shorter than the mark, or only the mark.
+    fixture->PutBytes(L"n.lst", "\xEF\xBB");
+    EXPECT_EQ(Lines(L"n.lst").size(), 1u);
+    fixture->PutBytes(L"o.lst", "\xEF\xBB\xBF");
+    EXPECT_TRUE(Lines(L"o.lst").empty());
+}
+
+// The file is read in pieces: lines and line ends that cross a piece's end read as any other,
+// and a line longer than any path is passed over without being kept.
+TEST_F(FilesContract, LongLinesAndPieceBoundaries) {
+    for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(mark.empty() ? "ANSI" : "UTF-8");
+        std::string bytes = mark;
+        // Line ends whose CR is the last byte of a piece, the first byte, and inside one.
+        std::vector<std::wstring> expected;
+        for (const std::size_t cr : {65535u, 2 * 65536u, 3 * 65536u + 100})
+            while (bytes.size() < cr) {
+                const std::size_t length = std::min<std::size_t>(cr - bytes.size(), 30000);
+                bytes += std::string(length, 'a') + "\r\n";
+                expected.emplace_back(length, L'a');
+            }
+        bytes += std::string(32767, 'b') + "\r\n"; // the longest path there can be
+        expected.emplace_back(32767, L'b');
+        bytes += std::string(32768, 'c') + "\r";        // one longer
+        bytes += std::string(200000, 'd') + "\r\nlast"; // far longer
+        expected.emplace_back(L"last");
+        fixture->PutBytes(L"l.lst", bytes);
+        EXPECT_EQ(Lines(L"l.lst"), expected);
+    }
 }
 
 TEST_F(FilesContract, BytesThatAreNoCharacterNeverMatchAName) {

@@ -413,10 +413,16 @@ TEST_F(PicturesContract, PictureForABoxIsTheSmallestReductionCoveringItAsDjpegMa
             EXPECT_EQ(shown->Size(), own) << form << " for " << box.Width << "x" << box.Height;
         }
     }
-    fixture->PutBytes(L"bmp24.bmp", TestPicture("bmp24.bmp"));
-    auto bmp = os.pictures.Open(dir + L"bmp24.bmp");
-    ASSERT_TRUE(bmp);
-    EXPECT_TRUE(ShowsBlocks(bmp->ReadCovering({1, 1}), BlockColours, 0));
+    // The other formats reduce only pictures too large to decode whole at little cost (the
+    // black-box runs of huge pictures show that): a small one is shown at its own size.
+    for (const char* form :
+         {"bmp24.bmp", "bmp8-rle.bmp", "png24.png", "gif-interlaced.gif", "tiff-lzw.tiff"}) {
+        const std::wstring name(form, form + std::strlen(form));
+        fixture->PutBytes(name, TestPicture(form));
+        auto picture = os.pictures.Open(dir + name);
+        ASSERT_TRUE(picture) << form;
+        EXPECT_TRUE(ShowsBlocks(picture->ReadCovering({1, 1}), BlockColours, 0)) << form;
+    }
 }
 
 // The bitmap file written band by band as the picture decodes is byte for byte the file of the

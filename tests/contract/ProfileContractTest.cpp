@@ -111,7 +111,7 @@ TEST_F(ProfileContract, WriteCreatesFileSectionAndKeyAndReplacesInPlace) {
 
 // The profile functions hold the full path in MAX_PATH characters: a settings file whose path
 // is that long or longer reads as missing and is never written, and the program can tell so
-// beforehand, as it can for a path the code page cannot hold.
+// beforehand. A path the code page cannot hold is reached through the wide functions.
 TEST_F(ProfileContract, SettingsFileBeyondTheReachOfTheProfileFunctions) {
     const std::wstring longest = fixture->Folder() + DeepIni(LongestProfilePath);
     ASSERT_EQ(longest.size(), LongestProfilePath);
@@ -129,13 +129,43 @@ TEST_F(ProfileContract, SettingsFileBeyondTheReachOfTheProfileFunctions) {
     EXPECT_EQ(fixture->GetBytes(name), "[Main]\r\nFileNo=3\r\n") << "left as it was";
 
     EXPECT_TRUE(os.profile.Reachable(ini));
-    EXPECT_FALSE(os.profile.Reachable(fixture->Folder() + L"☃\\Varonel.Ini"));
+    fixture->PutFolder(L"\uD55C\u00F8\U0001F600");
+    const std::wstring far = fixture->Folder() + L"\uD55C\u00F8\U0001F600\\Varonel.Ini";
+    EXPECT_TRUE(os.profile.Reachable(far));
+    ASSERT_EQ(os.profile.Write(L"Main", L"FileNo", L"3", far), WriteStatus::Written);
+    EXPECT_EQ(os.profile.Read(L"Main", L"FileNo", far, 256), L"3");
+    EXPECT_EQ(fixture->GetBytes(L"\uD55C\u00F8\U0001F600\\Varonel.Ini"), "[Main]\r\nFileNo=3\r\n")
+        << "ANSI values keep the ANSI form";
 }
 
-TEST_F(ProfileContract, UnrepresentableValueIsRefusedAndNothingWritten) {
+// A value the code page cannot hold turns the file to UTF-16 (FF FE first), which keeps every
+// value it held and holds any text whole from then on; until then the file stays ANSI.
+TEST_F(ProfileContract, ValuesTheCodePageCannotHoldTurnTheFileToUtf16) {
     ASSERT_EQ(os.profile.Write(L"Main", L"After", L"notepad.exe", ini), WriteStatus::Written);
-    EXPECT_EQ(os.profile.Write(L"Main", L"After", L"café ☃", ini), WriteStatus::Unrepresentable);
-    EXPECT_EQ(Read(L"Main", L"After"), L"notepad.exe");
+    ASSERT_EQ(os.profile.Write(L"Main", L"List", L"写真.Lst", ini), WriteStatus::Written);
+    EXPECT_EQ(fixture->GetBytes(L"Varonel.Ini"),
+              "[Main]\r\nAfter=notepad.exe\r\nList=\x8E\xCA\x90\x5E.Lst\r\n");
+    const std::wstring after = L"C:\\caf\u00E9\\\uD55C \U0001F600 e\u0301.exe";
+    ASSERT_EQ(os.profile.Write(L"Main", L"After", after, ini), WriteStatus::Written);
+    EXPECT_EQ(fixture->GetBytes(L"Varonel.Ini")->substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(Read(L"Main", L"After"), after);
+    EXPECT_EQ(Read(L"Main", L"List"), L"写真.Lst") << "what the file held is kept";
+    ASSERT_EQ(os.profile.Write(L"StartUp", L"List", L"\u00D8.Lst", ini), WriteStatus::Written);
+    ASSERT_EQ(os.profile.Write(L"Main", L"FileNo", L"2", ini), WriteStatus::Written);
+    EXPECT_EQ(fixture->GetBytes(L"Varonel.Ini")->substr(0, 2), "\xFF\xFE") << "and stays UTF-16";
+    EXPECT_EQ(Read(L"StartUp", L"List"), L"\u00D8.Lst");
+    EXPECT_EQ(Read(L"Main", L"FileNo"), L"2");
+    EXPECT_EQ(Read(L"Main", L"After"), after);
+    // The buffer counts characters in this form; a pair is never cut in half.
+    const std::wstring emoji = L"\U0001F600";
+    std::wstring many;
+    for (int i = 0; i < 200; ++i)
+        many += emoji;
+    ASSERT_EQ(os.profile.Write(L"Main", L"After", many, ini), WriteStatus::Written);
+    std::wstring cut;
+    for (int i = 0; i < 127; ++i)
+        cut += emoji;
+    EXPECT_EQ(os.profile.Read(L"Main", L"After", ini, 256), cut);
 }
 
 } // namespace

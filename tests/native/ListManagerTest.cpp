@@ -521,12 +521,15 @@ TEST_F(ListManager, AddingAListNamesItChoosesItAndWritesItsFileAtTheClose) {
     // Names that differ only in case are taken; what the user cancels, leaves empty or does
     // not confirm is not made.
     f.view.cmbList().AddItem(L"Ａ.lst");
+    f.view.cmbList().AddItem(L"\u00C9t\u0141.lst"); // ÉtŁ
     const struct {
         std::optional<std::wstring> typed;
         std::vector<std::wstring> said;
     } refused[] = {
         {L"holiday", {L"リストファイル「holiday.Lst」は既に存在しています。"}},
         {L"ａ", {L"リストファイル「ａ.Lst」は既に存在しています。"}}, // full-width letters too
+        {L"\u00E9T\u0142",
+         {L"リストファイル「\u00E9T\u0142.Lst」は既に存在しています。"}}, // and é, ł
         {std::nullopt, {}},
         {L"", {}},
         {L"test.Lst", {L"リストファイル「test.Lst.Lst」を作成します。\r\nよろしいですか？"}},
@@ -537,14 +540,14 @@ TEST_F(ListManager, AddingAListNamesItChoosesItAndWritesItsFileAtTheClose) {
         os.dialogs.InputReplies = {r.typed};
         Click(f.cmdListAdd);
         EXPECT_EQ(Said(), r.said);
-        EXPECT_EQ(f.view.cmbList().ListCount(), 3);
+        EXPECT_EQ(f.view.cmbList().ListCount(), 4);
         EXPECT_EQ(app.State.ListName, L"A.lst");
     }
 
     Click(f.cmdEnd);
     EXPECT_EQ(ListFile(L"A.lst"), ListBytes(saved));
     EXPECT_EQ(NativeOf(Main().view.cmbList()).Items(),
-              (Paths{L"A.lst", L"Holiday.Lst", L"Ａ.lst"}));
+              (Paths{L"A.lst", L"Holiday.Lst", L"Ａ.lst", L"\u00C9t\u0141.lst"}));
 }
 
 TEST_F(ListManager, ANewListShownAtTheCloseBecomesAZeroByteFile) {
@@ -583,9 +586,9 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
         {L"con .x", ListNameFault::DeviceName},
         {L"COM0", ListNameFault::DeviceName},
         {L"LPT\u00B9", ListNameFault::DeviceName}, // a superscript digit names the device too
+        {L"雪" + std::wstring(1, static_cast<wchar_t>(0xD800)), ListNameFault::NotInCodePage},
         {L"CONIN$", ListNameFault::DeviceName},
         {L"conout$.x", ListNameFault::DeviceName},
-        {L"雪☃", ListNameFault::NotInCodePage},
         {std::wstring(240, L'a'), ListNameFault::TooLong},
     };
     List(L"A.lst", {});
@@ -602,8 +605,9 @@ TEST_F(ListManager, NamesThatWouldNameSomethingElseThanAListInTheFolderAreRefuse
     }
     // Near misses are list names like any other.
     // The typed text is followed by ".Lst": a blank or a dot at its end ends no file name.
-    for (const wchar_t* typed : {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden",
-                                 L"ⅰ", L"holiday ", L"holiday.", L"a\x7F"}) {
+    for (const wchar_t* typed :
+         {L"CONSOLE", L"NULL", L"LPT10", L"COMA", L"写真 2004", L".hidden", L"ⅰ", L"holiday ",
+          L"holiday.", L"a\x7F", L"雪☃", L"caf\u00E9", L"\uD55C\uAD6D", L"\U0001F600"}) {
         os.dialogs.Messages.clear();
         os.dialogs.InputReplies = {typed};
         Click(f.cmdListAdd);

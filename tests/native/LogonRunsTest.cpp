@@ -1,6 +1,7 @@
 #include "core/LogonRuns.h"
 
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "native/AppFixture.h"
 
 #include <cmath>
@@ -147,6 +148,61 @@ TEST_F(ChangeOnce, NothingChangesWithoutAListOrAnAcceptableLine) {
         EXPECT_EQ(f.IniBytes(), before);
         EXPECT_FALSE(f.ComposedPicture());
         EXPECT_TRUE(f.os.desktop.Log.empty());
+    }
+}
+
+} // namespace
+} // namespace varonel::testing
+
+namespace varonel::testing {
+namespace {
+
+// Monitors 1 on three monitors: the primary the chosen entry, the monitor left of it and then
+// the one right of it the next entries, round the list's end; FileNo goes on past all three.
+class ChangeOnceOnMonitors : public ChangeOnce {
+protected:
+    ChangeOnceOnMonitors() {
+        os.desktop.MonitorList = {
+            {0, 0, 30, 10, true}, {60, 0, 30, 10, false}, {-30, 0, 30, 10, false}};
+    }
+    // The picture a monitor shows: type 0 at the top-left puts picture i, 10 + i wide, at the
+    // monitor's left edge on a black background.
+    static int PictureOn(const Image& file, int canvasLeft) {
+        int width = 0;
+        while (width < 30 && file.Pixel(canvasLeft + width, 0) == Rgb{200, 10, 10})
+            ++width;
+        return width - 10;
+    }
+};
+
+TEST_F(ChangeOnceOnMonitors, EachMonitorItsOwnEntryAndFileNoPastThemAll) {
+    PicturesInList(4);
+    const struct {
+        const char* monitors;
+        const char* fileNo;
+        std::vector<int> shown; // primary, left, right
+        const char* stored;
+    } cases[] = {
+        {"1", "1", {1, 2, 3}, "4"},
+        {"1", "3", {3, 0, 1}, "2"},
+        {"0", "1", {1, 1, 1}, "2"},
+        {"2", "1", {1, 1, 1}, "2"}, // an unknown value is "0"
+    };
+    for (const auto& c : cases) {
+        Ini(std::string("[Main]\r\nMonitors=") + c.monitors +
+            "\r\n[StartUp]\r\nList=logon.lst\r\nType=0\r\nPoint=0\r\nFileNo=" + c.fileNo + "\r\n");
+        ReadStartUpSettings(app.State, app.Settings());
+        app.State.StartUpMode = 1;
+        StartUpChange(app);
+        const auto file = ComposedPicture();
+        ASSERT_TRUE(file) << c.monitors << '/' << c.fileNo;
+        // The bounding rectangle starts at the left monitor: it at 0, the primary at 30, the
+        // right one at 90.
+        EXPECT_EQ(
+            (std::vector<int>{PictureOn(*file, 30), PictureOn(*file, 0), PictureOn(*file, 90)}),
+            c.shown)
+            << c.monitors << '/' << c.fileNo;
+        EXPECT_EQ(FileNo(), c.stored) << c.monitors << '/' << c.fileNo;
     }
 }
 

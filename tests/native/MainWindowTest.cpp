@@ -530,13 +530,20 @@ TEST_F(MainWindow, ADropOfMoreFilesThanAListCanCountTakesNothing) {
     }
 }
 
+// Any name the file system allows is kept (the list goes to its UTF-8 form); only a name with a
+// lone surrogate, which no text can hold, is left out and counted.
 TEST_F(MainWindow, PicturesWhosePathTheListCannotHoldAreSkippedAndCounted) {
     frmMain& main = Open();
-    const std::wstring snowman = Pic(L"☃.jpg");
-    const std::wstring also = Pic(L"x☃.bmp");
-    const std::wstring fine = Pic(L"表.bmp");
-    NativeOf(main.view.lstFile()).Drop({snowman, fine, also});
-    EXPECT_EQ(Paths(), std::vector<std::wstring>{fine});
+    const std::wstring lone(1, static_cast<wchar_t>(0xDC00));
+    const std::wstring skipped = Pic(lone + L".jpg");
+    const std::wstring also = Pic(L"x" + lone + L".bmp");
+    const std::vector<std::wstring> kept = {Pic(L"☃.jpg"), Pic(L"表.bmp"), Pic(L"\uD55C.png")};
+    NativeOf(main.view.lstFile()).Drop({skipped, kept[0], kept[1], also, kept[2]});
+    auto sorted = Paths();
+    std::sort(sorted.begin(), sorted.end());
+    auto expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sorted, expected);
     ASSERT_EQ(os.dialogs.Messages.size(), 1u);
     EXPECT_EQ(os.dialogs.Messages[0].Kind, MessageKind::Information);
     EXPECT_EQ(os.dialogs.Messages[0].Text.substr(0, 2), L"2 ");
@@ -940,7 +947,8 @@ TEST_F(MainWindow, ViewerShowsThePictureAtItsSizeAndClosesOnDoubleClick) {
         EXPECT_EQ(bounds.Left, centred(1024, bounds.Width)) << c.name;
         EXPECT_LE(std::abs(bounds.Top - centred(768, bounds.Height)), 1) << c.name;
         EXPECT_FALSE(ownerEnabled) << "modal";
-        EXPECT_EQ(shown, NativeOf(main.view.picImage()).Picture()) << c.name;
+        ASSERT_TRUE(shown) << c.name;
+        EXPECT_EQ(shown->Size(), (PictureSize{c.width, c.height})) << c.name;
         EXPECT_FALSE(ranAfterClose) << "closing ended the viewer's loop at once";
         EXPECT_TRUE(NativeOf(main.Form).Enabled());
         os.uiBackend.RunLoop();

@@ -369,40 +369,24 @@ TEST(StartUpShortcutPath, HasOneBackslashBeforeTheName) {
     EXPECT_EQ(StartUpShortcutPath(L"D:\\"), L"D:\\Varonel Start Up.lnk");
 }
 
-// The settings file holds the ANSI code page only: a command it cannot hold is not written,
-// and the user hears what the next start will run instead, once every other key is written.
-TEST_F(SettingsWindow, AnAfterCommandTheSettingsFileCannotHoldIsToldAndNotWritten) {
-    const struct {
-        const char* stored; // the After key before
-        std::wstring told;
-    } cases[] = {
-        {"C:\\Tools\\old.exe",
-         L"実行するコマンドに、設定ファイルに保存できない文字が含まれているため、"
-         L"コマンドを保存できませんでした。\r\n"
-         L"次回の起動後は、以前のコマンド「C:\\Tools\\old.exe」が実行されます。"},
-        {"", L"実行するコマンドに、設定ファイルに保存できない文字が含まれているため、"
-             L"コマンドを保存できませんでした。\r\n次回の起動後は、コマンドは実行されません。"},
-    };
-    for (const auto& c : cases) {
+// A command the code page cannot hold is held all the same: the settings file turns to UTF-16
+// with every key it held, and nothing is said.
+TEST_F(SettingsWindow, AnAfterCommandTheCodePageCannotHoldIsHeld) {
+    for (const char* stored : {"C:\\Tools\\old.exe", ""}) {
         SettingsRig r;
-        r.Ini(std::string("[Main]\r\nAfter=") + c.stored + "\r\n");
+        r.Ini(std::string("[Main]\r\nAfter=") + stored + "\r\n");
         frmSet& w = r.Open(0, 0, ReadText(r.app.Settings(), keys::AfterCommand));
         if (!Checked(w.chkEtc2))
             Click(w.chkEtc2);
-        w.txtEtc2.SetText(L"C:\\Tools\\☃.exe");
-        std::vector<std::string> writtenBefore;
-        r.os.dialogs.WhileShown = [&r, &writtenBefore] { writtenBefore = r.IniLines(); };
+        const std::wstring command = L"C:\\Tools\\\u2603 \uD55C \U0001F600.exe";
+        w.txtEtc2.SetText(command);
         Click(w.cmdEnd);
-        ASSERT_EQ(r.os.dialogs.Messages.size(), 1u) << c.stored;
-        EXPECT_EQ(r.os.dialogs.Messages[0].Text, c.told);
-        EXPECT_EQ(r.os.dialogs.Messages[0].Kind, MessageKind::Information);
-        EXPECT_EQ(writtenBefore, r.IniLines()) << "told after every write";
-        EXPECT_EQ(Ascii(ReadText(r.app.Settings(), keys::AfterCommand)), c.stored)
-            << "nothing written for the key";
+        EXPECT_TRUE(r.os.dialogs.Messages.empty()) << stored;
+        EXPECT_EQ(ReadText(r.app.Settings(), keys::AfterCommand), command) << stored;
+        EXPECT_EQ(r.os.files.Get(r.app.State.IniPath)->substr(0, 2), "\xFF\xFE") << stored;
         EXPECT_EQ(GetIniValue(r.app.Settings(), L"StartUp", L"List"), L"a.lst")
             << "the other keys are written";
-        EXPECT_EQ(r.app.State.AfterCommand, L"C:\\Tools\\☃.exe")
-            << "it runs until the program ends";
+        EXPECT_EQ(r.app.State.AfterCommand, command);
     }
 }
 

@@ -90,7 +90,7 @@ TEST(Main, OnlyTheMainWindowTellsThatTheSettingsCannotBeKept) {
         {FolderWithSettingsOf(LongestProfilePath + 1), L"", 1},
         {FolderWithSettingsOf(LongestProfilePath + 1), L"S", 0},
         {FolderWithSettingsOf(LongestProfilePath + 1), L"J", 0},
-        {L"C:\\壁紙☃", L"", 1},
+        {L"C:\\壁紙☃", L"", 0}, // reached through the wide functions
         {FolderWithSettingsOf(LongestProfilePath), L"", 0},
     };
     for (const auto& c : cases) {

@@ -140,6 +140,7 @@ convert blocks.png -compress LZW tiff-lzw.tiff
 convert bands.png PNG24:bands.png
 convert bands.png bands.gif
 convert bands.png -compress None bands.tif
+convert bands.png -compress Zip -define tiff:rows-per-strip=100 bands-zip.tif # 11 strips
 # Transparency. The first block half transparent and the second clear, in a PNG with an alpha
 # channel and in a TIFF with a separate (unassociated) alpha sample; the third block clear
 # through the palette's transparent entry, in a PNG and in a GIF.

@@ -2,6 +2,8 @@
 // arguments, in order:
 //   wallpaper PATH   registers PATH as the desktop's wallpaper, as any other program may
 //   size W H         changes the display to W x H pixels, which tells every window
+//   off N            switches monitor N (\\.\DISPLAYN) off, as the display settings do
+//   on N W H X Y     switches monitor N on again at W x H, its top-left corner at (X, Y)
 // Exits 0 when every step succeeded.
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,24 @@ bool ChangeSize(const wchar_t* width, const wchar_t* height) {
            DISP_CHANGE_SUCCESSFUL;
 }
 
+// Changes that monitor alone, the others staying as they are now, which tells every window.
+bool ChangeMonitor(const wchar_t* number, DWORD width, DWORD height, LONG x, LONG y) {
+    const std::wstring device = std::wstring(L"\\\\.\\DISPLAY") + number;
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_POSITION | DM_PELSWIDTH | DM_PELSHEIGHT;
+    mode.dmPelsWidth = width; // 0 x 0 switches it off
+    mode.dmPelsHeight = height;
+    mode.dmPosition.x = x;
+    mode.dmPosition.y = y;
+    return ::ChangeDisplaySettingsExW(device.c_str(), &mode, nullptr, 0, nullptr) ==
+           DISP_CHANGE_SUCCESSFUL;
+}
+
+long Number(const wchar_t* text) {
+    return std::wcstol(text, nullptr, 10);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -35,6 +55,14 @@ int wmain(int argc, wchar_t** argv) {
         bool done = false;
         if (step == L"wallpaper" && i + 1 < argc) {
             done = SetWallpaper(argv[++i]);
+        } else if (step == L"off" && i + 1 < argc) {
+            done = ChangeMonitor(argv[i + 1], 0, 0, 0, 0);
+            i += 1;
+        } else if (step == L"on" && i + 5 < argc) {
+            done = ChangeMonitor(argv[i + 1], static_cast<DWORD>(Number(argv[i + 2])),
+                                 static_cast<DWORD>(Number(argv[i + 3])), Number(argv[i + 4]),
+                                 Number(argv[i + 5]));
+            i += 5;
         } else if (step == L"size" && i + 2 < argc) {
             done = ChangeSize(argv[i + 1], argv[i + 2]);
             i += 2;

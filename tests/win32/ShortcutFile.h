@@ -1,7 +1,6 @@
 #pragma once
 // Reads a shortcut file back through the shell link object, as the shell does at logon.
 
-#include "platform/Ansi.h"
 #include "platform/win32/Handles.h"
 
 #include <optional>
@@ -23,27 +22,28 @@ struct ShortcutFields {
 
 // Nothing when the file cannot be loaded as a shortcut.
 inline std::optional<ShortcutFields> ReadShortcut(const std::wstring& path) {
-    win32::ComPtr<IShellLinkA> link;
+    win32::ComPtr<IShellLinkW> link;
     win32::ComPtr<IPersistFile> file;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   reinterpret_cast<void**>(link.Put()))) ||
         FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Put()))) ||
         FAILED(file->Load(path.c_str(), STGM_READ)))
         return std::nullopt;
-    char text[MAX_PATH * 2] = {};
+    // Wide: a target the code page cannot hold reads back as the shell keeps it.
+    wchar_t text[MAX_PATH * 2] = {};
     ShortcutFields fields;
     // The path as stored, not one the shell would search for when the target is missing.
-    link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
-    fields.Target = ansi::Decode(text);
-    text[0] = '\0';
-    link->GetArguments(text, sizeof text);
-    fields.Arguments = ansi::Decode(text);
-    text[0] = '\0';
-    link->GetWorkingDirectory(text, sizeof text);
-    fields.WorkingFolder = ansi::Decode(text);
-    text[0] = '\0';
-    link->GetDescription(text, sizeof text);
-    fields.Description = ansi::Decode(text);
+    link->GetPath(text, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+    fields.Target = text;
+    text[0] = L'\0';
+    link->GetArguments(text, MAX_PATH * 2);
+    fields.Arguments = text;
+    text[0] = L'\0';
+    link->GetWorkingDirectory(text, MAX_PATH * 2);
+    fields.WorkingFolder = text;
+    text[0] = L'\0';
+    link->GetDescription(text, MAX_PATH * 2);
+    fields.Description = text;
     link->GetHotkey(&fields.HotKey);
     win32::FileHandle raw(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, 0, nullptr));

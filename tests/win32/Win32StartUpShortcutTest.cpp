@@ -216,14 +216,30 @@ TEST_F(Win32StartUp, AShortcutThatCannotBeReplacedOrDeletedIsReportedAndStays) {
     }
 }
 
-TEST_F(Win32StartUp, ATargetTheCodePageCannotHoldIsReportedAndWritesNothing) {
-    EXPECT_EQ(Make(L"C:\\Café\\Varonel.exe", L"S"), ShortcutResult::Failed);
-    EXPECT_FALSE(Present());
-    ASSERT_EQ(Make(Exe, L"J"), ShortcutResult::Done);
-    EXPECT_EQ(Make(L"C:\\Café\\Varonel.exe", L"S"), ShortcutResult::Failed);
-    const auto fields = Read();
-    ASSERT_TRUE(fields);
-    EXPECT_EQ(fields->Arguments, L"J");
+// A program folder the code page cannot hold goes through the wide link interface. A shell
+// that keeps the path whole gets the shortcut; one that keeps a link's path in the code page
+// only (Wine 8 writes "?" for such characters) gets none, and the shortcut there stays as it
+// was: never a shortcut to some other path.
+TEST_F(Win32StartUp, ATargetTheCodePageCannotHoldIsKeptWholeOrNotWrittenAtAll) {
+    for (const std::wstring target :
+         {L"C:\\Caf\u00E9\\\u00F8re\\\u00DCn\u00EF\\Varonel.exe", L"C:\\\uD55C\uAD6D\\Varonel.exe",
+          L"C:\\\U0001F600 smile\\Varonel.exe", L"C:\\cafe\u0301\\Varonel.exe"}) {
+        SCOPED_TRACE(target.size());
+        ASSERT_EQ(Make(Exe, L"J"), ShortcutResult::Done);
+        const ShortcutResult made = Make(target, L"S");
+        const auto fields = Read();
+        ASSERT_TRUE(fields);
+        if (made == ShortcutResult::Done) {
+            EXPECT_EQ(fields->Target, target);
+            EXPECT_EQ(fields->Arguments, L"S");
+        } else {
+            EXPECT_EQ(made, ShortcutResult::Failed);
+            EXPECT_EQ(fields->Target, Exe) << "the shortcut there is left as it was";
+            EXPECT_EQ(fields->Arguments, L"J");
+        }
+        for (const auto& name : FolderEntries(folder_))
+            EXPECT_EQ(name.find(L"~"), std::wstring::npos) << "left behind: " << name.size();
+    }
 }
 
 TEST_F(Win32StartUp, AFolderWithoutAPathFailsAndAnUnknownFolderDoesNothing) {
