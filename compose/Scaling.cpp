@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
+#include <xmmintrin.h>
 
 namespace varonel {
 namespace {
@@ -32,6 +34,22 @@ struct Taps {
     int Widest = 0;
     std::vector<float> Weights; // Widest a pixel, the unused ones zero
 };
+
+// The same taps with Widest cut to the most that any pixel takes: the bound that TapsFor starts
+// from is a tap or two wider than any pixel's reach, and every tap is worked through for every
+// pixel. Only zero weights go, so every sum comes out as before.
+Taps Tightened(Taps taps) {
+    const int widest = std::max(1, *std::max_element(taps.Count.begin(), taps.Count.end()));
+    if (widest == taps.Widest)
+        return taps;
+    const auto from = static_cast<std::size_t>(taps.Widest), to = static_cast<std::size_t>(widest);
+    for (std::size_t j = 0; j < taps.Count.size(); ++j)
+        std::copy_n(taps.Weights.begin() + static_cast<std::ptrdiff_t>(j * from), to,
+                    taps.Weights.begin() + static_cast<std::ptrdiff_t>(j * to));
+    taps.Weights.resize(taps.Count.size() * to);
+    taps.Widest = widest;
+    return taps;
+}
 
 // The output pixels [from, from + count) of `scaled` across the whole picture, from `source`
 // pixels. Pixel centres map onto each other: output j's centre lies at (j + 0.5) * source /
@@ -68,7 +86,7 @@ Taps TapsFor(int source, std::int64_t scaled, std::int64_t from, int count) {
         taps.First[static_cast<std::size_t>(j)] = first;
         taps.Count[static_cast<std::size_t>(j)] = last - first + 1;
     }
-    return taps;
+    return Tightened(std::move(taps));
 }
 
 double ToLinear(double s) {
@@ -142,9 +160,12 @@ struct ScaledDrawing::Work {
     int FirstColumn = 0; // of the source: the first that any tap reads
     int Columns = 0;     // of the source, from FirstColumn on
     std::vector<Pixel4> Linear;
-    std::vector<Pixel4> Ring;        // as many rows as an output row takes at most
-    std::vector<int> Held;           // the source row in each of the ring's slots, -1 for none
-    std::vector<const Pixel4*> Rows; // the ring's rows that one output row takes
+    // As many rows as an output row takes at most, each blue, green, red of every column packed
+    // as the canvas has them, so that the pass down and the encoding run along plain floats.
+    std::vector<float> Ring;
+    std::size_t RingStride = 0;     // floats a slot: room for a whole Pixel4 stored at the last
+    std::vector<int> Held;          // the source row in each of the ring's slots, -1 for none
+    std::vector<const float*> Rows; // the ring's rows that one output row takes
     std::vector<std::uint8_t> Staging;
 };
 
@@ -170,7 +191,8 @@ ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placemen
     // pixel runs over the same number of taps, four pixels at once.
     w.Linear.assign(static_cast<std::size_t>(w.Columns + w.Across.Widest), Pixel4{0, 0, 0, 0});
     const auto ringRows = static_cast<std::size_t>(w.Down.Widest);
-    w.Ring.resize(ringRows * static_cast<std::size_t>(columns_));
+    w.RingStride = (3 * static_cast<std::size_t>(columns_) + 1 + 15) / 16 * 16;
+    w.Ring.resize(ringRows * w.RingStride);
     w.Held.assign(ringRows, -1);
     w.Rows.resize(ringRows);
     w.Staging.resize(Image::StrideOf(source.Width) * static_cast<std::size_t>(StagedRows));
@@ -205,7 +227,11 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     for (std::size_t x = 0; x < static_cast<std::size_t>(w.Columns); ++x, p += 3)
         w.Linear[x] = Pixel4{light.Linear[p[0]], light.Linear[p[1]], light.Linear[p[2]], 0};
     const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
-    Pixel4* resampled = &w.Ring[slot * static_cast<std::size_t>(columns_)];
+    float* resampled = &w.Ring[slot * w.RingStride];
+    // Each pixel's unused lane lands on the next pixel's blue, written over by that pixel next.
+    const auto put = [resampled](std::size_t j, Pixel4 value) {
+        std::memcpy(resampled + 3 * j, &value, sizeof value);
+    };
     const auto widest = static_cast<std::size_t>(w.Across.Widest);
     const auto columns = static_cast<std::size_t>(columns_);
     const auto source = [&w](std::size_t j) {
@@ -225,10 +251,10 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
             a2 += w2[i] * s2[i];
             a3 += w3[i] * s3[i];
         }
-        resampled[j] = a0;
-        resampled[j + 1] = a1;
-        resampled[j + 2] = a2;
-        resampled[j + 3] = a3;
+        put(j, a0);
+        put(j + 1, a1);
+        put(j + 2, a2);
+        put(j + 3, a3);
     }
     for (; j < columns; ++j) {
         const Pixel4* s0 = source(j);
@@ -236,7 +262,7 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
         Pixel4 a0{0, 0, 0, 0};
         for (std::size_t i = 0; i < widest; ++i)
             a0 += w0[i] * s0[i];
-        resampled[j] = a0;
+        put(j, a0);
     }
     w.Held[slot] = y;
     // Every output row whose last tap this row is can now be made.
@@ -256,44 +282,51 @@ void ScaledDrawing::MakeRow(int y) {
     const int first = w.Down.First[yy];
     const auto taps = static_cast<std::size_t>(w.Down.Count[yy]);
     const float* weights = &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)];
-    const auto columns = static_cast<std::size_t>(columns_);
     for (std::size_t i = 0; i < taps; ++i)
-        w.Rows[i] = &w.Ring[(static_cast<std::size_t>(first) + i) % w.Held.size() * columns];
+        w.Rows[i] = &w.Ring[(static_cast<std::size_t>(first) + i) % w.Held.size() * w.RingStride];
     std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
     const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
     const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
     const Pixel4 low{0, 0, 0, 0};
+    const auto load = [](const float* from) {
+        Pixel4 value;
+        std::memcpy(&value, from, sizeof value);
+        return value;
+    };
+    // Four values of the canvas row, whichever colours they are: each channel is summed and
+    // encoded on its own.
     const auto encode = [&](Pixel4 sum, std::uint8_t* to) {
         // Lanczos's negative lobes overshoot: what lies beyond black or white is clipped.
-        Pixel4 at = sum * scale + half;
-        at = at < low ? low : at;
-        at = at > scale ? scale : at;
+        // maxps and minps in one instruction each, the same as comparing and choosing for any
+        // sum there can be (no NaN).
+        const Pixel4 at = _mm_min_ps(_mm_max_ps(sum * scale + half, low), scale);
         const auto index = __builtin_convertvector(at, Index4);
-        to[0] = light.Encoded[static_cast<std::size_t>(index[0])];
-        to[1] = light.Encoded[static_cast<std::size_t>(index[1])];
-        to[2] = light.Encoded[static_cast<std::size_t>(index[2])];
+        for (int c = 0; c < 4; ++c)
+            to[c] = light.Encoded[static_cast<std::size_t>(index[c])];
     };
+    const std::size_t values = 3 * static_cast<std::size_t>(columns_);
     std::size_t k = 0;
-    for (; k + 4 <= columns; k += 4, out += 12) {
-        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    // Thirty-two values at once, eight sums of four: the weight is taken once for all of them.
+    for (; k + 32 <= values; k += 32) {
+        std::array<Pixel4, 8> a{};
         for (std::size_t i = 0; i < taps; ++i) {
             const float weight = weights[i];
-            const Pixel4* r = w.Rows[i] + k;
-            a0 += weight * r[0];
-            a1 += weight * r[1];
-            a2 += weight * r[2];
-            a3 += weight * r[3];
+            const float* r = w.Rows[i] + k;
+            for (std::size_t n = 0; n < a.size(); ++n)
+                a[n] += weight * load(r + 4 * n);
         }
-        encode(a0, out);
-        encode(a1, out + 3);
-        encode(a2, out + 6);
-        encode(a3, out + 9);
+        for (std::size_t n = 0; n < a.size(); ++n)
+            encode(a[n], out + k + 4 * n);
     }
-    for (; k < columns; ++k, out += 3) {
+    // The rest four at a time, the last of them reading the slot's padding and writing only
+    // what belongs to the row.
+    for (; k < values; k += 4) {
         Pixel4 a0{0, 0, 0, 0};
         for (std::size_t i = 0; i < taps; ++i)
-            a0 += weights[i] * w.Rows[i][k];
-        encode(a0, out);
+            a0 += weights[i] * load(w.Rows[i] + k);
+        std::uint8_t encoded[4];
+        encode(a0, encoded);
+        std::memcpy(out + k, encoded, std::min<std::size_t>(4, values - k));
     }
 }
 
