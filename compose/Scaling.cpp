@@ -159,13 +159,20 @@ struct ScaledDrawing::Work {
     Taps Down;
     int FirstColumn = 0; // of the source: the first that any tap reads
     int Columns = 0;     // of the source, from FirstColumn on
-    std::vector<Pixel4> Linear;
-    // As many rows as an output row takes at most, each blue, green, red of every column packed
-    // as the canvas has them, so that the pass down and the encoding run along plain floats.
+    // As many source rows as an output row takes at most, in linear light, blue, green, red of
+    // every column packed as the decoder gives them, so that the pass down runs along plain
+    // floats.
     std::vector<float> Ring;
-    std::size_t RingStride = 0;     // floats a slot: room for a whole Pixel4 stored at the last
+    std::size_t RingStride = 0;     // floats a slot, a whole number of the pass down's steps
     std::vector<int> Held;          // the source row in each of the ring's slots, -1 for none
     std::vector<const float*> Rows; // the ring's rows that one output row takes
+    // One output row resampled down, still at the source's width, packed as the ring; zeros
+    // after it for the zero-weighted taps of the widest reach and a whole Pixel4 read at the
+    // last.
+    std::vector<float> Down1;
+    // The same row resampled across, packed as the canvas has it, with room for a whole Pixel4
+    // stored at the last pixel.
+    std::vector<float> Across1;
     std::vector<std::uint8_t> Staging;
 };
 
@@ -187,14 +194,16 @@ ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placemen
     w.Columns = w.Across.First.back() + w.Across.Count.back() - w.FirstColumn;
     firstRow_ = w.Down.First.front();
     lastRow_ = w.Down.First.back() + w.Down.Count.back() - 1;
-    // Room past the last column for the zero-weighted taps of the widest reach: every output
-    // pixel runs over the same number of taps, four pixels at once.
-    w.Linear.assign(static_cast<std::size_t>(w.Columns + w.Across.Widest), Pixel4{0, 0, 0, 0});
+    const auto values = 3 * static_cast<std::size_t>(w.Columns);
     const auto ringRows = static_cast<std::size_t>(w.Down.Widest);
-    w.RingStride = (3 * static_cast<std::size_t>(columns_) + 1 + 15) / 16 * 16;
-    w.Ring.resize(ringRows * w.RingStride);
+    w.RingStride = (values + 31) / 32 * 32;
+    w.Ring.assign(ringRows * w.RingStride, 0.0f);
     w.Held.assign(ringRows, -1);
     w.Rows.resize(ringRows);
+    w.Down1.assign(
+        std::max(w.RingStride, 3 * static_cast<std::size_t>(w.Columns + w.Across.Widest)) + 4,
+        0.0f);
+    w.Across1.assign(3 * static_cast<std::size_t>(columns_) + 4, 0.0f);
     w.Staging.resize(Image::StrideOf(source.Width) * static_cast<std::size_t>(StagedRows));
 }
 
@@ -222,48 +231,13 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
         return;
     Work& w = *work_;
     const Light& light = Lights();
-    // The row in linear light, then resampled across into its slot of the ring.
-    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
-    for (std::size_t x = 0; x < static_cast<std::size_t>(w.Columns); ++x, p += 3)
-        w.Linear[x] = Pixel4{light.Linear[p[0]], light.Linear[p[1]], light.Linear[p[2]], 0};
+    // The row in linear light, into its slot of the ring.
     const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
-    float* resampled = &w.Ring[slot * w.RingStride];
-    // Each pixel's unused lane lands on the next pixel's blue, written over by that pixel next.
-    const auto put = [resampled](std::size_t j, Pixel4 value) {
-        std::memcpy(resampled + 3 * j, &value, sizeof value);
-    };
-    const auto widest = static_cast<std::size_t>(w.Across.Widest);
-    const auto columns = static_cast<std::size_t>(columns_);
-    const auto source = [&w](std::size_t j) {
-        return &w.Linear[static_cast<std::size_t>(w.Across.First[j] - w.FirstColumn)];
-    };
-    const auto weightsOf = [&w, widest](std::size_t j) { return &w.Across.Weights[j * widest]; };
-    std::size_t j = 0;
-    // Four pixels at once, each its own sum: the additions do not wait on one another.
-    for (; j + 4 <= columns; j += 4) {
-        const Pixel4 *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
-        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
-                    *w3 = weightsOf(j + 3);
-        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
-        for (std::size_t i = 0; i < widest; ++i) {
-            a0 += w0[i] * s0[i];
-            a1 += w1[i] * s1[i];
-            a2 += w2[i] * s2[i];
-            a3 += w3[i] * s3[i];
-        }
-        put(j, a0);
-        put(j + 1, a1);
-        put(j + 2, a2);
-        put(j + 3, a3);
-    }
-    for (; j < columns; ++j) {
-        const Pixel4* s0 = source(j);
-        const float* w0 = weightsOf(j);
-        Pixel4 a0{0, 0, 0, 0};
-        for (std::size_t i = 0; i < widest; ++i)
-            a0 += w0[i] * s0[i];
-        put(j, a0);
-    }
+    float* linear = &w.Ring[slot * w.RingStride];
+    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
+    const auto values = 3 * static_cast<std::size_t>(w.Columns);
+    for (std::size_t k = 0; k < values; ++k)
+        linear[k] = light.Linear[p[k]];
     w.Held[slot] = y;
     // Every output row whose last tap this row is can now be made.
     while (done_ < rows_) {
@@ -275,57 +249,120 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     }
 }
 
-void ScaledDrawing::MakeRow(int y) {
-    Work& w = *work_;
-    const Light& light = Lights();
-    const auto yy = static_cast<std::size_t>(y);
-    const int first = w.Down.First[yy];
-    const auto taps = static_cast<std::size_t>(w.Down.Count[yy]);
-    const float* weights = &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)];
-    for (std::size_t i = 0; i < taps; ++i)
-        w.Rows[i] = &w.Ring[(static_cast<std::size_t>(first) + i) % w.Held.size() * w.RingStride];
-    std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
-    const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
-    const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
-    const Pixel4 low{0, 0, 0, 0};
-    const auto load = [](const float* from) {
-        Pixel4 value;
-        std::memcpy(&value, from, sizeof value);
-        return value;
-    };
-    // Four values of the canvas row, whichever colours they are: each channel is summed and
-    // encoded on its own.
-    const auto encode = [&](Pixel4 sum, std::uint8_t* to) {
-        // Lanczos's negative lobes overshoot: what lies beyond black or white is clipped.
-        // maxps and minps in one instruction each, the same as comparing and choosing for any
-        // sum there can be (no NaN).
-        const Pixel4 at = _mm_min_ps(_mm_max_ps(sum * scale + half, low), scale);
-        const auto index = __builtin_convertvector(at, Index4);
-        for (int c = 0; c < 4; ++c)
-            to[c] = light.Encoded[static_cast<std::size_t>(index[c])];
-    };
-    const std::size_t values = 3 * static_cast<std::size_t>(columns_);
+namespace {
+
+using Pixel4 = float __attribute__((vector_size(16)));
+using Index4 = int __attribute__((vector_size(16)));
+
+Pixel4 Load(const float* from) {
+    Pixel4 value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+void Store(float* to, Pixel4 value) {
+    std::memcpy(to, &value, sizeof value);
+}
+
+// No light is darker than black or brighter than white: what Lanczos's negative lobes overshoot
+// is clipped. maxps and minps in one instruction each, the same as comparing and choosing for
+// any sum there can be (no NaN).
+Pixel4 Clipped(Pixel4 value, Pixel4 high) {
+    return _mm_min_ps(_mm_max_ps(value, Pixel4{0, 0, 0, 0}), high);
+}
+
+// `values` floats of `taps` rows, each weighted and summed, clipped to black and white.
+void ResampleDown(const float* const* rows, const float* weights, std::size_t taps,
+                  std::size_t values, float* out) {
+    const Pixel4 white{1, 1, 1, 1};
     std::size_t k = 0;
     // Thirty-two values at once, eight sums of four: the weight is taken once for all of them.
     for (; k + 32 <= values; k += 32) {
         std::array<Pixel4, 8> a{};
         for (std::size_t i = 0; i < taps; ++i) {
             const float weight = weights[i];
-            const float* r = w.Rows[i] + k;
+            const float* r = rows[i] + k;
             for (std::size_t n = 0; n < a.size(); ++n)
-                a[n] += weight * load(r + 4 * n);
+                a[n] += weight * Load(r + 4 * n);
         }
         for (std::size_t n = 0; n < a.size(); ++n)
-            encode(a[n], out + k + 4 * n);
+            Store(out + k + 4 * n, Clipped(a[n], white));
     }
-    // The rest four at a time, the last of them reading the slot's padding and writing only
-    // what belongs to the row.
+    // The rest four at a time, reading the slots' padding.
     for (; k < values; k += 4) {
         Pixel4 a0{0, 0, 0, 0};
         for (std::size_t i = 0; i < taps; ++i)
-            a0 += weights[i] * load(w.Rows[i] + k);
+            a0 += weights[i] * Load(rows[i] + k);
+        Store(out + k, Clipped(a0, white));
+    }
+}
+
+} // namespace
+
+void ScaledDrawing::MakeRow(int y) {
+    Work& w = *work_;
+    const Light& light = Lights();
+    // Down first: the first pass's light is clipped to black and white before the pass across
+    // takes it, as no light can be negative.
+    const auto yy = static_cast<std::size_t>(y);
+    const int firstRow = w.Down.First[yy];
+    const auto taps = static_cast<std::size_t>(w.Down.Count[yy]);
+    for (std::size_t i = 0; i < taps; ++i)
+        w.Rows[i] =
+            &w.Ring[(static_cast<std::size_t>(firstRow) + i) % w.Held.size() * w.RingStride];
+    ResampleDown(w.Rows.data(), &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)], taps,
+                 3 * static_cast<std::size_t>(w.Columns), w.Down1.data());
+
+    // Then across: each pixel's four floats are its blue, green, red and the next pixel's
+    // blue, which is summed along and never used.
+    float* resampled = w.Across1.data();
+    // Each pixel's unused lane lands on the next pixel's blue, written over by that pixel next.
+    const auto put = [resampled](std::size_t j, Pixel4 value) { Store(resampled + 3 * j, value); };
+    const auto widest = static_cast<std::size_t>(w.Across.Widest);
+    const auto columns = static_cast<std::size_t>(columns_);
+    const auto source = [&w](std::size_t j) {
+        return &w.Down1[3 * static_cast<std::size_t>(w.Across.First[j] - w.FirstColumn)];
+    };
+    const auto weightsOf = [&w, widest](std::size_t j) { return &w.Across.Weights[j * widest]; };
+    std::size_t j = 0;
+    // Four pixels at once, each its own sum: the additions do not wait on one another.
+    for (; j + 4 <= columns; j += 4) {
+        const float *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
+        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
+                    *w3 = weightsOf(j + 3);
+        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::size_t i = 0; i < widest; ++i) {
+            a0 += w0[i] * Load(s0 + 3 * i);
+            a1 += w1[i] * Load(s1 + 3 * i);
+            a2 += w2[i] * Load(s2 + 3 * i);
+            a3 += w3[i] * Load(s3 + 3 * i);
+        }
+        put(j, a0);
+        put(j + 1, a1);
+        put(j + 2, a2);
+        put(j + 3, a3);
+    }
+    for (; j < columns; ++j) {
+        const float* s0 = source(j);
+        const float* w0 = weightsOf(j);
+        Pixel4 a0{0, 0, 0, 0};
+        for (std::size_t i = 0; i < widest; ++i)
+            a0 += w0[i] * Load(s0 + 3 * i);
+        put(j, a0);
+    }
+
+    std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
+    const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
+    const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
+    const std::size_t values = 3 * columns;
+    // Four values of the canvas row at a time, whichever colours they are, the last of them
+    // reading the row's padding and writing only what belongs to the row.
+    for (std::size_t k = 0; k < values; k += 4) {
+        const auto index =
+            __builtin_convertvector(Clipped(Load(resampled + k) * scale + half, scale), Index4);
         std::uint8_t encoded[4];
-        encode(a0, encoded);
+        for (int c = 0; c < 4; ++c)
+            encoded[c] = light.Encoded[static_cast<std::size_t>(index[c])];
         std::memcpy(out + k, encoded, std::min<std::size_t>(4, values - k));
     }
 }

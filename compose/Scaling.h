@@ -59,9 +59,6 @@ public:
 
 private:
     static constexpr int StagedRows = 16;
-    // Blue, green, red and an unused lane, worked on as one: four at once on any x86-64.
-    using Pixel4 = float __attribute__((vector_size(16)));
-    using Index4 = int __attribute__((vector_size(16)));
     struct Work;
     void MakeRow(int y);
 
