@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
 #include <numbers>
 #include <vector>
-#include <xmmintrin.h>
 
 namespace varonel {
 namespace {
@@ -173,6 +173,7 @@ struct ScaledDrawing::Work {
     // The same row resampled across, packed as the canvas has it, with room for a whole Pixel4
     // stored at the last pixel.
     std::vector<float> Across1;
+    std::vector<int> AcrossFirst; // Across.First, counted from FirstColumn
     std::vector<std::uint8_t> Staging;
 };
 
@@ -203,6 +204,9 @@ ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placemen
     w.Down1.assign(
         std::max(w.RingStride, 3 * static_cast<std::size_t>(w.Columns + w.Across.Widest)) + 4,
         0.0f);
+    w.AcrossFirst.resize(w.Across.First.size());
+    for (std::size_t j = 0; j < w.AcrossFirst.size(); ++j)
+        w.AcrossFirst[j] = w.Across.First[j] - w.FirstColumn;
     w.Across1.assign(3 * static_cast<std::size_t>(columns_) + 4, 0.0f);
     w.Staging.resize(Image::StrideOf(source.Width) * static_cast<std::size_t>(StagedRows));
 }
@@ -251,53 +255,191 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
 
 namespace {
 
+// The passes' kernels are written once for a vector of four floats, which every x86-64 has
+// (SSE2), and once more for eight (AVX2), chosen once by what the processor says it has. Both add
+// the same products in the same order, each rounded (no fused multiply-add), so they give the
+// same pixels.
 using Pixel4 = float __attribute__((vector_size(16)));
 using Index4 = int __attribute__((vector_size(16)));
+using Pixel8 = float __attribute__((vector_size(32)));
 
-Pixel4 Load(const float* from) {
-    Pixel4 value;
+#define VARONEL_INLINE inline __attribute__((always_inline))
+// The eight-float vectors only ever pass between functions inlined into one compiled for AVX2:
+// the calling convention that the warning is about is never used.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+template <class V>
+VARONEL_INLINE V Load(const float* from) {
+    V value;
     std::memcpy(&value, from, sizeof value);
     return value;
 }
 
-void Store(float* to, Pixel4 value) {
+template <class V>
+VARONEL_INLINE void Store(float* to, V value) {
     std::memcpy(to, &value, sizeof value);
 }
 
 // No light is darker than black or brighter than white: what Lanczos's negative lobes overshoot
-// is clipped. maxps and minps in one instruction each, the same as comparing and choosing for
-// any sum there can be (no NaN).
-Pixel4 Clipped(Pixel4 value, Pixel4 high) {
+// is clipped. On four floats maxps and minps, one instruction each, the same as comparing and
+// choosing for any sum there can be (no NaN); on eight, inlined into code for AVX2 only, a
+// comparison and a blend each, as the compiler makes of them.
+VARONEL_INLINE Pixel4 Clipped(Pixel4 value, Pixel4 high) {
     return _mm_min_ps(_mm_max_ps(value, Pixel4{0, 0, 0, 0}), high);
+}
+VARONEL_INLINE Pixel8 Clipped(Pixel8 value, Pixel8 high) {
+    const Pixel8 low{};
+    value = value > low ? value : low;
+    return value < high ? value : high;
 }
 
 // `values` floats of `taps` rows, each weighted and summed, clipped to black and white.
-void ResampleDown(const float* const* rows, const float* weights, std::size_t taps,
-                  std::size_t values, float* out) {
-    const Pixel4 white{1, 1, 1, 1};
+template <class V>
+VARONEL_INLINE void ResampleDown(const float* const* rows, const float* weights, std::size_t taps,
+                                 std::size_t values, float* out) {
+    constexpr std::size_t Lanes = sizeof(V) / sizeof(float);
+    V white;
+    for (std::size_t n = 0; n < Lanes; ++n)
+        white[n] = 1;
     std::size_t k = 0;
-    // Thirty-two values at once, eight sums of four: the weight is taken once for all of them.
-    for (; k + 32 <= values; k += 32) {
-        std::array<Pixel4, 8> a{};
+    // Eight sums at once: the weight is taken once for all of them, and the additions do not
+    // wait on one another.
+    for (; k + 8 * Lanes <= values; k += 8 * Lanes) {
+        std::array<V, 8> a{};
         for (std::size_t i = 0; i < taps; ++i) {
             const float weight = weights[i];
             const float* r = rows[i] + k;
             for (std::size_t n = 0; n < a.size(); ++n)
-                a[n] += weight * Load(r + 4 * n);
+                a[n] += weight * Load<V>(r + Lanes * n);
         }
         for (std::size_t n = 0; n < a.size(); ++n)
-            Store(out + k + 4 * n, Clipped(a[n], white));
+            Store(out + k + Lanes * n, Clipped(a[n], white));
     }
     // The rest four at a time, reading the slots' padding.
+    const Pixel4 white4{1, 1, 1, 1};
     for (; k < values; k += 4) {
         Pixel4 a0{0, 0, 0, 0};
         for (std::size_t i = 0; i < taps; ++i)
-            a0 += weights[i] * Load(rows[i] + k);
-        Store(out + k, Clipped(a0, white));
+            a0 += weights[i] * Load<Pixel4>(rows[i] + k);
+        Store(out + k, Clipped(a0, white4));
     }
 }
 
+// One row across: output pixel j sums `widest` pixels of `row` from pixel first[j] on, weighted
+// by weights[j * widest] on. Each pixel's four floats are its blue, green, red and the next
+// pixel's blue, which is summed along and never used; stored, that lane lands on the next
+// pixel's blue, written over by that pixel next.
+struct AcrossJob {
+    const float* Row;
+    const int* First;
+    const float* Weights;
+    std::size_t Widest;
+    std::size_t Columns;
+    float* Out;
+};
+
+VARONEL_INLINE void ResampleAcrossFrom(const AcrossJob& job, std::size_t j) {
+    for (; j < job.Columns; ++j) {
+        const float* s0 = job.Row + 3 * static_cast<std::size_t>(job.First[j]);
+        const float* w0 = job.Weights + j * job.Widest;
+        Pixel4 a0{0, 0, 0, 0};
+        for (std::size_t i = 0; i < job.Widest; ++i)
+            a0 += w0[i] * Load<Pixel4>(s0 + 3 * i);
+        Store(job.Out + 3 * j, a0);
+    }
+}
+
+void ResampleAcross4(const AcrossJob& job) {
+    const auto source = [&job](std::size_t j) {
+        return job.Row + 3 * static_cast<std::size_t>(job.First[j]);
+    };
+    const auto weightsOf = [&job](std::size_t j) { return job.Weights + j * job.Widest; };
+    std::size_t j = 0;
+    // Four pixels at once, each its own sum: the additions do not wait on one another.
+    for (; j + 4 <= job.Columns; j += 4) {
+        const float *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
+        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
+                    *w3 = weightsOf(j + 3);
+        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::size_t i = 0; i < job.Widest; ++i) {
+            a0 += w0[i] * Load<Pixel4>(s0 + 3 * i);
+            a1 += w1[i] * Load<Pixel4>(s1 + 3 * i);
+            a2 += w2[i] * Load<Pixel4>(s2 + 3 * i);
+            a3 += w3[i] * Load<Pixel4>(s3 + 3 * i);
+        }
+        Store(job.Out + 3 * j, a0);
+        Store(job.Out + 3 * (j + 1), a1);
+        Store(job.Out + 3 * (j + 2), a2);
+        Store(job.Out + 3 * (j + 3), a3);
+    }
+    ResampleAcrossFrom(job, j);
+}
+
+void ResampleDown4(const float* const* rows, const float* weights, std::size_t taps,
+                   std::size_t values, float* out) {
+    ResampleDown<Pixel4>(rows, weights, taps, values, out);
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// Two pixels a vector: the first in the low half, the next in the high.
+void ResampleAcross8(const AcrossJob& job) {
+    const auto source = [&job](std::size_t j) {
+        return job.Row + 3 * static_cast<std::size_t>(job.First[j]);
+    };
+    const auto weightsOf = [&job](std::size_t j) { return job.Weights + j * job.Widest; };
+    const auto pair = [](const float* low, const float* high) {
+        return Pixel8{_mm256_loadu2_m128(high, low)};
+    };
+    const auto weightPair = [](float low, float high) {
+        return Pixel8{low, low, low, low, high, high, high, high};
+    };
+    const auto put = [&job](std::size_t j, Pixel8 value) {
+        Store(job.Out + 3 * j, Pixel4{value[0], value[1], value[2], value[3]});
+        Store(job.Out + 3 * (j + 1), Pixel4{value[4], value[5], value[6], value[7]});
+    };
+    std::size_t j = 0;
+    for (; j + 8 <= job.Columns; j += 8) {
+        const float *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3),
+                    *s4 = source(j + 4), *s5 = source(j + 5), *s6 = source(j + 6),
+                    *s7 = source(j + 7);
+        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
+                    *w3 = weightsOf(j + 3), *w4 = weightsOf(j + 4), *w5 = weightsOf(j + 5),
+                    *w6 = weightsOf(j + 6), *w7 = weightsOf(j + 7);
+        Pixel8 a0{}, a1{}, a2{}, a3{};
+        for (std::size_t i = 0, o = 0; i < job.Widest; ++i, o += 3) {
+            a0 += weightPair(w0[i], w1[i]) * pair(s0 + o, s1 + o);
+            a1 += weightPair(w2[i], w3[i]) * pair(s2 + o, s3 + o);
+            a2 += weightPair(w4[i], w5[i]) * pair(s4 + o, s5 + o);
+            a3 += weightPair(w6[i], w7[i]) * pair(s6 + o, s7 + o);
+        }
+        put(j, a0);
+        put(j + 2, a1);
+        put(j + 4, a2);
+        put(j + 6, a3);
+    }
+    ResampleAcrossFrom(job, j);
+}
+
+void ResampleDown8(const float* const* rows, const float* weights, std::size_t taps,
+                   std::size_t values, float* out) {
+    ResampleDown<Pixel8>(rows, weights, taps, values, out);
+}
+
+#pragma GCC pop_options
+
+bool& WideKernels() {
+    static bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
 } // namespace
+
+bool UseWideKernels(bool wide) {
+    WideKernels() = wide && __builtin_cpu_supports("avx2");
+    return WideKernels();
+}
 
 void ScaledDrawing::MakeRow(int y) {
     Work& w = *work_;
@@ -310,60 +452,41 @@ void ScaledDrawing::MakeRow(int y) {
     for (std::size_t i = 0; i < taps; ++i)
         w.Rows[i] =
             &w.Ring[(static_cast<std::size_t>(firstRow) + i) % w.Held.size() * w.RingStride];
-    ResampleDown(w.Rows.data(), &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)], taps,
-                 3 * static_cast<std::size_t>(w.Columns), w.Down1.data());
+    const bool wide = WideKernels();
+    const float* downWeights = &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)];
+    const auto values = 3 * static_cast<std::size_t>(w.Columns);
+    if (wide)
+        ResampleDown8(w.Rows.data(), downWeights, taps, values, w.Down1.data());
+    else
+        ResampleDown4(w.Rows.data(), downWeights, taps, values, w.Down1.data());
 
-    // Then across: each pixel's four floats are its blue, green, red and the next pixel's
-    // blue, which is summed along and never used.
-    float* resampled = w.Across1.data();
-    // Each pixel's unused lane lands on the next pixel's blue, written over by that pixel next.
-    const auto put = [resampled](std::size_t j, Pixel4 value) { Store(resampled + 3 * j, value); };
-    const auto widest = static_cast<std::size_t>(w.Across.Widest);
+    // Then across.
+    const AcrossJob job{w.Down1.data(),
+                        w.AcrossFirst.data(),
+                        w.Across.Weights.data(),
+                        static_cast<std::size_t>(w.Across.Widest),
+                        static_cast<std::size_t>(columns_),
+                        w.Across1.data()};
+    if (wide)
+        ResampleAcross8(job);
+    else
+        ResampleAcross4(job);
+    const float* resampled = w.Across1.data();
     const auto columns = static_cast<std::size_t>(columns_);
-    const auto source = [&w](std::size_t j) {
-        return &w.Down1[3 * static_cast<std::size_t>(w.Across.First[j] - w.FirstColumn)];
-    };
-    const auto weightsOf = [&w, widest](std::size_t j) { return &w.Across.Weights[j * widest]; };
-    std::size_t j = 0;
-    // Four pixels at once, each its own sum: the additions do not wait on one another.
-    for (; j + 4 <= columns; j += 4) {
-        const float *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
-        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
-                    *w3 = weightsOf(j + 3);
-        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
-        for (std::size_t i = 0; i < widest; ++i) {
-            a0 += w0[i] * Load(s0 + 3 * i);
-            a1 += w1[i] * Load(s1 + 3 * i);
-            a2 += w2[i] * Load(s2 + 3 * i);
-            a3 += w3[i] * Load(s3 + 3 * i);
-        }
-        put(j, a0);
-        put(j + 1, a1);
-        put(j + 2, a2);
-        put(j + 3, a3);
-    }
-    for (; j < columns; ++j) {
-        const float* s0 = source(j);
-        const float* w0 = weightsOf(j);
-        Pixel4 a0{0, 0, 0, 0};
-        for (std::size_t i = 0; i < widest; ++i)
-            a0 += w0[i] * Load(s0 + 3 * i);
-        put(j, a0);
-    }
 
     std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
     const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
     const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
-    const std::size_t values = 3 * columns;
+    const std::size_t encoded = 3 * columns;
     // Four values of the canvas row at a time, whichever colours they are, the last of them
     // reading the row's padding and writing only what belongs to the row.
-    for (std::size_t k = 0; k < values; k += 4) {
-        const auto index =
-            __builtin_convertvector(Clipped(Load(resampled + k) * scale + half, scale), Index4);
-        std::uint8_t encoded[4];
+    for (std::size_t k = 0; k < encoded; k += 4) {
+        const auto index = __builtin_convertvector(
+            Clipped(Load<Pixel4>(resampled + k) * scale + half, scale), Index4);
+        std::uint8_t bytes[4];
         for (int c = 0; c < 4; ++c)
-            encoded[c] = light.Encoded[static_cast<std::size_t>(index[c])];
-        std::memcpy(out + k, encoded, std::min<std::size_t>(4, values - k));
+            bytes[c] = light.Encoded[static_cast<std::size_t>(index[c])];
+        std::memcpy(out + k, bytes, std::min<std::size_t>(4, encoded - k));
     }
 }
 
