@@ -51,6 +51,20 @@ Taps Tightened(Taps taps) {
     return taps;
 }
 
+// The weights as the pass across takes them (AcrossJob): eight pixels' at a time, tap by tap;
+// the group of the last pixels filled up with zeros. The taps' own weights are let go of.
+std::vector<float> Grouped(Taps& taps) {
+    constexpr std::size_t Group = 8;
+    const auto widest = static_cast<std::size_t>(taps.Widest);
+    const std::size_t pixels = taps.Count.size();
+    std::vector<float> grouped((pixels + Group - 1) / Group * Group * widest, 0.0f);
+    for (std::size_t j = 0; j < pixels; ++j)
+        for (std::size_t i = 0; i < widest; ++i)
+            grouped[(j / Group * widest + i) * Group + j % Group] = taps.Weights[j * widest + i];
+    std::vector<float>().swap(taps.Weights);
+    return grouped;
+}
+
 // The output pixels [from, from + count) of `scaled` across the whole picture, from `source`
 // pixels. Pixel centres map onto each other: output j's centre lies at (j + 0.5) * source /
 // scaled in the source.
@@ -173,7 +187,8 @@ struct ScaledDrawing::Work {
     // The same row resampled across, packed as the canvas has it, with room for a whole Pixel4
     // stored at the last pixel.
     std::vector<float> Across1;
-    std::vector<int> AcrossFirst; // Across.First, counted from FirstColumn
+    std::vector<int> AcrossFirst;     // Across.First, counted from FirstColumn
+    std::vector<float> AcrossWeights; // Across.Weights grouped as AcrossJob takes them
     std::vector<std::uint8_t> Staging;
 };
 
@@ -204,6 +219,7 @@ ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placemen
     w.Down1.assign(
         std::max(w.RingStride, 3 * static_cast<std::size_t>(w.Columns + w.Across.Widest)) + 4,
         0.0f);
+    w.AcrossWeights = Grouped(w.Across);
     w.AcrossFirst.resize(w.Across.First.size());
     for (std::size_t j = 0; j < w.AcrossFirst.size(); ++j)
         w.AcrossFirst[j] = w.Across.First[j] - w.FirstColumn;
@@ -325,10 +341,12 @@ VARONEL_INLINE void ResampleDown(const float* const* rows, const float* weights,
     }
 }
 
-// One row across: output pixel j sums `widest` pixels of `row` from pixel first[j] on, weighted
-// by weights[j * widest] on. Each pixel's four floats are its blue, green, red and the next
-// pixel's blue, which is summed along and never used; stored, that lane lands on the next
-// pixel's blue, written over by that pixel next.
+// One row across: output pixel j sums `widest` pixels of `row` from pixel first[j] on. Its
+// weights are grouped eight pixels at a time, tap by tap: tap i of pixel j is
+// weights[(j / 8 * widest + i) * 8 + j % 8], so that one load takes a tap of eight pixels.
+// Each pixel's four floats are its blue, green, red and the next pixel's blue, which is summed
+// along and never used; stored, that lane lands on the next pixel's blue, written over by that
+// pixel next.
 struct AcrossJob {
     const float* Row;
     const int* First;
@@ -338,34 +356,40 @@ struct AcrossJob {
     float* Out;
 };
 
+constexpr std::size_t WeightGroup = 8;
+
+VARONEL_INLINE const float* WeightsOf(const AcrossJob& job, std::size_t j) {
+    return job.Weights + (j / WeightGroup * job.Widest) * WeightGroup + j % WeightGroup;
+}
+
+VARONEL_INLINE const float* SourceOf(const AcrossJob& job, std::size_t j) {
+    return job.Row + 3 * static_cast<std::size_t>(job.First[j]);
+}
+
 VARONEL_INLINE void ResampleAcrossFrom(const AcrossJob& job, std::size_t j) {
     for (; j < job.Columns; ++j) {
-        const float* s0 = job.Row + 3 * static_cast<std::size_t>(job.First[j]);
-        const float* w0 = job.Weights + j * job.Widest;
+        const float* s0 = SourceOf(job, j);
+        const float* w0 = WeightsOf(job, j);
         Pixel4 a0{0, 0, 0, 0};
         for (std::size_t i = 0; i < job.Widest; ++i)
-            a0 += w0[i] * Load<Pixel4>(s0 + 3 * i);
+            a0 += w0[WeightGroup * i] * Load<Pixel4>(s0 + 3 * i);
         Store(job.Out + 3 * j, a0);
     }
 }
 
 void ResampleAcross4(const AcrossJob& job) {
-    const auto source = [&job](std::size_t j) {
-        return job.Row + 3 * static_cast<std::size_t>(job.First[j]);
-    };
-    const auto weightsOf = [&job](std::size_t j) { return job.Weights + j * job.Widest; };
     std::size_t j = 0;
     // Four pixels at once, each its own sum: the additions do not wait on one another.
     for (; j + 4 <= job.Columns; j += 4) {
-        const float *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
-        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
-                    *w3 = weightsOf(j + 3);
+        const float *s0 = SourceOf(job, j), *s1 = SourceOf(job, j + 1), *s2 = SourceOf(job, j + 2),
+                    *s3 = SourceOf(job, j + 3);
+        const float* w = WeightsOf(job, j);
         Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
-        for (std::size_t i = 0; i < job.Widest; ++i) {
-            a0 += w0[i] * Load<Pixel4>(s0 + 3 * i);
-            a1 += w1[i] * Load<Pixel4>(s1 + 3 * i);
-            a2 += w2[i] * Load<Pixel4>(s2 + 3 * i);
-            a3 += w3[i] * Load<Pixel4>(s3 + 3 * i);
+        for (std::size_t i = 0; i < job.Widest; ++i, w += WeightGroup) {
+            a0 += w[0] * Load<Pixel4>(s0 + 3 * i);
+            a1 += w[1] * Load<Pixel4>(s1 + 3 * i);
+            a2 += w[2] * Load<Pixel4>(s2 + 3 * i);
+            a3 += w[3] * Load<Pixel4>(s3 + 3 * i);
         }
         Store(job.Out + 3 * j, a0);
         Store(job.Out + 3 * (j + 1), a1);
@@ -383,36 +407,34 @@ void ResampleDown4(const float* const* rows, const float* weights, std::size_t t
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
-// Two pixels a vector: the first in the low half, the next in the high.
+// Two pixels a vector: the first in the low half, the next in the high; the eight weights of a
+// tap loaded at once and spread over the four pairs.
 void ResampleAcross8(const AcrossJob& job) {
-    const auto source = [&job](std::size_t j) {
-        return job.Row + 3 * static_cast<std::size_t>(job.First[j]);
-    };
-    const auto weightsOf = [&job](std::size_t j) { return job.Weights + j * job.Widest; };
     const auto pair = [](const float* low, const float* high) {
         return Pixel8{_mm256_loadu2_m128(high, low)};
-    };
-    const auto weightPair = [](float low, float high) {
-        return Pixel8{low, low, low, low, high, high, high, high};
     };
     const auto put = [&job](std::size_t j, Pixel8 value) {
         Store(job.Out + 3 * j, Pixel4{value[0], value[1], value[2], value[3]});
         Store(job.Out + 3 * (j + 1), Pixel4{value[4], value[5], value[6], value[7]});
     };
+    const __m256i spread0 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1),
+                  spread1 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+                  spread2 = _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5),
+                  spread3 = _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7);
     std::size_t j = 0;
     for (; j + 8 <= job.Columns; j += 8) {
-        const float *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3),
-                    *s4 = source(j + 4), *s5 = source(j + 5), *s6 = source(j + 6),
-                    *s7 = source(j + 7);
-        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
-                    *w3 = weightsOf(j + 3), *w4 = weightsOf(j + 4), *w5 = weightsOf(j + 5),
-                    *w6 = weightsOf(j + 6), *w7 = weightsOf(j + 7);
+        const float *s0 = SourceOf(job, j), *s1 = SourceOf(job, j + 1), *s2 = SourceOf(job, j + 2),
+                    *s3 = SourceOf(job, j + 3), *s4 = SourceOf(job, j + 4),
+                    *s5 = SourceOf(job, j + 5), *s6 = SourceOf(job, j + 6),
+                    *s7 = SourceOf(job, j + 7);
+        const float* w = WeightsOf(job, j);
         Pixel8 a0{}, a1{}, a2{}, a3{};
-        for (std::size_t i = 0, o = 0; i < job.Widest; ++i, o += 3) {
-            a0 += weightPair(w0[i], w1[i]) * pair(s0 + o, s1 + o);
-            a1 += weightPair(w2[i], w3[i]) * pair(s2 + o, s3 + o);
-            a2 += weightPair(w4[i], w5[i]) * pair(s4 + o, s5 + o);
-            a3 += weightPair(w6[i], w7[i]) * pair(s6 + o, s7 + o);
+        for (std::size_t i = 0, o = 0; i < job.Widest; ++i, o += 3, w += WeightGroup) {
+            const Pixel8 tap = Load<Pixel8>(w);
+            a0 += Pixel8{_mm256_permutevar8x32_ps(tap, spread0)} * pair(s0 + o, s1 + o);
+            a1 += Pixel8{_mm256_permutevar8x32_ps(tap, spread1)} * pair(s2 + o, s3 + o);
+            a2 += Pixel8{_mm256_permutevar8x32_ps(tap, spread2)} * pair(s4 + o, s5 + o);
+            a3 += Pixel8{_mm256_permutevar8x32_ps(tap, spread3)} * pair(s6 + o, s7 + o);
         }
         put(j, a0);
         put(j + 2, a1);
@@ -463,7 +485,7 @@ void ScaledDrawing::MakeRow(int y) {
     // Then across.
     const AcrossJob job{w.Down1.data(),
                         w.AcrossFirst.data(),
-                        w.Across.Weights.data(),
+                        w.AcrossWeights.data(),
                         static_cast<std::size_t>(w.Across.Widest),
                         static_cast<std::size_t>(columns_),
                         w.Across1.data()};
