@@ -246,6 +246,32 @@ bool ScaledDrawing::Filled(int y, int count) {
     return true;
 }
 
+namespace {
+
+bool& WideKernels() {
+    static bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// Eight bytes' light at once, gathered from the table by one instruction; the last few one by
+// one.
+void Linearize8(const std::uint8_t* bytes, std::size_t count, const float* table, float* out) {
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::int64_t eight;
+        std::memcpy(&eight, bytes + k, sizeof eight);
+        const __m256i index = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight));
+        _mm256_storeu_ps(out + k, _mm256_i32gather_ps(table, index, 4));
+    }
+    for (; k < count; ++k)
+        out[k] = table[bytes[k]];
+}
+#pragma GCC pop_options
+
+} // namespace
+
 void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     if (!work_ || y < firstRow_ || y > lastRow_)
         return;
@@ -256,8 +282,11 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     float* linear = &w.Ring[slot * w.RingStride];
     const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
     const auto values = 3 * static_cast<std::size_t>(w.Columns);
-    for (std::size_t k = 0; k < values; ++k)
-        linear[k] = light.Linear[p[k]];
+    if (WideKernels())
+        Linearize8(p, values, light.Linear.data(), linear);
+    else
+        for (std::size_t k = 0; k < values; ++k)
+            linear[k] = light.Linear[p[k]];
     w.Held[slot] = y;
     // Every output row whose last tap this row is can now be made.
     while (done_ < rows_) {
@@ -451,11 +480,6 @@ void ResampleDown8(const float* const* rows, const float* weights, std::size_t t
 
 #pragma GCC pop_options
 
-bool& WideKernels() {
-    static bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
-
 } // namespace
 
 bool UseWideKernels(bool wide) {
@@ -502,13 +526,19 @@ void ScaledDrawing::MakeRow(int y) {
     const std::size_t encoded = 3 * columns;
     // Four values of the canvas row at a time, whichever colours they are, the last of them
     // reading the row's padding and writing only what belongs to the row.
-    for (std::size_t k = 0; k < encoded; k += 4) {
+    const auto encode = [&](std::size_t k, std::uint8_t* bytes) {
         const auto index = __builtin_convertvector(
             Clipped(Load<Pixel4>(resampled + k) * scale + half, scale), Index4);
-        std::uint8_t bytes[4];
         for (int c = 0; c < 4; ++c)
             bytes[c] = light.Encoded[static_cast<std::size_t>(index[c])];
-        std::memcpy(out + k, bytes, std::min<std::size_t>(4, encoded - k));
+    };
+    std::size_t k = 0;
+    for (; k + 4 <= encoded; k += 4)
+        encode(k, out + k);
+    if (k < encoded) {
+        std::uint8_t bytes[4];
+        encode(k, bytes);
+        std::memcpy(out + k, bytes, encoded - k);
     }
 }
 
