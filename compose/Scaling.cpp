@@ -117,7 +117,8 @@ constexpr int LinearSteps = 65535;
 struct Light {
     std::array<float, 256> Linear{};
     std::vector<std::uint8_t> Encoded;
-    Light() : Encoded(LinearSteps + 1) {
+    // Three bytes more than the steps: a gather of whole words reads them past the last step.
+    Light() : Encoded(LinearSteps + 1 + 3) {
         for (int i = 0; i < 256; ++i)
             Linear[static_cast<std::size_t>(i)] = static_cast<float>(ToLinear(i / 255.0));
         for (int i = 0; i <= LinearSteps; ++i)
@@ -267,6 +268,29 @@ void Linearize8(const std::uint8_t* bytes, std::size_t count, const float* table
     }
     for (; k < count; ++k)
         out[k] = table[bytes[k]];
+}
+// Eight values of a row at a time encoded as Encode in MakeRow does: the same steps of the same
+// table, gathered as words of which the first byte is kept. Returns how many were encoded.
+std::size_t Encode8(const float* values, std::size_t count, const std::uint8_t* table,
+                    std::uint8_t* out) {
+    const __m256 scale = _mm256_set1_ps(LinearSteps), half = _mm256_set1_ps(0.5f);
+    const __m256i firstBytes =
+        _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i together = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256 at = _mm256_min_ps(
+            _mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(values + k), scale), half),
+                          _mm256_setzero_ps()),
+            scale);
+        const __m256i words =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_cvttps_epi32(at), 1);
+        const __m256i bytes =
+            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, firstBytes), together);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(bytes));
+    }
+    return k;
 }
 #pragma GCC pop_options
 
@@ -532,7 +556,7 @@ void ScaledDrawing::MakeRow(int y) {
         for (int c = 0; c < 4; ++c)
             bytes[c] = light.Encoded[static_cast<std::size_t>(index[c])];
     };
-    std::size_t k = 0;
+    std::size_t k = wide ? Encode8(resampled, encoded, light.Encoded.data(), out) : 0;
     for (; k + 4 <= encoded; k += 4)
         encode(k, out + k);
     if (k < encoded) {
