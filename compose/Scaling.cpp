@@ -10,6 +10,11 @@
 #include <numbers>
 #include <vector>
 
+// The kernels that run on eight floats are compiled for AVX2 alone, and only called where the
+// processor has it; what they inline is compiled with them.
+#define VARONEL_WIDE __attribute__((target("avx2")))
+#define VARONEL_INLINE inline __attribute__((always_inline))
+
 namespace varonel {
 namespace {
 
@@ -254,11 +259,10 @@ bool& WideKernels() {
     return wide;
 }
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
 // Eight bytes' light at once, gathered from the table by one instruction; the last few one by
 // one.
-void Linearize8(const std::uint8_t* bytes, std::size_t count, const float* table, float* out) {
+VARONEL_WIDE void Linearize8(const std::uint8_t* bytes, std::size_t count, const float* table,
+                             float* out) {
     std::size_t k = 0;
     for (; k + 8 <= count; k += 8) {
         std::int64_t eight;
@@ -271,8 +275,8 @@ void Linearize8(const std::uint8_t* bytes, std::size_t count, const float* table
 }
 // Eight values of a row at a time encoded as Encode in MakeRow does: the same steps of the same
 // table, gathered as words of which the first byte is kept. Returns how many were encoded.
-std::size_t Encode8(const float* values, std::size_t count, const std::uint8_t* table,
-                    std::uint8_t* out) {
+VARONEL_WIDE std::size_t Encode8(const float* values, std::size_t count, const std::uint8_t* table,
+                                 std::uint8_t* out) {
     const __m256 scale = _mm256_set1_ps(LinearSteps), half = _mm256_set1_ps(0.5f);
     const __m256i firstBytes =
         _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
@@ -292,7 +296,6 @@ std::size_t Encode8(const float* values, std::size_t count, const std::uint8_t* 
     }
     return k;
 }
-#pragma GCC pop_options
 
 } // namespace
 
@@ -332,10 +335,6 @@ using Pixel4 = float __attribute__((vector_size(16)));
 using Index4 = int __attribute__((vector_size(16)));
 using Pixel8 = float __attribute__((vector_size(32)));
 
-#define VARONEL_INLINE inline __attribute__((always_inline))
-// The eight-float vectors only ever pass between functions inlined into one compiled for AVX2:
-// the calling convention that the warning is about is never used.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 template <class V>
 VARONEL_INLINE V Load(const float* from) {
@@ -350,48 +349,70 @@ VARONEL_INLINE void Store(float* to, V value) {
 }
 
 // No light is darker than black or brighter than white: what Lanczos's negative lobes overshoot
-// is clipped. On four floats maxps and minps, one instruction each, the same as comparing and
-// choosing for any sum there can be (no NaN); on eight, inlined into code for AVX2 only, a
-// comparison and a blend each, as the compiler makes of them.
+// is clipped. maxps and minps in one instruction each, the same as comparing and choosing for
+// any sum there can be (no NaN).
 VARONEL_INLINE Pixel4 Clipped(Pixel4 value, Pixel4 high) {
     return _mm_min_ps(_mm_max_ps(value, Pixel4{0, 0, 0, 0}), high);
 }
-VARONEL_INLINE Pixel8 Clipped(Pixel8 value, Pixel8 high) {
-    const Pixel8 low{};
-    value = value > low ? value : low;
-    return value < high ? value : high;
+
+VARONEL_WIDE VARONEL_INLINE Pixel8 Load8(const float* from) {
+    return Pixel8{_mm256_loadu_ps(from)};
 }
 
-// `values` floats of `taps` rows, each weighted and summed, clipped to black and white.
-template <class V>
-VARONEL_INLINE void ResampleDown(const float* const* rows, const float* weights, std::size_t taps,
-                                 std::size_t values, float* out) {
-    constexpr std::size_t Lanes = sizeof(V) / sizeof(float);
-    V white;
-    for (std::size_t n = 0; n < Lanes; ++n)
-        white[n] = 1;
-    std::size_t k = 0;
-    // Eight sums at once: the weight is taken once for all of them, and the additions do not
-    // wait on one another.
-    for (; k + 8 * Lanes <= values; k += 8 * Lanes) {
-        std::array<V, 8> a{};
-        for (std::size_t i = 0; i < taps; ++i) {
-            const float weight = weights[i];
-            const float* r = rows[i] + k;
-            for (std::size_t n = 0; n < a.size(); ++n)
-                a[n] += weight * Load<V>(r + Lanes * n);
-        }
-        for (std::size_t n = 0; n < a.size(); ++n)
-            Store(out + k + Lanes * n, Clipped(a[n], white));
-    }
-    // The rest four at a time, reading the slots' padding.
-    const Pixel4 white4{1, 1, 1, 1};
+VARONEL_WIDE VARONEL_INLINE Pixel8 Clipped8(Pixel8 value, Pixel8 high) {
+    return Pixel8{_mm256_min_ps(_mm256_max_ps(value, _mm256_setzero_ps()), high)};
+}
+
+// The pass down: `values` floats of `taps` rows, each weighted and summed, clipped to black
+// and white. The four-float and the eight-float kernel run the same loop, thirty-two and sixty-four
+// values at once in eight sums: the weight is taken once for all of them, and the additions do
+// not wait on one another. The rest goes four at a time, reading the slots' padding.
+VARONEL_INLINE void ResampleDownFrom(const float* const* rows, const float* weights,
+                                     std::size_t taps, std::size_t k, std::size_t values,
+                                     float* out) {
+    const Pixel4 white{1, 1, 1, 1};
     for (; k < values; k += 4) {
         Pixel4 a0{0, 0, 0, 0};
         for (std::size_t i = 0; i < taps; ++i)
             a0 += weights[i] * Load<Pixel4>(rows[i] + k);
-        Store(out + k, Clipped(a0, white4));
+        Store(out + k, Clipped(a0, white));
     }
+}
+
+void ResampleDown4(const float* const* rows, const float* weights, std::size_t taps,
+                   std::size_t values, float* out) {
+    const Pixel4 white{1, 1, 1, 1};
+    std::size_t k = 0;
+    for (; k + 32 <= values; k += 32) {
+        std::array<Pixel4, 8> a{};
+        for (std::size_t i = 0; i < taps; ++i) {
+            const float weight = weights[i];
+            const float* r = rows[i] + k;
+            for (std::size_t n = 0; n < a.size(); ++n)
+                a[n] += weight * Load<Pixel4>(r + 4 * n);
+        }
+        for (std::size_t n = 0; n < a.size(); ++n)
+            Store(out + k + 4 * n, Clipped(a[n], white));
+    }
+    ResampleDownFrom(rows, weights, taps, k, values, out);
+}
+
+VARONEL_WIDE void ResampleDown8(const float* const* rows, const float* weights, std::size_t taps,
+                                std::size_t values, float* out) {
+    const Pixel8 white{1, 1, 1, 1, 1, 1, 1, 1};
+    std::size_t k = 0;
+    for (; k + 64 <= values; k += 64) {
+        Pixel8 a[8] = {};
+        for (std::size_t i = 0; i < taps; ++i) {
+            const Pixel8 weight = Pixel8{_mm256_set1_ps(weights[i])};
+            const float* r = rows[i] + k;
+            for (std::size_t n = 0; n < 8; ++n)
+                a[n] += weight * Load8(r + 8 * n);
+        }
+        for (std::size_t n = 0; n < 8; ++n)
+            _mm256_storeu_ps(out + k + 8 * n, Clipped8(a[n], white));
+    }
+    ResampleDownFrom(rows, weights, taps, k, values, out);
 }
 
 // One row across: output pixel j sums `widest` pixels of `row` from pixel first[j] on. Its
@@ -452,24 +473,18 @@ void ResampleAcross4(const AcrossJob& job) {
     ResampleAcrossFrom(job, j);
 }
 
-void ResampleDown4(const float* const* rows, const float* weights, std::size_t taps,
-                   std::size_t values, float* out) {
-    ResampleDown<Pixel4>(rows, weights, taps, values, out);
-}
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-
 // Two pixels a vector: the first in the low half, the next in the high; the eight weights of a
 // tap loaded at once and spread over the four pairs.
-void ResampleAcross8(const AcrossJob& job) {
-    const auto pair = [](const float* low, const float* high) {
-        return Pixel8{_mm256_loadu2_m128(high, low)};
-    };
-    const auto put = [&job](std::size_t j, Pixel8 value) {
-        Store(job.Out + 3 * j, Pixel4{value[0], value[1], value[2], value[3]});
-        Store(job.Out + 3 * (j + 1), Pixel4{value[4], value[5], value[6], value[7]});
-    };
+VARONEL_WIDE VARONEL_INLINE Pixel8 PairAt(const float* low, const float* high) {
+    return Pixel8{_mm256_loadu2_m128(high, low)};
+}
+
+VARONEL_WIDE VARONEL_INLINE void PutPair(float* out, std::size_t j, Pixel8 value) {
+    Store(out + 3 * j, Pixel4{value[0], value[1], value[2], value[3]});
+    Store(out + 3 * (j + 1), Pixel4{value[4], value[5], value[6], value[7]});
+}
+
+VARONEL_WIDE void ResampleAcross8(const AcrossJob& job) {
     const __m256i spread0 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1),
                   spread1 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
                   spread2 = _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5),
@@ -483,26 +498,19 @@ void ResampleAcross8(const AcrossJob& job) {
         const float* w = WeightsOf(job, j);
         Pixel8 a0{}, a1{}, a2{}, a3{};
         for (std::size_t i = 0, o = 0; i < job.Widest; ++i, o += 3, w += WeightGroup) {
-            const Pixel8 tap = Load<Pixel8>(w);
-            a0 += Pixel8{_mm256_permutevar8x32_ps(tap, spread0)} * pair(s0 + o, s1 + o);
-            a1 += Pixel8{_mm256_permutevar8x32_ps(tap, spread1)} * pair(s2 + o, s3 + o);
-            a2 += Pixel8{_mm256_permutevar8x32_ps(tap, spread2)} * pair(s4 + o, s5 + o);
-            a3 += Pixel8{_mm256_permutevar8x32_ps(tap, spread3)} * pair(s6 + o, s7 + o);
+            const Pixel8 tap = Load8(w);
+            a0 += Pixel8{_mm256_permutevar8x32_ps(tap, spread0)} * PairAt(s0 + o, s1 + o);
+            a1 += Pixel8{_mm256_permutevar8x32_ps(tap, spread1)} * PairAt(s2 + o, s3 + o);
+            a2 += Pixel8{_mm256_permutevar8x32_ps(tap, spread2)} * PairAt(s4 + o, s5 + o);
+            a3 += Pixel8{_mm256_permutevar8x32_ps(tap, spread3)} * PairAt(s6 + o, s7 + o);
         }
-        put(j, a0);
-        put(j + 2, a1);
-        put(j + 4, a2);
-        put(j + 6, a3);
+        PutPair(job.Out, j, a0);
+        PutPair(job.Out, j + 2, a1);
+        PutPair(job.Out, j + 4, a2);
+        PutPair(job.Out, j + 6, a3);
     }
     ResampleAcrossFrom(job, j);
 }
-
-void ResampleDown8(const float* const* rows, const float* weights, std::size_t taps,
-                   std::size_t values, float* out) {
-    ResampleDown<Pixel8>(rows, weights, taps, values, out);
-}
-
-#pragma GCC pop_options
 
 } // namespace
 
