@@ -9,6 +9,8 @@
 //       runs COMMAND and prints its wall, user and kernel seconds and its peak memory
 //   picture_bench --idle
 //       does nothing: the memory of a process that has only started
+// With VARONEL_BENCH_NARROW set, the scaled types' filter runs on four floats an instruction, as
+// on a processor without AVX2 (the files are the same).
 
 #include "bench/FilePictures.h"
 #include "bench/Processes.h"

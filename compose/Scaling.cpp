@@ -335,7 +335,6 @@ using Pixel4 = float __attribute__((vector_size(16)));
 using Index4 = int __attribute__((vector_size(16)));
 using Pixel8 = float __attribute__((vector_size(32)));
 
-
 template <class V>
 VARONEL_INLINE V Load(const float* from) {
     V value;
