@@ -14,51 +14,6 @@ int FloorMod(int a, int b) {
     return ((a % b) + b) % b;
 }
 
-// The file over the bounding rectangle, written piece by piece where it shows each pixel of
-// the rectangle ("the canvas"): at the same place when spanned; tiled from the primary's
-// corner, the canvas turned round so that its pixel at that corner comes first.
-class FileRows {
-public:
-    FileRows(const bmp::PlacedSink& sink, PictureSize size, int turnX, int turnY)
-        : sink_(sink), size_(size), stride_(Image::StrideOf(size.Width)), turnX_(turnX),
-          turnY_(turnY) {}
-
-    // `count` pixels of canvas row `y` from `x` on, which stay inside the canvas.
-    bool Put(int x, int y, const std::uint8_t* pixels, int count) {
-        const int row = FloorMod(y - turnY_, size_.Height);
-        const int column = FloorMod(x - turnX_, size_.Width);
-        const int first = std::min(count, size_.Width - column);
-        return Write(column, row, pixels, first) &&
-               (first == count || Write(0, row, pixels + 3 * std::size_t(first), count - first));
-    }
-
-    // The bytes after each row's last pixel, zero as in any file the program writes.
-    bool PutPadding() {
-        const std::size_t used = 3 * static_cast<std::size_t>(size_.Width);
-        const std::uint8_t zeros[3] = {};
-        for (int row = 0; row < size_.Height && used != stride_; ++row)
-            if (!sink_(OffsetOf(row) + used, zeros, stride_ - used))
-                return false;
-        return true;
-    }
-
-private:
-    std::uint64_t OffsetOf(int row) const {
-        // Rows are stored from the bottom up.
-        return bmp::HeaderBytes +
-               std::uint64_t{stride_} * static_cast<std::uint64_t>(size_.Height - 1 - row);
-    }
-    bool Write(int column, int row, const std::uint8_t* pixels, int count) {
-        return sink_(OffsetOf(row) + 3 * static_cast<std::uint64_t>(column), pixels,
-                     3 * static_cast<std::size_t>(count));
-    }
-
-    const bmp::PlacedSink& sink_;
-    PictureSize size_;
-    std::size_t stride_;
-    int turnX_, turnY_;
-};
-
 std::vector<std::uint8_t> RowOf(Rgb colour, int width) {
     std::vector<std::uint8_t> row(3 * static_cast<std::size_t>(width));
     for (std::size_t i = 0; i < row.size(); i += 3) {
@@ -69,29 +24,193 @@ std::vector<std::uint8_t> RowOf(Rgb colour, int width) {
     return row;
 }
 
-// What no monitor shows gets the background; the monitors' rectangles are left for their
-// compositions, which write every pixel of them.
-bool FillBesideMonitors(FileRows& file, PictureSize canvas, const std::vector<Monitor>& places,
-                        Rgb colour) {
-    const std::vector<std::uint8_t> background = RowOf(colour, canvas.Width);
-    std::vector<std::pair<int, int>> spans;
-    for (int y = 0; y < canvas.Height; ++y) {
-        spans.clear();
-        for (const Monitor& m : places)
-            if (y >= m.Top && y < m.Top + m.Height)
-                spans.emplace_back(m.Left, m.Left + m.Width);
-        std::sort(spans.begin(), spans.end());
-        int x = 0;
-        for (const auto& [from, to] : spans) {
-            if (from > x && !file.Put(x, y, background.data(), from - x))
+// A monitor's rectangle on the canvas (the bounding rectangle, its corner at 0, 0), and
+// whether its rows come last, as they are made.
+struct Place {
+    int Left, Top, Width, Height;
+    bool Streamed;
+};
+
+// The file over the canvas, written in runs of whole rows of about a mebibyte: one large write
+// costs the system far less than a row's pieces one by one. The monitors' compositions are made
+// one after the other; all but the last are held until the rows they share with it are written.
+// A row of the last one goes out as soon as it is made with whatever the others and the
+// background put there; the rest of the file follows at the end. Spanned, the file is the
+// canvas; tiled from the primary's corner, the canvas turned round so that its pixel at that
+// corner comes first.
+class WallpaperRows {
+public:
+    WallpaperRows(const bmp::PlacedSink& sink, PictureSize canvas, std::vector<Place> places,
+                  int turnX, int turnY, Rgb background)
+        : sink_(sink), size_(canvas), stride_(Image::StrideOf(canvas.Width)),
+          places_(std::move(places)), turnX_(FloorMod(turnX, canvas.Width)),
+          turnY_(FloorMod(turnY, canvas.Height)), background_(RowOf(background, canvas.Width)),
+          row_(3 * static_cast<std::size_t>(canvas.Width)),
+          windowRows_(static_cast<int>(std::clamp<std::size_t>(
+              (std::size_t{1} << 20) / stride_, 1, static_cast<std::size_t>(canvas.Height)))),
+          window_(stride_ * static_cast<std::size_t>(windowRows_)),
+          inWindow_(static_cast<std::size_t>(windowRows_)),
+          pending_(static_cast<std::size_t>(canvas.Height)),
+          written_(static_cast<std::size_t>(canvas.Height)) {
+        for (const Place& p : places_)
+            if (p.Streamed)
+                for (int y = p.Top; y < p.Top + p.Height; ++y)
+                    ++pending_[static_cast<std::size_t>(y)];
+    }
+
+    // `count` pixels of canvas row `y` from `x` on, of a monitor made before the last: kept
+    // until the row is written.
+    bool Hold(int x, int y, const std::uint8_t* pixels, int count) {
+        if (!held_) {
+            held_ = Image::Allocate(static_cast<std::uint64_t>(size_.Width),
+                                    static_cast<std::uint64_t>(size_.Height));
+            if (!held_)
                 return false;
+        }
+        std::memcpy(held_->Row(y) + 3 * static_cast<std::size_t>(x), pixels,
+                    3 * static_cast<std::size_t>(count));
+        return true;
+    }
+
+    // Row `y` of the last monitors, `pixels` for each of them whose top-left corner is in
+    // `corners`; a canvas row that has all its pieces then is written.
+    bool Take(int y, const std::uint8_t* pixels, int width,
+              const std::vector<std::pair<int, int>>& corners) {
+        for (const auto& [x0, y0] : corners) {
+            const int row = y0 + y;
+            int here = 0;
+            for (const auto& corner : corners)
+                here += corner.second + y == row;
+            std::size_t& pending = pending_[static_cast<std::size_t>(row)];
+            if (pending == static_cast<std::size_t>(here)) {
+                // The last pieces of the row: straight into it, the held ones beside them.
+                pending = 0;
+                if (!Emit(row, pixels, width, corners, y))
+                    return false;
+                continue;
+            }
+            if (pending == 0) // the row was already written: this piece was counted
+                continue;
+            if (!Hold(x0, row, pixels, width))
+                return false;
+            --pending;
+        }
+        return true;
+    }
+
+    // Writes every row not written yet. False when a row of the last monitors never came.
+    bool Finish() {
+        for (int fileRow = 0; fileRow < size_.Height; ++fileRow) {
+            const int row = (fileRow + turnY_) % size_.Height;
+            if (pending_[static_cast<std::size_t>(row)] != 0)
+                return false;
+            if (!written_[static_cast<std::size_t>(row)] && !Emit(row, nullptr, 0, {}, 0))
+                return false;
+        }
+        return Flush();
+    }
+
+private:
+    // Canvas row `row` put together in row_: the background where no monitor is, the held
+    // pieces, and `pixels` at each corner on this row (monitor row `y`); then written.
+    bool Emit(int row, const std::uint8_t* pixels, int width,
+              const std::vector<std::pair<int, int>>& corners, int y) {
+        written_[static_cast<std::size_t>(row)] = true;
+        spans_.clear();
+        for (const Place& p : places_) {
+            if (row < p.Top || row >= p.Top + p.Height)
+                continue;
+            spans_.emplace_back(p.Left, p.Left + p.Width);
+            const std::uint8_t* from = nullptr;
+            if (p.Streamed)
+                for (const auto& [x0, y0] : corners)
+                    if (x0 == p.Left && y0 + y == row && width == p.Width)
+                        from = pixels;
+            if (!from) {
+                if (!held_) // a piece that never came
+                    return false;
+                from = held_->Row(row) + 3 * static_cast<std::size_t>(p.Left);
+            }
+            std::memcpy(row_.data() + 3 * static_cast<std::size_t>(p.Left), from,
+                        3 * static_cast<std::size_t>(p.Width));
+        }
+        std::sort(spans_.begin(), spans_.end());
+        int x = 0;
+        for (const auto& [from, to] : spans_) {
+            if (from > x)
+                std::memcpy(row_.data() + 3 * static_cast<std::size_t>(x), background_.data(),
+                            3 * static_cast<std::size_t>(from - x));
             x = std::max(x, to);
         }
-        if (x < canvas.Width && !file.Put(x, y, background.data(), canvas.Width - x))
-            return false;
+        if (x < size_.Width)
+            std::memcpy(row_.data() + 3 * static_cast<std::size_t>(x), background_.data(),
+                        3 * static_cast<std::size_t>(size_.Width - x));
+        return Put(FloorMod(row - turnY_, size_.Height));
     }
-    return true;
-}
+
+    // row_ as file row `fileRow` (from the top), turned round by turnX_, into the window of
+    // rows around it; a full window is written.
+    bool Put(int fileRow) {
+        const int window = fileRow / windowRows_;
+        if (window != window_At_ && !Flush())
+            return false;
+        window_At_ = window;
+        const int slot = fileRow - window * windowRows_;
+        // Stored bottom-up: the window's last row comes first in the file.
+        std::uint8_t* target =
+            window_.data() + static_cast<std::size_t>(windowRows_ - 1 - slot) * stride_;
+        const std::size_t shift = 3 * static_cast<std::size_t>(turnX_);
+        std::memcpy(target, row_.data() + shift, row_.size() - shift);
+        std::memcpy(target + row_.size() - shift, row_.data(), shift);
+        inWindow_[static_cast<std::size_t>(slot)] = true;
+        const int rows = std::min(windowRows_, size_.Height - window * windowRows_);
+        return std::count(inWindow_.begin(), inWindow_.begin() + rows, true) < rows || Flush();
+    }
+
+    // Writes the window's rows, each run of neighbours at once.
+    bool Flush() {
+        if (window_At_ < 0)
+            return true;
+        const int first = window_At_ * windowRows_;
+        for (int slot = 0; slot < windowRows_;) {
+            if (!inWindow_[static_cast<std::size_t>(slot)]) {
+                ++slot;
+                continue;
+            }
+            int end = slot;
+            while (end < windowRows_ && inWindow_[static_cast<std::size_t>(end)])
+                ++end;
+            // File rows first + slot to first + end - 1; the lowest of them comes first.
+            const std::uint64_t offset =
+                bmp::HeaderBytes +
+                std::uint64_t{stride_} * static_cast<std::uint64_t>(size_.Height - first - end);
+            if (!sink_(offset,
+                       window_.data() + static_cast<std::size_t>(windowRows_ - end) * stride_,
+                       static_cast<std::size_t>(end - slot) * stride_))
+                return false;
+            slot = end;
+        }
+        std::fill(inWindow_.begin(), inWindow_.end(), false);
+        window_At_ = -1;
+        return true;
+    }
+
+    const bmp::PlacedSink& sink_;
+    PictureSize size_;
+    std::size_t stride_;
+    std::vector<Place> places_;
+    int turnX_, turnY_;
+    std::vector<std::uint8_t> background_; // a canvas row of the background colour
+    std::vector<std::uint8_t> row_;        // the canvas row being put together
+    int windowRows_;
+    std::vector<std::uint8_t> window_; // file rows, bottom-up, their padding zero
+    std::vector<bool> inWindow_;
+    int window_At_ = -1;
+    std::optional<Image> held_;        // the monitors made before the last, where they are
+    std::vector<std::size_t> pending_; // pieces of the last monitors still to come, by row
+    std::vector<bool> written_;
+    std::vector<std::pair<int, int>> spans_;
+};
 
 // A run of pixels of one monitor row taken from consecutive pixels of a file row.
 struct Segment {
@@ -110,16 +229,18 @@ int SourceOf(ScreenShows shows, int at, int screen, int file) {
     return at % file;
 }
 
+// Where the monitors' rows go: row y of each of them, 3 * width bytes.
+using MonitorRows = std::function<bool(int y, const std::uint8_t* pixels)>;
+
 // Pictures as ComposeWallpaper sees them for one or more monitors of one size and picture:
-// opening goes to the system, and the file it saves lands in each monitor's rectangle of the
-// wallpaper instead, row by row as it comes, shown as the desktop would show that file on a
-// screen of the monitor's size.
+// opening goes to the system, and the file it saves becomes the monitors' rows instead, row by
+// row as it comes, shown as the desktop would show that file on a screen of the monitor's size.
 class MonitorCapture final : public Pictures {
 public:
-    MonitorCapture(Pictures& system, FileRows& file, std::vector<std::pair<int, int>> corners,
-                   PictureSize monitor, ScreenShows shows, Rgb background)
-        : system_(system), file_(file), corners_(std::move(corners)), width_(monitor.Width),
-          height_(monitor.Height), shows_(shows), background_(background) {}
+    MonitorCapture(Pictures& system, MonitorRows rows, PictureSize monitor, ScreenShows shows,
+                   Rgb background)
+        : system_(system), rows_(std::move(rows)), width_(monitor.Width), height_(monitor.Height),
+          shows_(shows), background_(background) {}
 
     std::optional<Picture> Open(const std::wstring& path) override { return system_.Open(path); }
 
@@ -167,14 +288,7 @@ private:
         line_ = RowOf(background_, width_);
         // Rows that the file leaves (one centred and lower) are the background alone.
         for (int y = 0; y < height_; ++y)
-            if (SourceOf(shows_, y, height_, file.Height) < 0 && !PutMonitorRow(y, line_.data()))
-                return false;
-        return true;
-    }
-
-    bool PutMonitorRow(int y, const std::uint8_t* pixels) {
-        for (const auto& [x0, y0] : corners_)
-            if (!file_.Put(x0, y0 + y, pixels, width_))
+            if (SourceOf(shows_, y, height_, file.Height) < 0 && !rows_(y, line_.data()))
                 return false;
         return true;
     }
@@ -197,16 +311,15 @@ private:
                                 3 * static_cast<std::size_t>(s.Count));
                 source = line_.data();
             }
-            if (!PutMonitorRow(y, source))
+            if (!rows_(y, source))
                 return false;
         }
         return true;
     }
 
     Pictures& system_;
-    FileRows& file_;
-    std::vector<std::pair<int, int>> corners_; // each monitor's top-left corner on the canvas
-    int width_, height_;                       // the monitors' size
+    MonitorRows rows_;
+    int width_, height_; // the monitors' size
     ScreenShows shows_;
     Rgb background_;
     PictureSize fileSize_;
@@ -274,9 +387,6 @@ Composed ComposeMonitors(const MonitorsRequest& request, const CompositionServic
                         static_cast<std::uint64_t>(bounds.Height)))
         return Composed::NotSaved;
     const PictureSize canvas{bounds.Width, bounds.Height};
-    std::vector<Monitor> onCanvas;
-    for (const Monitor& m : places)
-        onCanvas.push_back({m.Left - bounds.Left, m.Top - bounds.Top, m.Width, m.Height, false});
     const Monitor& primary = PrimaryOf(request.Monitors);
     const bool turned = request.How == Spread::TiledFromPrimary;
     const int turnX = turned ? primary.Left - bounds.Left : 0;
@@ -285,16 +395,38 @@ Composed ComposeMonitors(const MonitorsRequest& request, const CompositionServic
     const bool stretched = request.Shows == ScreenShows::Stretched;
     const ScreenShows shows = stretched ? ScreenShows::Tiled : request.Shows;
 
-    // Nothing of the wallpaper is held: each monitor's composition goes into the file row by
-    // row as it is made, and monitors that show the same composition get it from one.
+    // Monitors that show the same composition get it from one. The one with the most pixels
+    // is made last, so that as little as possible waits for it.
+    std::vector<SameComposition> groups = GroupSame(request.Monitors, bounds);
+    const auto pixels = [](const SameComposition& g) {
+        return std::uint64_t{g.Corners.size()} * static_cast<std::uint64_t>(g.First->Place.Width) *
+               static_cast<std::uint64_t>(g.First->Place.Height);
+    };
+    const auto largest =
+        std::max_element(groups.begin(), groups.end(),
+                         [&](const auto& a, const auto& b) { return pixels(a) < pixels(b); });
+    std::rotate(largest, largest + 1, groups.end());
+    std::vector<Place> onCanvas;
+    for (const SameComposition& g : groups)
+        for (const auto& [x, y] : g.Corners)
+            onCanvas.push_back(
+                {x, y, g.First->Place.Width, g.First->Place.Height, &g == &groups.back()});
+
     const auto write = [&](const bmp::PlacedSink& sink) {
-        FileRows file(sink, canvas, turnX, turnY);
-        if (!file.PutPadding() || !FillBesideMonitors(file, canvas, onCanvas, services.Background))
-            return false;
-        for (const SameComposition& group : GroupSame(request.Monitors, bounds)) {
+        WallpaperRows file(sink, canvas, onCanvas, turnX, turnY, services.Background);
+        for (const SameComposition& group : groups) {
             const Monitor& m = group.First->Place;
-            MonitorCapture capture(services.pictures, file, group.Corners, {m.Width, m.Height},
-                                   shows, services.Background);
+            const bool last = &group == &groups.back();
+            MonitorRows rows = [&](int y, const std::uint8_t* row) {
+                if (last)
+                    return file.Take(y, row, m.Width, group.Corners);
+                for (const auto& [x0, y0] : group.Corners)
+                    if (!file.Hold(x0, y0 + y, row, m.Width))
+                        return false;
+                return true;
+            };
+            MonitorCapture capture(services.pictures, std::move(rows), {m.Width, m.Height}, shows,
+                                   services.Background);
             const CompositionRequest one{group.First->Picture, request.Type, request.Point,
                                          request.Bitmap};
             const CompositionServices alone{capture, {m.Width, m.Height}, services.Background};
@@ -302,7 +434,7 @@ Composed ComposeMonitors(const MonitorsRequest& request, const CompositionServic
                 Composed::Saved)
                 return false;
         }
-        return true;
+        return file.Finish();
     };
     return services.pictures.SaveBmp(request.Bitmap, canvas, write) ? Composed::Saved
                                                                     : Composed::NotSaved;

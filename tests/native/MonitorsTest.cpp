@@ -20,12 +20,14 @@ struct Arrangement {
 };
 
 // Side by side of different sizes; one left of and below the primary; one in portrait, above
-// the primary's top; three.
+// the primary's top; three; two of one size.
 const Arrangement Arrangements[] = {
     {"side by side", {{0, 0, 200, 150, true}, {200, 0, 160, 120, false}}},
     {"left and below", {{0, 0, 200, 150, true}, {-160, 100, 160, 120, false}}},
     {"portrait", {{0, 0, 200, 150, true}, {200, -20, 90, 160, false}}},
     {"three", {{0, 0, 200, 150, true}, {-120, 0, 120, 90, false}, {200, 30, 100, 180, false}}},
+    // Two alike, one lower: one composition for both, whose rows meet others of it.
+    {"alike, one lower", {{0, 0, 200, 150, true}, {200, 40, 200, 150, false}}},
 };
 
 struct MonitorsFixture : ::testing::Test, AppFixture {
