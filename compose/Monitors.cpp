@@ -89,7 +89,7 @@ public:
                     return false;
                 continue;
             }
-            if (pending == 0) // the row was already written: this piece was counted
+            if (pending == 0) // went out with the row just now, beside another corner's piece
                 continue;
             if (!Hold(x0, row, pixels, width))
                 return false;
