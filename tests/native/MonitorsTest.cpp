@@ -174,10 +174,18 @@ TEST_F(MonitorsFixture, TypeTwoStretchesEachMonitorAsTheScaledTypesScaleTheWhole
 }
 
 // Before Windows 8 the file is tiled from the primary's corner: desktop point (x, y) shows the
-// file's pixel (x mod width, y mod height), which must be what the spanned file has there.
+// file's pixel (x mod width, y mod height), which must be what the spanned file has there; and
+// the spanned file holds each monitor's own composition, also where it is written in several
+// runs of rows.
 TEST_F(MonitorsFixture, TiledFromThePrimaryEveryPointShowsWhatTheSpanShows) {
-    os.files.Put(Photo, BmpBytes(Gradient(130, 90)));
-    for (const Arrangement& a : Arrangements) {
+    const Image picture = Gradient(130, 90);
+    os.files.Put(Photo, BmpBytes(picture));
+    std::vector<Arrangement> arrangements(std::begin(Arrangements), std::end(Arrangements));
+    // Large enough for a file written in several runs of rows, and turned round across them.
+    arrangements.push_back(
+        {"large",
+         {{0, 0, 1001, 400, true}, {-700, 150, 700, 521, false}, {1001, -90, 300, 200, false}}});
+    for (const Arrangement& a : arrangements) {
         os.desktop.MonitorList = a.monitors;
         const Monitor bounds = BoundingRectangle(a.monitors);
         for (const int type : {0, 1, 2, 4}) {
@@ -192,6 +200,14 @@ TEST_F(MonitorsFixture, TiledFromThePrimaryEveryPointShowsWhatTheSpanShows) {
             const auto tiled = File();
             ASSERT_TRUE(spanned && tiled);
             ASSERT_EQ(tiled->Size(), spanned->Size());
+            ASSERT_TRUE(*os.files.Get(app.State.BmpPath) == BmpBytes(*tiled))
+                << "the headers or a row's padding differ";
+            for (const Monitor& m : a.monitors)
+                ASSERT_EQ(Difference(Cut(*spanned, m.Left - bounds.Left, m.Top - bounds.Top,
+                                         m.Width, m.Height),
+                                     AloneOnMonitor(picture, type, 4, m)),
+                          "")
+                    << "monitor at " << m.Left << ',' << m.Top;
             const auto mod = [](int v, int n) { return ((v % n) + n) % n; };
             for (int y = bounds.Top; y < bounds.Top + bounds.Height; ++y)
                 for (int x = bounds.Left; x < bounds.Left + bounds.Width; ++x)
