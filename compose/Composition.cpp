@@ -64,12 +64,10 @@ Composed ComposeLayout(DisplayType type, const CompositionRequest& request,
     return drawn ? Save(request, services, *drawn) : Composed::NotSaved;
 }
 
-// The picture scaled to `placement` on a screen-sized canvas, decoded first at a size among
-// `reductions`. At its own size it is the normal layout, so a picture that needs no scaling is
-// copied as it is.
+// The picture scaled to `placement` on a screen-sized canvas. At its own size it is the normal
+// layout, so a picture that needs no scaling is copied as it is.
 Composed DrawScaled(const CompositionRequest& request, const CompositionServices& services,
-                    Picture& picture, const ScaledPlacement& placement,
-                    Picture::Reductions reductions) {
+                    Picture& picture, const ScaledPlacement& placement) {
     const PictureSize size = picture.Size();
     const ScreenSize screen = services.Screen;
     if (placement.Width == size.Width && placement.Height == size.Height)
@@ -86,7 +84,7 @@ Composed DrawScaled(const CompositionRequest& request, const CompositionServices
     // scaled picture's pixels: less to decode, and the filter still works from at least as
     // many pixels as it makes.
     const PictureSize box{placement.Width, placement.Height};
-    const Picture::Covering covering = picture.CoveringFor(box, reductions);
+    const Picture::Covering covering = picture.CoveringFor(box);
     ScaledDrawing drawing(covering.Size, placement, *canvas);
     if (drawing.RowCount() == 0)
         return Save(request, services, *canvas);
@@ -97,7 +95,7 @@ Composed DrawScaled(const CompositionRequest& request, const CompositionServices
             return Composed::NotSaved;
     } else {
         // A turned photo's upright rows each need every stored row: it is turned whole.
-        const std::optional<Image> source = picture.ReadWhole(covering);
+        const std::optional<Image> source = picture.ReadCovering(box);
         if (!source || source->Size() != covering.Size)
             return Composed::NotSaved;
         for (int y = drawing.FirstRow(); y < drawing.FirstRow() + drawing.RowCount(); ++y)
@@ -112,11 +110,7 @@ Composed ComposeScaled(const CompositionRequest& request, const CompositionServi
     const PictureSize size = picture.Size();
     const auto placement = PlaceScaled(mode, services.Screen.Width, services.Screen.Height,
                                        size.Width, size.Height, request.Point);
-    // Any eighth: at 3840 x 2160 no half of a 24-megapixel photo covers the screen, and the
-    // photo decoded whole is most of a change's work.
-    return placement
-               ? DrawScaled(request, services, picture, *placement, Picture::Reductions::ByEighths)
-               : Composed::NotSaved;
+    return placement ? DrawScaled(request, services, picture, *placement) : Composed::NotSaved;
 }
 
 // The picture opened for a composition: none when it cannot be opened or has no pixels.
@@ -156,8 +150,7 @@ Composed ComposeStretched(const CompositionRequest& request, const CompositionSe
     if (!picture)
         return Composed::NotSaved;
     const ScreenSize screen = services.Screen;
-    return DrawScaled(request, services, *picture, {screen.Width, screen.Height, {0, 0}},
-                      Picture::Reductions::ByHalves);
+    return DrawScaled(request, services, *picture, {screen.Width, screen.Height, {0, 0}});
 }
 
 } // namespace varonel

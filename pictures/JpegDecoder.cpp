@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdint>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
 #include <jerror.h> // the code of a read error
@@ -55,21 +54,10 @@ struct Decoder {
 
 void Silent(j_common_ptr) {} // warnings about damaged data are not printed
 
-// The decoder's scaling of a picture: to `Numerator` / `Denominator` of its size, 1/1, 1/2,
-// 1/4 or 1/8, or m/8 for any m from 1 to 8.
-struct Scale {
-    int Numerator = 1;
-    int Denominator = 1;
-};
-
-// The size the decoder's scaling gives: each side scaled and rounded up, as libjpeg computes
-// it (ceil(side * m / n)).
-PictureSize ScaledBy(PictureSize size, Scale scale) {
-    const auto side = [scale](int length) {
-        const std::int64_t scaled = static_cast<std::int64_t>(length) * scale.Numerator;
-        return static_cast<int>((scaled + scale.Denominator - 1) / scale.Denominator);
-    };
-    return {side(size.Width), side(size.Height)};
+// The size the decoder's scaling gives: each side divided and rounded up.
+PictureSize ReducedBy(PictureSize size, int denominator) {
+    return {(size.Width + denominator - 1) / denominator,
+            (size.Height + denominator - 1) / denominator};
 }
 
 // Which rows and columns are wanted: `skip` is how many pixels of each row the decoder hands
@@ -201,10 +189,10 @@ void Open(Decoder& d, const PictureFile& file, std::uint64_t size) {
     d.info.src = &d.source.manager;
 }
 
-// `region` of the picture scaled by `scale` from its size `stored`, as the headers gave it when
-// the file was opened.
+// `region` of the picture at 1 / `denominator` of its size `stored`, as the headers gave it
+// when the file was opened.
 bool Run(Decoder& d, const PictureFile& file, std::uint64_t fileSize, PictureSize stored,
-         Scale scale, PictureRect region, RowSink& sink) {
+         int denominator, PictureRect region, RowSink& sink) {
     Start(d);
     if (setjmp(d.failed))
         return false;
@@ -219,10 +207,10 @@ bool Run(Decoder& d, const PictureFile& file, std::uint64_t fileSize, PictureSiz
     // pixels as that part of the whole picture.
     d.info.do_block_smoothing = FALSE;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    d.info.scale_num = static_cast<unsigned>(scale.Numerator);
-    d.info.scale_denom = static_cast<unsigned>(scale.Denominator);
+    d.info.scale_num = 1;
+    d.info.scale_denom = static_cast<unsigned>(denominator);
     jpeg_start_decompress(&d.info);
-    const PictureSize size = ScaledBy(stored, scale);
+    const PictureSize size = ReducedBy(stored, denominator);
     if (d.info.output_width != static_cast<JDIMENSION>(size.Width) ||
         d.info.output_height != static_cast<JDIMENSION>(size.Height) || !Inside(region, size))
         return false;
@@ -263,28 +251,19 @@ public:
 
     bool Decode(PictureRect region, RowSink& sink) override {
         Decoder d;
-        return Run(d, *file_, fileSize_, size_, {1, 1}, region, sink);
+        return Run(d, *file_, fileSize_, size_, 1, region, sink);
     }
     std::optional<PictureSize> ReducedSize(int denominator) const override {
-        return ScaledBy(size_, {1, denominator});
+        return ReducedBy(size_, denominator);
     }
     bool DecodeReduced(int denominator, RowSink& sink) override {
-        return DecodeWhole({1, denominator}, sink);
-    }
-    std::optional<PictureSize> ScaledSize(int eighths) const override {
-        return ScaledBy(size_, {eighths, 8});
-    }
-    bool DecodeScaled(int eighths, RowSink& sink) override {
-        return DecodeWhole({eighths, 8}, sink);
+        const PictureSize reduced = ReducedBy(size_, denominator);
+        Decoder d;
+        return Run(d, *file_, fileSize_, size_, denominator, {0, 0, reduced.Width, reduced.Height},
+                   sink);
     }
 
 private:
-    bool DecodeWhole(Scale scale, RowSink& sink) {
-        const PictureSize scaled = ScaledBy(size_, scale);
-        Decoder d;
-        return Run(d, *file_, fileSize_, size_, scale, {0, 0, scaled.Width, scaled.Height}, sink);
-    }
-
     std::unique_ptr<PictureFile> file_;
     std::uint64_t fileSize_;
     PictureSize size_;

@@ -154,47 +154,24 @@ private:
 
 } // namespace
 
-Picture::Covering Picture::CoveringFor(PictureSize box, Reductions reductions) const {
-    const auto covers = [&](std::optional<PictureSize> stored) {
-        if (!stored)
-            return false;
-        const PictureSize upright = UprightSize(*stored, orientation_);
-        return upright.Width >= box.Width && upright.Height >= box.Height;
-    };
-    if (reductions == Reductions::ByEighths) {
-        // From the smallest up; a half, a quarter and an eighth are the reductions below, so a
-        // decoder that scales by them alone is asked for them as ever.
-        for (int eighths = 1; eighths < 8; ++eighths) {
-            const bool half = eighths == 1 || eighths == 2 || eighths == 4;
-            const Covering covering =
-                half ? Covering{{}, 1, 8 / eighths} : Covering{{}, eighths, 8};
-            const auto stored =
-                half ? decoder_->ReducedSize(covering.Denominator) : decoder_->ScaledSize(eighths);
-            if (covers(stored))
-                return {UprightSize(*stored, orientation_), covering.Numerator,
-                        covering.Denominator};
-        }
-        return {Size(), 1, 1};
-    }
+Picture::Covering Picture::CoveringFor(PictureSize box) const {
     for (const int denominator : {8, 4, 2}) {
         const auto reduced = decoder_->ReducedSize(denominator);
         if (!reduced)
             break;
-        if (covers(reduced))
-            return {UprightSize(*reduced, orientation_), 1, denominator};
+        const PictureSize upright = UprightSize(*reduced, orientation_);
+        if (upright.Width < box.Width || upright.Height < box.Height)
+            continue;
+        return {upright, denominator};
     }
-    return {Size(), 1, 1};
+    return {Size(), 1};
 }
 
-bool Picture::DecodeCovering(const Covering& covering, RowSink& sink) {
-    return covering.Numerator == 1 ? decoder_->DecodeReduced(covering.Denominator, sink)
-                                   : decoder_->DecodeScaled(covering.Numerator, sink);
-}
-
-std::optional<Image> Picture::ReadWhole(const Covering& covering,
-                                        const std::function<bool()>& keepGoing) {
+std::optional<Image> Picture::ReadCovering(PictureSize box,
+                                           const std::function<bool()>& keepGoing) {
     if (!pixels_)
         return std::nullopt;
+    const Covering covering = CoveringFor(box);
     if (covering.Denominator == 1)
         return Read();
     const PictureSize stored = UprightSize(covering.Size, orientation_); // turned back
@@ -202,7 +179,7 @@ std::optional<Image> Picture::ReadWhole(const Covering& covering,
     if (!image)
         return std::nullopt;
     AbandonableRows rows(*image, keepGoing);
-    if (!DecodeCovering(covering, rows))
+    if (!decoder_->DecodeReduced(covering.Denominator, rows))
         return std::nullopt;
     return TurnUpright(std::move(*image), orientation_);
 }
@@ -253,7 +230,7 @@ bool Picture::ReadCoveringRows(const Covering& covering, int first, int count, R
     if (covering.Denominator == 1)
         return decoder_->Decode({0, first, covering.Size.Width, count}, sink);
     RowWindow window(sink, first, count, covering.Size.Width);
-    const bool decoded = DecodeCovering(covering, window);
+    const bool decoded = decoder_->DecodeReduced(covering.Denominator, window);
     return decoded || window.Complete();
 }
 

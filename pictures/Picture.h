@@ -52,38 +52,24 @@ public:
     std::optional<Image> Read(PictureRect region);
     std::optional<Image> Read() { return Read({0, 0, Size().Width, Size().Height}); }
 
-    // Which sizes a decoding that covers a box may choose from: the decoder's reductions by
-    // halves (a half, a quarter, an eighth), or, for a picture that a filter then scales, also
-    // any eighth of its size that the decoder offers (ScaledSize), which leaves the filter
-    // less to take in where no half covers the box closely.
-    enum class Reductions { ByHalves, ByEighths };
+    // The whole upright picture for showing it shrunk into `box`: decoded at the smallest size
+    // its decoder can reduce it to (a half, a quarter, an eighth) whose sides still cover the
+    // box's, else at its own size. `keepGoing`, when given, is asked between bands of a
+    // reduced decoding: false abandons it, and nothing is given.
+    std::optional<Image> ReadCovering(PictureSize box,
+                                      const std::function<bool()>& keepGoing = nullptr);
 
-    // The size a picture is decoded at to cover a box, and the scale that gives it:
-    // Numerator / Denominator of the stored size, 1/1 for the picture's own size.
+    // The size ReadCovering decodes the whole picture at for `box`, and 1 or the denominator of
+    // the reduction that gives it.
     struct Covering {
         PictureSize Size;
-        int Numerator = 1;
         int Denominator = 1;
     };
-    // The smallest size among `reductions` whose sides still cover the box's, else the
-    // picture's own size.
-    Covering CoveringFor(PictureSize box, Reductions reductions = Reductions::ByHalves) const;
-
-    // The whole upright picture for showing it shrunk into `box`: decoded at the smallest size
-    // its decoder can reduce it to by halves whose sides still cover the box's (CoveringFor),
-    // else at its own size. `keepGoing`, when given, is asked between bands of a reduced
-    // decoding: false abandons it, and nothing is given.
-    std::optional<Image> ReadCovering(PictureSize box,
-                                      const std::function<bool()>& keepGoing = nullptr) {
-        return ReadWhole(CoveringFor(box), keepGoing);
-    }
-    // The whole upright picture decoded as `covering` says.
-    std::optional<Image> ReadWhole(const Covering& covering,
-                                   const std::function<bool()>& keepGoing = nullptr);
+    Covering CoveringFor(PictureSize box) const;
     // Rows `first` to `first + count - 1` of the picture decoded as `covering` says, whole rows,
     // handed to `sink` from the top down as they are decoded (the sink's row y is row first + y),
     // so that only a few rows are held. Only for a picture stored as it stands (AsStored): the
-    // others are turned whole by ReadWhole. False for those, when the rows are not inside the
+    // others are turned whole by ReadCovering. False for those, when the rows are not inside the
     // picture, when decoding fails or when the sink says stop.
     bool ReadCoveringRows(const Covering& covering, int first, int count, RowSink& sink);
 
@@ -97,9 +83,6 @@ public:
     static std::size_t BandBytes(PictureSize size);
 
 private:
-    // Every row of the stored picture scaled as `covering` says, to `sink`.
-    bool DecodeCovering(const Covering& covering, RowSink& sink);
-
     PictureSize stored_;
     Orientation orientation_;
     std::unique_ptr<PictureDecoder> decoder_;

@@ -78,15 +78,6 @@ public:
     // Hands every row of the picture at that reduced size to `sink`.
     virtual bool DecodeReduced(int denominator, RowSink& sink) = 0;
 
-    // The size of the whole stored picture decoded at `eighths` / 8 of its size (1 to 7), when
-    // this decoder scales by any eighth while decoding, as a JPEG decoder's scaled transforms
-    // do; nothing when it cannot. Only a scaled wallpaper asks: its filter then resamples from
-    // the smallest size still covering the screen, which for 3, 5, 6 and 7 eighths no
-    // reduction by halves gives.
-    virtual std::optional<PictureSize> ScaledSize(int /*eighths*/) const { return std::nullopt; }
-    // Hands every row of the picture at that scaled size to `sink`.
-    virtual bool DecodeScaled(int /*eighths*/, RowSink& /*sink*/) { return false; }
-
     // What shows through where the picture is transparent: a decoder of a format that carries
     // transparency (PNG, GIF, TIFF) draws the picture over this colour, black until it is set.
     // The others have nothing to draw over and ignore it.

@@ -430,41 +430,6 @@ TEST_F(PicturesContract, PictureForABoxIsTheSmallestReductionCoveringItAsDjpegMa
     }
 }
 
-// A scaled wallpaper's picture may also be decoded at any eighth of its size: the smallest whose
-// sides still cover the box, of exactly djpeg's size and pixels at that scale. Previews keep to
-// the halves, and formats without scaled decoding to what they had.
-TEST_F(PicturesContract, PictureForAScaledBoxIsTheSmallestEighthCoveringItAsDjpegMakesIt) {
-    for (const char* form : {"noise420.jpg", "noise422.jpg", "noise-cmyk.jpg", "thin.jpg"}) {
-        const std::wstring name(form, form + std::strlen(form));
-        fixture->PutBytes(name, TestPicture(form));
-        auto picture = os.pictures.Open(dir + name);
-        ASSERT_TRUE(picture) << form;
-        for (const int m : {3, 5, 6, 7}) {
-            const std::string what = std::string(form) + " at " + std::to_string(m) + "/8";
-            const auto reference =
-                ReadPnm(TestPicture(std::string(form) + "-" + std::to_string(m) + "-8.pnm"));
-            ASSERT_TRUE(reference) << what;
-            const PictureSize box = reference->Size();
-            const Picture::Covering covering =
-                picture->CoveringFor(box, Picture::Reductions::ByEighths);
-            EXPECT_EQ(covering.Size, box) << what;
-            EXPECT_EQ(covering.Numerator, m) << what;
-            EXPECT_EQ(covering.Denominator, 8) << what;
-            const auto shown = picture->ReadWhole(covering);
-            ASSERT_TRUE(shown) << what;
-            EXPECT_EQ(PartDifference(*shown, *reference, {0, 0, box.Width, box.Height}), "")
-                << what;
-            EXPECT_EQ(picture->CoveringFor(box).Numerator, 1) << what << ", by halves";
-        }
-    }
-    fixture->PutBytes(L"bmp24.bmp", TestPicture("bmp24.bmp"));
-    auto bmp = os.pictures.Open(dir + L"bmp24.bmp");
-    ASSERT_TRUE(bmp);
-    const Picture::Covering own = bmp->CoveringFor({1, 1}, Picture::Reductions::ByEighths);
-    EXPECT_EQ(own.Size, bmp->Size());
-    EXPECT_EQ(own.Denominator, 1);
-}
-
 // The bitmap file written band by band as the picture decodes is byte for byte the file of the
 // whole decoded part written at once, whichever way the photo stands and whichever part.
 TEST_F(PicturesContract, BitmapWrittenInBandsIsTheWholePictureWrittenAtOnce) {

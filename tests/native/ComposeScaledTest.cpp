@@ -291,35 +291,17 @@ TEST(ScaledTypes, TurnedAndReducedJpegsScaleTheUprightPicture) {
         EXPECT_NEAR(got.B, want.B, 12) << "block " << i;
     }
 
-    // Decoded at an eighth (126 x 125) for 100 x 100, and at five eighths for 600 x 600, where
-    // no half covers the 601 x 600 scaled picture closely: 626 x 625, each side rounded up as
-    // the decoder rounds it. A size the decoder does not give is no wallpaper at all.
-    for (const int side : {100, 600}) {
-        ScaledFixture g({side, side});
-        g.Picture(TestPicture("flat420.jpg"), L"flat.jpg"); // 1001 x 999
-        const auto flat = g.Compose(Fill, 4);
-        ASSERT_TRUE(flat) << side;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const Rgb p = flat->Pixel(x, y);
-                ASSERT_NEAR(p.R, 90, 2) << side << ": " << x << ',' << y;
-                ASSERT_NEAR(p.G, 120, 2) << side << ": " << x << ',' << y;
-                ASSERT_NEAR(p.B, 150, 2) << side << ": " << x << ',' << y;
-            }
-    }
-
-    // The turned photo at five eighths: stored 20 x 30, turned whole to 30 x 20, the size shown.
-    ScaledFixture h({30, 20});
-    h.Picture(WithExifOrientation(TestPicture("turned-6.jpg"), 6, false), L"turned.jpg");
-    const auto small = h.Compose(Fit, 4);
-    ASSERT_TRUE(small);
-    for (int i = 0; i < 6; ++i) {
-        const Rgb got = small->Pixel(10 * (i % 3) + 5, 10 * (i / 3) + 5);
-        const Rgb want = BlockColours[static_cast<std::size_t>(i)];
-        EXPECT_NEAR(got.R, want.R, 12) << "at 5/8, block " << i;
-        EXPECT_NEAR(got.G, want.G, 12) << "at 5/8, block " << i;
-        EXPECT_NEAR(got.B, want.B, 12) << "at 5/8, block " << i;
-    }
+    ScaledFixture g({100, 100});
+    g.Picture(TestPicture("flat420.jpg"), L"flat.jpg"); // 1001 x 999
+    const auto flat = g.Compose(Fill, 4);
+    ASSERT_TRUE(flat);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Rgb p = flat->Pixel(x, y);
+            ASSERT_NEAR(p.R, 90, 2) << x << ',' << y;
+            ASSERT_NEAR(p.G, 120, 2) << x << ',' << y;
+            ASSERT_NEAR(p.B, 150, 2) << x << ',' << y;
+        }
 }
 
 TEST(ScaledTypes, TransparentPicturesShowTheBackgroundColourThrough) {

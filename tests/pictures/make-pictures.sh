@@ -158,13 +158,6 @@ for f in noise420.jpg noise422.jpg noise420-progressive.jpg noise-grey.jpg noise
         djpeg -scale "1/$n" -pnm -outfile "$f-1-$n.pnm" "$f"
     done
 done
-# And at the eighths between, which only the scaled display types decode at (FILE-M-8.pnm):
-# sides that do not divide, so each is rounded up.
-for f in noise420.jpg noise422.jpg noise-cmyk.jpg thin.jpg; do
-    for m in 3 5 6 7; do
-        djpeg -scale "$m/8" -pnm -outfile "$f-$m-8.pnm" "$f"
-    done
-done
 
 # A larger photo-like picture, written to the bitmap file in several bands of rows.
 convert -seed 15 -size 1500x1000 xc:gray50 +noise Random -blur 0x1 -quality 90 \
