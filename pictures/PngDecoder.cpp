@@ -70,6 +70,13 @@ public:
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, UnusedChunks,
                                     static_cast<int>(sizeof UnusedChunks / 5));
+        // The stream's own checksum (Adler-32) is not computed. It covers the decompressed
+        // bytes and is compared only at the stream's end, which a part above the last row never
+        // reaches, yet zlib would sum every byte on the way there: about an eighth of the time.
+        // What it would catch is caught already: every chunk's CRC-32, over the compressed bytes,
+        // was checked when the file was opened (ChunksComplete), and a stream that does not
+        // decompress, or ends before the last row, still fails in inflate and libpng.
+        png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     }
     ~Reader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     Reader(const Reader&) = delete;
@@ -185,8 +192,10 @@ bool Run(png_structp png, png_infop info, Reading* r) {
     // chunks' checksums were checked when the file was opened).
     if (!interlaced) {
         for (int y = 0; y <= r->target.LastRow(); ++y) {
-            png_read_row(png, r->row.data(), nullptr);
             const int out = r->target.OutputRow(y);
+            // A row that gives nothing is decompressed and unfiltered (the next row may need
+            // it), but not copied out.
+            png_read_row(png, out >= 0 ? r->row.data() : nullptr, nullptr);
             if (out >= 0 && !HandRow(*r, out))
                 return false;
         }
