@@ -194,6 +194,31 @@ TEST_F(PictureFormats, PartOfAPictureIsThatPartOfTheWholePicture) {
     }
 }
 
+// A preview of a picture too large to decode whole at little cost keeps every k-th pixel of
+// every k-th row, whichever rows, strips or tiles the decoder passes by on the way.
+TEST_F(PictureFormats, ReducedLargePictureKeepsEveryKthPixelOfTheWhole) {
+    for (const char* file :
+         {"huge.png", "huge-grey.png", "huge-strips1.tif", "huge-strips3.tif", "huge-tiles.tif"}) {
+        const std::wstring name = Wide(file);
+        fixture->PutBytes(name, TestPicture(file));
+        auto picture = os.pictures.Open(dir + name);
+        ASSERT_TRUE(picture) << file;
+        const auto whole = picture->Read();
+        ASSERT_TRUE(whole) << file;
+        for (const int k : {2, 4, 8}) {
+            const PictureSize reduced{(whole->Width() + k - 1) / k, (whole->Height() + k - 1) / k};
+            const auto shown = picture->ReadCovering(reduced);
+            ASSERT_TRUE(shown) << file << " 1/" << k;
+            ASSERT_EQ(shown->Size(), reduced) << file << " 1/" << k;
+            int wrong = 0;
+            for (int y = 0; y < reduced.Height; ++y)
+                for (int x = 0; x < reduced.Width; ++x)
+                    wrong += shown->Pixel(x, y) == whole->Pixel(k * x, k * y) ? 0 : 1;
+            EXPECT_EQ(wrong, 0) << file << " 1/" << k;
+        }
+    }
+}
+
 TEST_F(PictureFormats, CutOffFilesGiveNothing) {
     const char* const files[] = {"png24.png", "png-interlaced.png", "bands.png",
                                  "bands.gif", "gif-interlaced.gif", "tiff-lzw.tiff"};

@@ -159,6 +159,19 @@ for f in noise420.jpg noise422.jpg noise420-progressive.jpg noise-grey.jpg noise
     done
 done
 
+# Pictures too large to decode whole at little cost, which a preview reduces by keeping every
+# k-th pixel: red counts the columns and green the rows, so that every pixel of a 256 x 256
+# block differs. A PNG in colour and in grey; TIFFs in strips of one row, of three rows, and in
+# tiles.
+convert -size 1x256 gradient:white-black -rotate 90 columns.png
+convert -size 1x256 gradient:black-white rows.png
+convert \( -size 4200x2800 tile:columns.png \) \( -size 4200x2800 tile:rows.png \) \
+    \( -size 4200x2800 xc:gray50 \) -colorspace sRGB -combine -depth 8 PNG24:huge.png
+convert huge.png -colorspace Gray -depth 8 huge-grey.png
+convert huge.png -compress Zip -define tiff:rows-per-strip=1 huge-strips1.tif
+convert huge.png -compress Zip -define tiff:rows-per-strip=3 huge-strips3.tif
+convert huge.png -compress Zip -define tiff:tile-geometry=256x256 huge-tiles.tif
+
 # A larger photo-like picture, written to the bitmap file in several bands of rows.
 convert -seed 15 -size 1500x1000 xc:gray50 +noise Random -blur 0x1 -quality 90 \
     -sampling-factor 2x2 large.jpg
