@@ -51,6 +51,39 @@ TEST_F(PictureFormats, EachFormatLoadsWithItsColours) {
         << "a DIB is a BMP";
 }
 
+// PNG's samples below 8 bits are packed several to a byte, and 16-bit samples are rounded to 8
+// bits: each form gives exactly the pixels of the same picture stored in 8-bit samples, over a
+// background, at every pixel.
+TEST_F(PictureFormats, PackedAndWideSamplesGiveThePixelsOfTheirEightBitForm) {
+    const struct {
+        const char* file;
+        const char* eightBits;
+    } cases[] = {
+        {"noise-grey1.png", "noise-grey8.png"},
+        {"noise-grey2.png", "noise-grey8.png"},
+        {"noise-grey4.png", "noise-grey8.png"},
+        {"noise-grey1-interlaced.png", "noise-grey8.png"},
+        {"noise-palette4.png", "noise-palette8.png"},
+        {"noise-rgba16.png", "noise-rgba8.png"},
+    };
+    const auto decoded = [this](const char* file) -> std::optional<Image> {
+        fixture->PutBytes(Wide(file), TestPicture(file));
+        auto picture = os.pictures.Open(dir + Wide(file));
+        if (!picture)
+            return std::nullopt;
+        picture->SetBackground({58, 110, 165});
+        return picture->Read();
+    };
+    for (const auto& c : cases) {
+        const auto image = decoded(c.file);
+        const auto reference = decoded(c.eightBits);
+        ASSERT_TRUE(image && reference) << c.file;
+        ASSERT_EQ(image->Size(), reference->Size()) << c.file;
+        EXPECT_EQ(PartDifference(*image, *reference, {0, 0, image->Width(), image->Height()}), "")
+            << c.file;
+    }
+}
+
 TEST_F(PictureFormats, EveryBmpFormLoadsWithItsColours) {
     const struct {
         const char* file;
@@ -124,9 +157,11 @@ TEST_F(PictureFormats, TransparencyIsDrawnOverTheBackgroundThePictureIsGiven) {
         int tolerance;  // of the half transparent block
     } cases[] = {
         {"png-alpha.png", 0, 1, 1},
+        {"png64-alpha.png", 0, 1, 1},
         // Stored with a separate alpha; a decoder may premultiply on the way and take it back.
         {"tiff-alpha.tif", 0, 1, 2},
         {"png8-transparent.png", -1, 2, 0},
+        {"png24-transparent.png", -1, 2, 0},
         {"gif-transparent.gif", -1, 2, 0},
     };
     for (const auto& c : cases) {
