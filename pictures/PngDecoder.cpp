@@ -192,24 +192,29 @@ bool Prepare(Reading& r, std::size_t rowBytes, bool interlaced) {
     return true;
 }
 
-// The wanted pixels of a row of expanded pixels of `r.channels` bytes (grey, grey and alpha, red
-// green blue, or those and alpha), `step` bytes apart from the first, drawn over the background.
+// One expanded pixel of `channels` bytes (grey, grey and alpha, red green blue, or those and
+// alpha) drawn over the background.
+void PutPixel(const png_byte* from, int channels, Rgb background, std::uint8_t* to) {
+    switch (channels) {
+    case 1:
+        PutOver(to, from[0], from[0], from[0], 255, background);
+        break;
+    case 2:
+        PutOver(to, from[0], from[0], from[0], from[1], background);
+        break;
+    case 3:
+        PutOver(to, from[2], from[1], from[0], 255, background);
+        break;
+    default:
+        PutOver(to, from[2], from[1], from[0], from[3], background);
+        break;
+    }
+}
+
+// The wanted pixels of a row of expanded pixels, `step` bytes apart from the first.
 void PutExpanded(const Reading& r, const png_byte* from, std::size_t step, std::uint8_t* to) {
     for (int x = 0; x < r.target.Width; ++x, from += step, to += 3)
-        switch (r.channels) {
-        case 1:
-            PutOver(to, from[0], from[0], from[0], 255, r.background);
-            break;
-        case 2:
-            PutOver(to, from[0], from[0], from[0], from[1], r.background);
-            break;
-        case 3:
-            PutOver(to, from[2], from[1], from[0], 255, r.background);
-            break;
-        default:
-            PutOver(to, from[2], from[1], from[0], from[3], r.background);
-            break;
-        }
+        PutPixel(from, r.channels, r.background, to);
 }
 
 // The wanted pixels of a stored row, expanded one at a time.
@@ -217,20 +222,7 @@ void PutStored(const Reading& r, std::uint8_t* to) {
     png_byte pixel[4];
     for (int x = 0; x < r.target.Width; ++x, to += 3) {
         ExpandPixel(r.stored, r.row.data(), r.target.Column(x), pixel);
-        switch (r.channels) {
-        case 1:
-            PutOver(to, pixel[0], pixel[0], pixel[0], 255, r.background);
-            break;
-        case 2:
-            PutOver(to, pixel[0], pixel[0], pixel[0], pixel[1], r.background);
-            break;
-        case 3:
-            PutOver(to, pixel[2], pixel[1], pixel[0], 255, r.background);
-            break;
-        default:
-            PutOver(to, pixel[2], pixel[1], pixel[0], pixel[3], r.background);
-            break;
-        }
+        PutPixel(pixel, r.channels, r.background, to);
     }
 }
 
@@ -396,38 +388,25 @@ bool ChunksComplete(const PictureFile& file) {
     }
 }
 
-class PngDecoder final : public PictureDecoder {
+class PngDecoder final : public decoding::KeepingDecoder {
 public:
     PngDecoder(std::unique_ptr<PictureFile> file, PictureSize size, bool complete)
-        : file_(std::move(file)), size_(size), complete_(complete) {}
-
-    bool Decode(PictureRect region, RowSink& sink) override {
-        return Run(decoding::Target::Part(region), sink);
-    }
-    std::optional<PictureSize> ReducedSize(int denominator) const override {
-        return decoding::Target::ReducedSize(size_, denominator);
-    }
-    bool DecodeReduced(int denominator, RowSink& sink) override {
-        return Run(decoding::Target::Reduced(size_, denominator), sink);
-    }
-    void SetBackground(Rgb colour) override { background_ = colour; }
+        : KeepingDecoder(size), file_(std::move(file)), complete_(complete) {}
 
 private:
-    bool Run(const decoding::Target& target, RowSink& sink) {
+    bool DecodeTarget(const decoding::Target& target, RowSink& sink) override {
         if (!complete_)
             return false;
         Reading reading(*file_);
         reading.pixels = true;
         reading.target = target;
         reading.sink = &sink;
-        reading.background = background_;
-        return ReadWith(reading) && reading.size == size_;
+        reading.background = Background();
+        return ReadWith(reading) && reading.size == Size();
     }
 
     std::unique_ptr<PictureFile> file_;
-    PictureSize size_;
     bool complete_;
-    Rgb background_;
 };
 
 } // namespace

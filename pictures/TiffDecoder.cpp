@@ -337,37 +337,24 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
     return StripsDecode(tiff, readWhole);
 }
 
-class TiffDecoder final : public PictureDecoder {
+class TiffDecoder final : public decoding::KeepingDecoder {
 public:
     TiffDecoder(std::unique_ptr<PictureFile> file, std::uint64_t fileSize, PictureSize size,
                 bool complete)
-        : file_(std::move(file)), fileSize_(fileSize), size_(size), complete_(complete) {}
-
-    bool Decode(PictureRect region, RowSink& sink) override {
-        return Run(decoding::Target::Part(region), sink);
-    }
-    std::optional<PictureSize> ReducedSize(int denominator) const override {
-        return decoding::Target::ReducedSize(size_, denominator);
-    }
-    bool DecodeReduced(int denominator, RowSink& sink) override {
-        return Run(decoding::Target::Reduced(size_, denominator), sink);
-    }
-    void SetBackground(Rgb colour) override { background_ = colour; }
+        : KeepingDecoder(size), file_(std::move(file)), fileSize_(fileSize), complete_(complete) {}
 
 private:
-    bool Run(const decoding::Target& target, RowSink& sink) {
-        if (!complete_ || !Inside(target.Region, size_))
+    bool DecodeTarget(const decoding::Target& target, RowSink& sink) override {
+        if (!complete_)
             return false;
         const TiffFile file(*file_, fileSize_);
-        return file.Get() && PageSize(file.Get()) == size_ &&
-               DecodePage(file.Get(), size_, target, background_, sink);
+        return file.Get() && PageSize(file.Get()) == Size() &&
+               DecodePage(file.Get(), Size(), target, Background(), sink);
     }
 
     std::unique_ptr<PictureFile> file_;
     std::uint64_t fileSize_;
-    PictureSize size_;
     bool complete_;
-    Rgb background_;
 };
 
 } // namespace

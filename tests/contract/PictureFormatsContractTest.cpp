@@ -230,7 +230,8 @@ TEST_F(PictureFormats, PartOfAPictureIsThatPartOfTheWholePicture) {
 }
 
 // A preview of a picture too large to decode whole at little cost keeps every k-th pixel of
-// every k-th row, whichever rows, strips or tiles the decoder passes by on the way.
+// every k-th row, whichever rows, strips or tiles the decoder passes by on the way, for k up to
+// an eighth for the scaled types and as far as a preview's box allows.
 TEST_F(PictureFormats, ReducedLargePictureKeepsEveryKthPixelOfTheWhole) {
     for (const char* file :
          {"huge.png", "huge-grey.png", "huge-strips1.tif", "huge-strips3.tif", "huge-tiles.tif"}) {
@@ -240,9 +241,17 @@ TEST_F(PictureFormats, ReducedLargePictureKeepsEveryKthPixelOfTheWhole) {
         ASSERT_TRUE(picture) << file;
         const auto whole = picture->Read();
         ASSERT_TRUE(whole) << file;
-        for (const int k : {2, 4, 8}) {
-            const PictureSize reduced{(whole->Width() + k - 1) / k, (whole->Height() + k - 1) / k};
-            const auto shown = picture->ReadCovering(reduced);
+        const auto reducedBy = [&whole](int k) {
+            return PictureSize{(whole->Width() + k - 1) / k, (whole->Height() + k - 1) / k};
+        };
+        // The scaled types reduce no further than an eighth; a preview as far as its box allows.
+        const auto covering = picture->ReadCovering(reducedBy(32));
+        ASSERT_TRUE(covering) << file;
+        EXPECT_EQ(covering->Size(), reducedBy(8)) << file;
+        for (const int k : {2, 4, 8, 16, 32}) {
+            const PictureSize reduced = reducedBy(k);
+            const auto shown =
+                k <= 8 ? picture->ReadCovering(reduced) : picture->ReadShrunk(reduced);
             ASSERT_TRUE(shown) << file << " 1/" << k;
             ASSERT_EQ(shown->Size(), reduced) << file << " 1/" << k;
             int wrong = 0;
