@@ -94,7 +94,7 @@ void Preview::DecodeWaiting(bool yielding) {
         overtaken = idle_.InputWaiting();
         return !overtaken;
     };
-    auto shown = pending_->Opened.ReadCovering(box, yielding ? keepGoing : nullptr);
+    auto shown = pending_->Opened.ReadShrunk(box, yielding ? keepGoing : nullptr);
     if (overtaken) {
         // The input may make another entry current; if not, this one starts afresh.
         idle_.Request();

@@ -155,7 +155,11 @@ private:
 } // namespace
 
 Picture::Covering Picture::CoveringFor(PictureSize box) const {
-    for (const int denominator : {8, 4, 2}) {
+    return CoveringUpTo(box, 8);
+}
+
+Picture::Covering Picture::CoveringUpTo(PictureSize box, int deepest) const {
+    for (int denominator = deepest; denominator >= 2; denominator /= 2) {
         const auto reduced = decoder_->ReducedSize(denominator);
         if (!reduced)
             break;
@@ -169,9 +173,17 @@ Picture::Covering Picture::CoveringFor(PictureSize box) const {
 
 std::optional<Image> Picture::ReadCovering(PictureSize box,
                                            const std::function<bool()>& keepGoing) {
+    return ReadAt(CoveringFor(box), keepGoing);
+}
+
+std::optional<Image> Picture::ReadShrunk(PictureSize box, const std::function<bool()>& keepGoing) {
+    return ReadAt(CoveringUpTo(box, decoder_->DeepestReduction()), keepGoing);
+}
+
+std::optional<Image> Picture::ReadAt(const Covering& covering,
+                                     const std::function<bool()>& keepGoing) {
     if (!pixels_)
         return std::nullopt;
-    const Covering covering = CoveringFor(box);
     if (covering.Denominator == 1)
         return Read();
     const PictureSize stored = UprightSize(covering.Size, orientation_); // turned back

@@ -59,6 +59,12 @@ public:
     std::optional<Image> ReadCovering(PictureSize box,
                                       const std::function<bool()>& keepGoing = nullptr);
 
+    // The whole upright picture for a preview in `box`: as ReadCovering, but where the decoder
+    // reduces by keeping every k-th pixel it goes on past an eighth, to the smallest size that
+    // still covers the box, so that a huge picture's preview holds little more than the box.
+    std::optional<Image> ReadShrunk(PictureSize box,
+                                    const std::function<bool()>& keepGoing = nullptr);
+
     // The size ReadCovering decodes the whole picture at for `box`, and 1 or the denominator of
     // the reduction that gives it.
     struct Covering {
@@ -83,6 +89,10 @@ public:
     static std::size_t BandBytes(PictureSize size);
 
 private:
+    // The smallest reduction up to 1 / `deepest` whose sides still cover the box's.
+    Covering CoveringUpTo(PictureSize box, int deepest) const;
+    std::optional<Image> ReadAt(const Covering& covering, const std::function<bool()>& keepGoing);
+
     PictureSize stored_;
     Orientation orientation_;
     std::unique_ptr<PictureDecoder> decoder_;
