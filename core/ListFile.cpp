@@ -81,8 +81,8 @@ private:
 } // namespace
 
 // The file is read first and its picture lines looked up afterwards, many at once, which the
-// platform may answer from one listing per folder; no more of them are looked up than could
-// still be accepted, so the lines beyond the last entry are never looked up.
+// platform may do side by side; no more of them are looked up than could still be accepted, so
+// the lines beyond the last entry are never looked up.
 PictureList ReadPictureList(Files& files, const std::wstring& path) {
     PictureList list;
     if (!files.IsNormalFile(path))

@@ -44,10 +44,8 @@ public:
     // hidden nor a system file. "*" and "?" never match anything. A relative path is looked up
     // from the current folder.
     virtual bool IsNormalFile(const std::wstring& path) = 0;
-    // IsNormalFile for each of many paths, one answer each, in their order. A platform where
-    // one look-up costs much more than one line of a folder's listing may read the listing of
-    // a folder that many of them lie in once instead, answering each path as IsNormalFile
-    // would.
+    // IsNormalFile for each of many paths, one answer each, in their order: a platform may
+    // look them up side by side.
     virtual std::vector<bool> AreNormalFiles(std::span<const std::wstring_view> paths) {
         std::vector<bool> normal;
         normal.reserve(paths.size());

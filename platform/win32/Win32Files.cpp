@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include <unordered_map>
+#include <system_error>
+#include <thread>
 #include <winioctl.h>
 
 namespace varonel::win32 {
@@ -172,109 +173,38 @@ bool Win32Files::IsNormalFile(const std::wstring& path) {
 
 namespace {
 
-// Paths asked in one folder from which its listing answers them.
-constexpr std::size_t ListedFolderPaths = 16;
-// A listing that grows beyond this many names per path asked in its folder is given up: a
-// look-up of each path costs less than reading a folder far larger than what is asked of it.
-constexpr std::size_t ListedNamesPerPath = 32;
-
-// A name that the system takes as written: it drops a trailing dot or blank.
-bool PlainName(std::wstring_view name) {
-    return !name.empty() && name != L"." && name != L".." && name.back() != L'.' &&
-           name.back() != L' ';
-}
-
-// The folder, with its last backslash, of a path whose look-up is the same as finding its name
-// exactly as written in that folder's listing: a whole path from a drive's or a share's root,
-// shorter than MAX_PATH, through plain names (none empty, "." or "..", or ending in a dot or
-// blank), without a forward slash, a wildcard or a colon after the drive's. Empty for any other
-// path: it is looked up by itself.
-std::wstring_view ListableFolder(std::wstring_view path) {
-    if (path.size() >= MAX_PATH || path.find_first_of(L"/*?<>\"|") != std::wstring_view::npos)
-        return {};
-    // Where the folders below the root begin: after C:\ or after \\server\share\.
-    std::size_t start = 0;
-    if (path.size() > 3 && path[1] == L':' && path[2] == L'\\' &&
-        ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'))) {
-        start = 3;
-    } else if (path.starts_with(L"\\\\")) {
-        const std::size_t server = path.find(L'\\', 2);
-        const std::size_t share =
-            server == std::wstring_view::npos ? server : path.find(L'\\', server + 1);
-        if (share == std::wstring_view::npos || !PlainName(path.substr(2, server - 2)) ||
-            !PlainName(path.substr(server + 1, share - server - 1)))
-            return {};
-        start = share + 1;
-    } else {
-        return {};
-    }
-    if (path.find(L':', start) != std::wstring_view::npos)
-        return {};
-    const std::size_t last = path.rfind(L'\\');
-    if (last + 1 < start || !PlainName(path.substr(last + 1)))
-        return {};
-    for (std::size_t at = start; at < last;) {
-        const std::size_t end = path.find(L'\\', at);
-        if (!PlainName(path.substr(at, end - at)))
-            return {};
-        at = end + 1;
-    }
-    return path.substr(0, last + 1);
-}
-
-// Answers those of the paths at `members` whose file name the folder's listing holds exactly
-// as written and takes them out of `members`; the others (not there, or written in another
-// case or as a short 8.3 name) stay for a look-up of their own, as do all of them when the
-// folder cannot be listed or is too large for it.
-void AnswerFromListing(std::wstring_view folder, std::vector<std::size_t>& members,
-                       std::span<const std::wstring_view> paths, std::vector<bool>& normal) {
-    const std::size_t most = members.size() * ListedNamesPerPath;
-    std::unordered_map<std::wstring, DWORD> listed;
-    const std::wstring pattern = std::wstring(folder) + L'*';
-    WIN32_FIND_DATAW found{};
-    FindHandle search(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr,
-                                         FIND_FIRST_EX_LARGE_FETCH));
-    if (!search)
-        return;
-    do {
-        if (listed.size() >= most)
-            return;
-        listed.emplace(found.cFileName, found.dwFileAttributes);
-    } while (::FindNextFileW(search.Get(), &found));
-    if (::GetLastError() != ERROR_NO_MORE_FILES)
-        return;
-    std::erase_if(members, [&](std::size_t i) {
-        const std::wstring_view path = paths[i];
-        const auto at = listed.find(std::wstring(path.substr(path.rfind(L'\\') + 1)));
-        if (at == listed.end())
-            return false;
-        normal[i] = (at->second & NotNormal) == 0;
-        return true;
-    });
-}
+// Paths that one thread looks up at least, so that starting it is worth it, and the most threads.
+constexpr std::size_t PathsPerThread = 256;
+constexpr std::size_t MostThreads = 4;
 
 } // namespace
 
+// Each look-up waits on the file system (under Wine mostly on converting the path), and none
+// depends on another: a long list's are shared among a few threads, each answering its own
+// part, all of them done when this returns.
 std::vector<bool> Win32Files::AreNormalFiles(std::span<const std::wstring_view> paths) {
-    std::vector<bool> normal(paths.size(), false);
-    std::unordered_map<std::wstring_view, std::vector<std::size_t>> byFolder;
-    std::vector<std::size_t> alone;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::wstring_view folder = ListableFolder(paths[i]);
-        if (folder.empty())
-            alone.push_back(i);
-        else
-            byFolder[folder].push_back(i);
+    std::vector<char> normal(paths.size(), 0);
+    const auto lookUp = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            normal[i] = IsNormalFile(std::wstring(paths[i])) ? 1 : 0;
+    };
+    const std::size_t threads = std::clamp<std::size_t>(
+        std::min<std::size_t>(paths.size() / PathsPerThread, std::thread::hardware_concurrency()),
+        1, MostThreads);
+    const std::size_t share = (paths.size() + threads - 1) / threads;
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(lookUp, t * share, std::min(paths.size(), (t + 1) * share));
+            } catch (const std::system_error&) { // no thread to be had: the rest done here
+                lookUp(t * share, paths.size());
+                break;
+            }
+        }
+        lookUp(0, std::min(paths.size(), share));
     }
-    for (auto& [folder, members] : byFolder) {
-        if (members.size() >= ListedFolderPaths)
-            AnswerFromListing(folder, members, paths, normal);
-        alone.insert(alone.end(), members.begin(), members.end());
-    }
-    for (const std::size_t i : alone)
-        normal[i] = IsNormalFile(std::wstring(paths[i]));
-    return normal;
+    return {normal.begin(), normal.end()};
 }
 
 std::vector<std::wstring> Win32Files::ListNormalFiles(const std::wstring& folder,

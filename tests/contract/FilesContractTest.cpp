@@ -44,18 +44,12 @@ TEST_F(FilesContract, NormalFileLookup) {
     EXPECT_FALSE(os.files.IsNormalFile(L""));
 }
 
-// Many paths at once, as a list is read: a folder that many of them lie in may be answered
-// from its listing, and each answer must still be the look-up's own.
+// Many paths at once, as a list is read: a long list's look-ups may be shared out, and each
+// answer must still be the look-up's own, in its place.
 TEST_F(FilesContract, ManyLookupsAnswerAsOneLookupEach) {
     fixture->PutFolder(L"many");
-    std::vector<std::wstring> paths;
-    for (int i = 0; i < 20; ++i) {
-        const std::wstring name = L"many\\p" + std::to_wstring(i) + L".jpg";
-        fixture->PutBytes(name, "x");
-        paths.push_back(dir + name);
-    }
-    for (const auto* name :
-         {L"many\\hidden.jpg", L"many\\system.jpg", L"many\\readonly.jpg", L"many\\表示.jpg"})
+    for (const auto* name : {L"many\\plain.jpg", L"many\\hidden.jpg", L"many\\system.jpg",
+                             L"many\\readonly.jpg", L"many\\表示.jpg"})
         fixture->PutBytes(name, "x");
     fixture->SetHidden(L"many\\hidden.jpg");
     fixture->SetSystem(L"many\\system.jpg");
@@ -66,28 +60,31 @@ TEST_F(FilesContract, ManyLookupsAnswerAsOneLookupEach) {
         std::wstring path;
         bool normal;
     } cases[] = {
+        {dir + L"many\\plain.jpg", true},
         {dir + L"many\\hidden.jpg", false},
         {dir + L"many\\system.jpg", false},
         {dir + L"many\\folder.jpg", false},
         {dir + L"many\\readonly.jpg", true},
         {dir + L"many\\表示.jpg", true},
-        {dir + L"many\\P1.JPG", true}, // another case than the listing's
+        {dir + L"MANY\\PLAIN.JPG", true},
         {dir + L"many\\missing.jpg", false},
         {dir + L"many\\p*.jpg", false},
-        {L"p4.jpg", true}, // from the current folder
+        {L"plain.jpg", true},
+        {L"", false},
     };
-    for (const auto& c : cases)
-        paths.push_back(c.path);
-    const std::vector<std::wstring_view> asked(paths.begin(), paths.end());
+    // As many as a long list asks, the cases in turn.
+    std::vector<std::wstring_view> asked;
+    for (int round = 0; round < 300; ++round)
+        for (const auto& c : cases)
+            asked.push_back(c.path);
     const std::vector<bool> normal = os.files.AreNormalFiles(asked);
-    ASSERT_EQ(normal.size(), paths.size());
-    for (std::size_t i = 0; i < 20; ++i)
-        EXPECT_TRUE(normal[i]) << ::testing::PrintToString(paths[i]);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(normal[20 + i], cases[i].normal) << ::testing::PrintToString(cases[i].path);
-        EXPECT_EQ(os.files.IsNormalFile(cases[i].path), cases[i].normal)
-            << ::testing::PrintToString(cases[i].path);
+    ASSERT_EQ(normal.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const auto& c = cases[i % std::size(cases)];
+        ASSERT_EQ(normal[i], c.normal) << i << " " << ::testing::PrintToString(c.path);
     }
+    for (const auto& c : cases)
+        EXPECT_EQ(os.files.IsNormalFile(c.path), c.normal) << ::testing::PrintToString(c.path);
 }
 
 // Windows opens its devices under these names in any folder: NUL would read as an empty

@@ -178,47 +178,6 @@ TEST(Win32Files, OnlyADriveThatIsThereIsReachable) {
     }
 }
 
-// The system's own reading of a path (a dot or blank at the end of a name dropped, "." and ".."
-// resolved, either slash) holds when many paths are asked at once, as a list is read.
-TEST(Win32Files, ManyLookupsReadPathsAsTheSystemDoes) {
-    wchar_t temporary[MAX_PATH];
-    ASSERT_GT(::GetTempPathW(MAX_PATH, temporary), 0u);
-    const std::wstring dir =
-        std::wstring(temporary) + L"varonel-lookups-" + std::to_wstring(::GetCurrentProcessId());
-    ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
-    ASSERT_TRUE(::CreateDirectoryW((dir + L"\\sub").c_str(), nullptr));
-    std::vector<std::wstring> made;
-    const auto put = [&](const std::wstring& name) {
-        made.push_back(dir + L"\\" + name);
-        const HANDLE file = ::CreateFileW(made.back().c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        ::CloseHandle(file);
-    };
-    std::vector<std::wstring> paths;
-    for (int i = 0; i < 20; ++i) {
-        put(L"p" + std::to_wstring(i) + L".jpg");
-        paths.push_back(made.back());
-    }
-    put(L"sub\\in.jpg");
-    for (const auto* asked :
-         {L"\\p1.jpg.", L"\\p2.jpg ", L"\\.\\p3.jpg", L"\\sub\\..\\p4.jpg", L"\\sub.\\in.jpg",
-          L"\\sub\\.\\in.jpg", L"/p5.jpg", L"\\\\p6.jpg", L"\\sub\\p7.jpg", L"\\missing.jpg"})
-        paths.push_back(dir + asked);
-    win32::Win32Files files;
-    const std::vector<std::wstring_view> views(paths.begin(), paths.end());
-    const std::vector<bool> normal = files.AreNormalFiles(views);
-    ASSERT_EQ(normal.size(), paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(normal[i], files.IsNormalFile(paths[i])) << ::testing::PrintToString(paths[i]);
-    EXPECT_TRUE(normal[20]) << "p1.jpg. is p1.jpg";
-    EXPECT_FALSE(normal.back());
-    for (const auto& path : made)
-        ::DeleteFileW(path.c_str());
-    ::RemoveDirectoryW((dir + L"\\sub").c_str());
-    ::RemoveDirectoryW(dir.c_str());
-}
-
 // Run by tests/blackbox/readonly_volume.sh: VARONEL_READONLY_FILE names a file on a read-only
 // mount. Wine's DeleteFileW reports success there, and the file stays.
 TEST(Win32ReadOnlyVolume, ADeletionThatLeavesTheFileIsNoDeletion) {
