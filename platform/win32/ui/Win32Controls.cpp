@@ -496,19 +496,21 @@ void Win32Picture::Paint(HDC dc, const RECT& invalid) const {
 // A picture at its own size may be far larger than the screen (the viewer's window is as large
 // as its picture): only the rows and columns of it that are to be painted again go to the
 // device, so the cost follows what shows, not the picture's size.
+// The system window colour fills only what the picture leaves: a screenful written once.
 void Win32Picture::PaintAtOwnSize(HDC dc, const RECT& invalid) const {
-    ::FillRect(dc, &invalid, ::GetSysColorBrush(COLOR_WINDOW));
-    if (!picture_ || picture_->Width() == 0 || picture_->Height() == 0)
-        return;
     RECT part{};
-    const RECT whole{0, 0, picture_->Width(), picture_->Height()};
-    if (!::IntersectRect(&part, &whole, &invalid))
-        return;
-    const int rows = part.bottom - part.top;
-    const BITMAPINFO info = InfoOf(picture_->Width(), rows);
-    ::SetDIBitsToDevice(dc, part.left, part.top, static_cast<DWORD>(part.right - part.left),
-                        static_cast<DWORD>(rows), part.left, 0, 0, static_cast<UINT>(rows),
-                        picture_->Row(part.top), &info, DIB_RGB_COLORS);
+    if (picture_ && picture_->Width() > 0 && picture_->Height() > 0) {
+        const RECT whole{0, 0, picture_->Width(), picture_->Height()};
+        if (::IntersectRect(&part, &whole, &invalid)) {
+            const int rows = part.bottom - part.top;
+            const BITMAPINFO info = InfoOf(picture_->Width(), rows);
+            ::SetDIBitsToDevice(dc, part.left, part.top, static_cast<DWORD>(part.right - part.left),
+                                static_cast<DWORD>(rows), part.left, 0, 0, static_cast<UINT>(rows),
+                                picture_->Row(part.top), &info, DIB_RGB_COLORS);
+            ::ExcludeClipRect(dc, part.left, part.top, part.right, part.bottom);
+        }
+    }
+    ::FillRect(dc, &invalid, ::GetSysColorBrush(COLOR_WINDOW));
 }
 
 // A 24-bit picture of `rows` rows top-down, as the Image holds them.
