@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 #include <windows.h>
@@ -139,12 +140,15 @@ public:
         }
         Print("change", Median(change));
         Print("held", Median(held));
-        for (int r = 0; r < runs_; ++r)
-            viewer.push_back(Viewer(main));
-        main.view.cmbList().SetListIndex(ListIndexOf(main, L"small.lst"));
-        HandleUntilIdle([] { return true; });
-        for (int r = 0; r < runs_; ++r)
-            viewer0.push_back(Viewer(main));
+        // In turns, so that both see the same load of the machine.
+        for (int r = 0; r < runs_; ++r) {
+            for (const wchar_t* list : {L"photos.lst", L"small.lst"}) {
+                main.view.cmbList().SetListIndex(ListIndexOf(main, list));
+                HandleUntilIdle([] { return true; });
+                (list == std::wstring_view(L"small.lst") ? viewer0 : viewer)
+                    .push_back(Viewer(main));
+            }
+        }
         Print("viewer", Median(viewer));
         Print("viewer0", Median(viewer0));
         main.Form.Unload();
