@@ -157,4 +157,18 @@ bool FilePictures::SaveBmp(const std::wstring& path, Picture& picture, PictureRe
     });
 }
 
+bool FilePictures::SaveBmp(const std::wstring& path, PictureSize size,
+                           const bmp::PlacedRows& rows) {
+    last_.SavedWidth = size.Width;
+    last_.SavedHeight = size.Height;
+    last_.SavedBytes = Image::StrideOf(size.Width) * static_cast<std::size_t>(size.Height);
+    last_.Streamed = true;
+    return ReplaceFile(Narrow(path), [&](int fd) {
+        return bmp::WritePlaced(
+            size, rows, [fd](std::uint64_t offset, const std::uint8_t* data, std::size_t count) {
+                return WriteAllAt(fd, offset, data, count);
+            });
+    });
+}
+
 } // namespace varonel::bench

@@ -24,6 +24,7 @@ public:
     // compared with do not flush either.
     bool SaveBmp(const std::wstring& path, const Image& image) override;
     bool SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) override;
+    bool SaveBmp(const std::wstring& path, PictureSize size, const bmp::PlacedRows& rows) override;
 
     // What the last change did: the sizes for the memory ratio.
     struct Record {

@@ -64,17 +64,13 @@ Composed ComposeLayout(DisplayType type, const CompositionRequest& request,
     return drawn ? Save(request, services, *drawn) : Composed::NotSaved;
 }
 
-// The picture scaled to the screen. At its own size it is the normal layout, so a picture that
-// needs no scaling is copied as it is.
-Composed ComposeScaled(const CompositionRequest& request, const CompositionServices& services,
-                       Picture& picture, ScaleTo mode) {
+// The picture scaled to `placement` on a screen-sized canvas. At its own size it is the normal
+// layout, so a picture that needs no scaling is copied as it is.
+Composed DrawScaled(const CompositionRequest& request, const CompositionServices& services,
+                    Picture& picture, const ScaledPlacement& placement) {
     const PictureSize size = picture.Size();
     const ScreenSize screen = services.Screen;
-    const auto placement =
-        PlaceScaled(mode, screen.Width, screen.Height, size.Width, size.Height, request.Point);
-    if (!placement)
-        return Composed::NotSaved;
-    if (placement->Width == size.Width && placement->Height == size.Height)
+    if (placement.Width == size.Width && placement.Height == size.Height)
         return ComposeLayout(DisplayType::Normal, request, services, picture);
     if (Image::StrideOf(screen.Width) * static_cast<std::size_t>(screen.Height) >
         ImageCanvas::MaxBytes)
@@ -87,9 +83,9 @@ Composed ComposeScaled(const CompositionRequest& request, const CompositionServi
     // A JPEG is decoded at the smallest size its decoder reduces to that still has at least the
     // scaled picture's pixels: less to decode, and the filter still works from at least as
     // many pixels as it makes.
-    const PictureSize box{placement->Width, placement->Height};
+    const PictureSize box{placement.Width, placement.Height};
     const Picture::Covering covering = picture.CoveringFor(box);
-    ScaledDrawing drawing(covering.Size, *placement, *canvas);
+    ScaledDrawing drawing(covering.Size, placement, *canvas);
     if (drawing.RowCount() == 0)
         return Save(request, services, *canvas);
     if (picture.Turn() == Orientation::AsStored) {
@@ -108,17 +104,35 @@ Composed ComposeScaled(const CompositionRequest& request, const CompositionServi
     return Save(request, services, *canvas);
 }
 
+// The picture scaled to the screen by `mode`, placed by the request's position.
+Composed ComposeScaled(const CompositionRequest& request, const CompositionServices& services,
+                       Picture& picture, ScaleTo mode) {
+    const PictureSize size = picture.Size();
+    const auto placement = PlaceScaled(mode, services.Screen.Width, services.Screen.Height,
+                                       size.Width, size.Height, request.Point);
+    return placement ? DrawScaled(request, services, picture, *placement) : Composed::NotSaved;
+}
+
+// The picture opened for a composition: none when it cannot be opened or has no pixels.
+std::optional<Picture> OpenPicture(const CompositionRequest& request,
+                                   const CompositionServices& services) {
+    std::optional<Picture> picture = services.pictures.Open(request.Picture);
+    if (!picture || !picture->HasPixels())
+        return std::nullopt;
+    // What is transparent shows the background, as the space around the copies does.
+    picture->SetBackground(services.Background);
+    return picture;
+}
+
 } // namespace
 
 Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services) {
     // One opening for the whole change: the size, and then the part shown, from one decoder.
     // A picture that cannot be opened, or whose pixels cannot be decoded, leaves the previous
     // wallpaper file as it is.
-    std::optional<Picture> picture = services.pictures.Open(request.Picture);
-    if (!picture || !picture->HasPixels())
+    std::optional<Picture> picture = OpenPicture(request, services);
+    if (!picture)
         return Composed::NotSaved;
-    // What is transparent shows the background, as the space around the copies does.
-    picture->SetBackground(services.Background);
     const PictureSize size = picture->Size();
     // A type whose file is the picture itself leaves the stretching to the desktop.
     const DisplayTypeRow* row = RowOf(request.Type);
@@ -129,6 +143,14 @@ Composed ComposeWallpaper(const CompositionRequest& request, const CompositionSe
     if (row && row->File == WallpaperFile::ScaledToFit)
         return ComposeScaled(request, services, *picture, ScaleTo::Fit);
     return ComposeLayout(request.Type, request, services, *picture);
+}
+
+Composed ComposeStretched(const CompositionRequest& request, const CompositionServices& services) {
+    std::optional<Picture> picture = OpenPicture(request, services);
+    if (!picture)
+        return Composed::NotSaved;
+    const ScreenSize screen = services.Screen;
+    return DrawScaled(request, services, *picture, {screen.Width, screen.Height, {0, 0}});
 }
 
 } // namespace varonel

@@ -40,4 +40,10 @@ enum class Composed { Saved, NotSaved };
 // scaled picture's pixels and resample it onto a screen-sized canvas.
 Composed ComposeWallpaper(const CompositionRequest& request, const CompositionServices& services);
 
+// The picture stretched to the screen's size, its proportions not kept, by the resampler of the
+// scaled types: what a desktop shows of the Enlarged type's file (the picture itself) when it
+// stretches it smoothly over a screen of that size, made where the desktop cannot do it (one of
+// several monitors). The type and position of the request are not used.
+Composed ComposeStretched(const CompositionRequest& request, const CompositionServices& services);
+
 } // namespace varonel

@@ -16,7 +16,7 @@ namespace varonel {
 enum class ScreenShows {
     Centred,   // once, unscaled, its centre on the screen's centre
     Tiled,     // repeated from the screen's top-left corner
-    Stretched, // scaled to the screen's size
+    Stretched, // scaled smoothly to the screen's size (ComposeStretched)
 };
 
 // How the desktop lays the one bitmap over its monitors.
@@ -46,12 +46,14 @@ struct MonitorsRequest {
 // The smallest rectangle holding every monitor, in the monitors' coordinates.
 Monitor BoundingRectangle(const std::vector<Monitor>& monitors);
 
-// Composes every monitor's picture into its rectangle of one canvas over the bounding
-// rectangle, the rest of it the background colour, and writes that to request.Bitmap. Each
-// monitor's picture is opened once and only the part it shows decoded; where the composition
-// writes a decoded part band by band, the bands go straight to the canvas. NotSaved, the
-// previous file as it was, when any monitor's composition is not saved, the canvas cannot be
-// made or the write fails. `services.Screen` is not used: each monitor is its own screen.
+// Composes every monitor's picture into its rectangle of one file over the bounding rectangle,
+// the rest of it the background colour, and writes that to request.Bitmap. The file is never
+// held: each monitor's composition goes into its rectangle row by row as it is made (a part
+// that fills the monitor as it is decoded, band by band), and monitors of one size that show
+// one picture share one composition. Each picture is opened once and only the part it shows
+// decoded. NotSaved, the previous file as it was, when any monitor's composition is not saved,
+// the rectangle is too large for a file or the write fails. `services.Screen` is not used:
+// each monitor is its own screen.
 Composed ComposeMonitors(const MonitorsRequest& request, const CompositionServices& services);
 
 } // namespace varonel

@@ -86,6 +86,11 @@ bool WriteDecoded(Picture& picture, PictureRect region, const PlacedSink& sink) 
     });
 }
 
+bool WritePlaced(PictureSize size, const PlacedRows& rows, const PlacedSink& sink) {
+    const auto header = Header(size);
+    return sink(0, header.data(), header.size()) && rows(sink);
+}
+
 namespace {
 
 constexpr std::uint32_t Uncompressed = 0;

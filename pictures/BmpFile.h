@@ -43,6 +43,13 @@ using PlacedSink =
 // the picture cannot be decoded or `sink` says stop.
 bool WriteDecoded(Picture& picture, PictureRect region, const PlacedSink& sink);
 
+// Hands a file's rows to a sink at their places; false stops the writing.
+using PlacedRows = std::function<bool(const PlacedSink& sink)>;
+
+// Hands the whole file of `size` to `sink`: the headers, then whatever `rows` hands it, which
+// must be every byte of the rows. False when `rows` or `sink` says stop.
+bool WritePlaced(PictureSize size, const PlacedRows& rows, const PlacedSink& sink);
+
 // Every form: the OS/2 and Windows headers, uncompressed at 1, 4, 8, 16, 24 and 32 bits, bottom-up
 // or top-down, bit fields (the 32-bit alpha mask ignored: many programs leave that byte 0), RLE4
 // and RLE8 (pixels the runs never set stay black). Nothing for anything else (embedded JPEG or

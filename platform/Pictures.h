@@ -1,6 +1,7 @@
 #pragma once
 // Loading pictures and writing the composed bitmap.
 
+#include "pictures/BmpFile.h"
 #include "pictures/Image.h"
 #include "pictures/Picture.h"
 
@@ -50,6 +51,13 @@ public:
     // (bmp::WriteDecoded): only a band is held, not the region. False, with the previous file
     // as it was, when the region is not inside the picture, decoding fails or the write fails.
     virtual bool SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) = 0;
+
+    // The same file of `size` put together piece by piece: the headers are written here, and
+    // `rows` hands every byte of the rows, padding too, to the sink at its place in the file, in
+    // any order (bmp::WritePlaced). For a file of several sources that is never held whole.
+    // False, with the previous file as it was, when `rows` says so or the write fails.
+    virtual bool SaveBmp(const std::wstring& path, PictureSize size,
+                         const bmp::PlacedRows& rows) = 0;
 };
 
 } // namespace varonel

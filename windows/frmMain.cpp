@@ -4,6 +4,7 @@
 #include "base/Numbers.h"
 #include "compose/Labels.h"
 #include "core/ListFile.h"
+#include "core/LogonRuns.h"
 #include "core/Settings.h"
 #include "core/Wallpaper.h"
 #include "lists/DroppedFiles.h"
@@ -223,7 +224,13 @@ void frmMain::cmdOK_Click() {
     app_.State.CurrentFile = view.lstPath().Text();
     app_.State.WallType = cmbType.ListIndex();
     app_.State.WallPoint = cmbPoint.ListIndex();
-    ApplyWallpaper(app_.Os, app_.State.Choice(), app_.State.Options(), app_.State.LastComposed);
+    // Each further monitor the entries after the chosen one, as a change in list order gives
+    // them; no list position is kept here, so none moves on.
+    WallpaperChoice choice = app_.State.Choice();
+    ui::ListBox& list = view.lstPath();
+    for (const int entry : FurtherEntries(app_, list.ListCount(), list.ListIndex(), true))
+        choice.OtherMonitorFiles.push_back(list.List(entry));
+    ApplyWallpaper(app_.Os, choice, app_.State.Options(), app_.State.LastComposed);
 }
 
 void frmMain::cmdIcon_Click() {

@@ -134,6 +134,7 @@ public:
     std::optional<Picture> Open(const std::wstring& path) override;
     bool SaveBmp(const std::wstring& path, const Image& image) override;
     bool SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) override;
+    bool SaveBmp(const std::wstring& path, PictureSize size, const bmp::PlacedRows& rows) override;
     int Saves = 0;        // every write tried, either way
     int SavesInBands = 0; // those of them written band by band as decoded
     int Opened = 0;       // every Open, whether it found a picture or not

@@ -65,4 +65,19 @@ bool MemoryPictures::SaveBmp(const std::wstring& path, Picture& picture, Picture
     return written && files_.WriteBytes(path, std::move(bytes));
 }
 
+bool MemoryPictures::SaveBmp(const std::wstring& path, PictureSize size,
+                             const bmp::PlacedRows& rows) {
+    ++Saves;
+    // Filled with a byte no row has by chance, so that a piece left unwritten shows.
+    std::string bytes(bmp::FileSize(size), '\xA5');
+    const bool written = bmp::WritePlaced(
+        size, rows, [&bytes](std::uint64_t offset, const std::uint8_t* data, std::size_t count) {
+            if (offset > bytes.size() || count > bytes.size() - offset)
+                return false;
+            std::memcpy(bytes.data() + offset, data, count);
+            return true;
+        });
+    return written && files_.WriteBytes(path, std::move(bytes));
+}
+
 } // namespace varonel

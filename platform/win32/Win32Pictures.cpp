@@ -96,4 +96,10 @@ bool Win32Pictures::SaveBmp(const std::wstring& path, Picture& picture, PictureR
         path, [&](const PlacedByteSink& sink) { return bmp::WriteDecoded(picture, region, sink); });
 }
 
+bool Win32Pictures::SaveBmp(const std::wstring& path, PictureSize size,
+                            const bmp::PlacedRows& rows) {
+    return ReplaceWholeFileAt(
+        path, [&](const PlacedByteSink& sink) { return bmp::WritePlaced(size, rows, sink); });
+}
+
 } // namespace varonel::win32

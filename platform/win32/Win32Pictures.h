@@ -11,6 +11,7 @@ public:
     std::optional<Picture> Open(const std::wstring& path) override;
     bool SaveBmp(const std::wstring& path, const Image& image) override;
     bool SaveBmp(const std::wstring& path, Picture& picture, PictureRect region) override;
+    bool SaveBmp(const std::wstring& path, PictureSize size, const bmp::PlacedRows& rows) override;
 };
 
 } // namespace varonel::win32

@@ -2,7 +2,7 @@
 # "Varonel.exe S" on several monitors: an X server with the dummy video driver gives Wine as
 # many outputs as are switched on (Xvfb gives it one). For each arrangement, every monitor's
 # rectangle of Varonel.Bmp must be what the same run composes on that monitor alone, shown as
-# the desktop shows it there (once, tiled from its corner, stretched), and the rest the
+# the desktop shows it there (once, tiled from its corner, stretched smoothly), and the rest the
 # background colour; the desktop values say how the file is laid over the monitors. Then
 # Monitors=1, and a monitor switched off and on again under J.
 source "$(dirname "$0")/lib.sh"
@@ -26,6 +26,10 @@ convert -size 300x200 xc: -sparse-color bilinear \
 convert -size 1300x900 xc: -sparse-color bilinear \
     '0,0 rgb(240,30,30) 1299,0 rgb(30,240,30) 0,899 rgb(30,30,240) 1299,899 rgb(240,240,30)' \
     "BMP3:$dir/large.bmp"
+# Of the 4:3 monitors' proportions, for type 2.
+convert -size 400x300 xc: -sparse-color bilinear \
+    '0,0 rgb(30,240,240) 399,0 rgb(240,30,240) 0,299 rgb(240,240,30) 399,299 rgb(30,30,30)' \
+    "BMP3:$dir/four3.bmp"
 wine reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d '58 110 165' /f >/dev/null 2>&1
 
 compose() { # TYPE POINT [PICTURE]
@@ -37,17 +41,15 @@ compose() { # TYPE POINT [PICTURE]
 }
 
 # What a single monitor WxH shows for TYPE POINT, from the run on that monitor alone: the
-# composed file tiled from the corner (a screen-sized file shows once), type 2 stretched.
+# composed file tiled from the corner (a screen-sized file shows once). Type 2's file is the
+# picture itself, which a desktop stretches smoothly over the screen: on a monitor of the
+# picture's proportions that is the picture scaled to cover it, type 9.
 alone() { # TYPE POINT W H PICTURE
     local out="$dir/alone-$1-$2-$3x$4-$5.png"
     if [ ! -f "$out" ]; then
         arrange "$3x$4+0+0"
-        compose "$1" "$2" "$5"
-        if [ "$1" = 2 ]; then
-            convert "$dir/Varonel.Bmp" -sample "$3x$4!" "$out"
-        else
-            convert -size "$3x$4" "tile:$dir/Varonel.Bmp" "$out"
-        fi
+        compose "$([ "$1" = 2 ] && echo 9 || echo "$1")" "$2" "$5"
+        convert -size "$3x$4" "tile:$dir/Varonel.Bmp" "$out"
     fi
     echo "$out"
 }
@@ -94,18 +96,19 @@ below="1024x768+0+0 800x600-800+300"
 portrait="1024x768+0+0 600x800+1024-100"
 three="800x600+0+0 1024x768-1024+0 600x800+800+0"
 
-for type in 0 1 2 3 4 5 6 7 8; do
+for type in 0 1 3 4 5 6 7 8 9 10; do
     judge "side by side" "$type" 4 picture.bmp $side
 done
+judge "side by side" 2 4 four3.bmp $side
 for point in 0 8; do
     for type in 0 1 3; do
         judge "left and below" "$type" "$point" picture.bmp $below
     done
 done
-for type in 0 2 7; do
+for type in 0 7 9; do
     judge portrait "$type" 2 picture.bmp $portrait
 done
-for type in 0 1 2; do
+for type in 0 1 10; do
     judge three "$type" 6 large.bmp $three
 done
 check "before Windows 8 the file is tiled from the primary's corner ($(desktop_value WallpaperStyle) $(desktop_value TileWallpaper))" \

@@ -125,6 +125,11 @@ TEST(PicturesContractSave, FailedSaveLeavesTheOldFileByteForByteAndNothingBeside
         auto picture = pictures.Open(fixture->Folder() + L"picture.bmp");
         ASSERT_TRUE(picture) << c.how;
         EXPECT_FALSE(pictures.SaveBmp(bitmap, *picture, {0, 0, 48, 32})) << c.how;
+        // And put together piece by piece.
+        const std::vector<std::uint8_t> zeros(bmp::FileSize({5, 3}));
+        EXPECT_FALSE(pictures.SaveBmp(bitmap, {5, 3}, [&](const bmp::PlacedSink& sink) {
+            return sink(bmp::HeaderBytes, zeros.data(), zeros.size() - bmp::HeaderBytes);
+        })) << c.how;
         EXPECT_EQ(fixture->GetBytes(L"Varonel.Bmp"), old) << c.how;
         EXPECT_EQ(fixture->EntryCount(), 2u) << c.how << ": no temporary file is left";
     }
@@ -459,6 +464,35 @@ TEST_F(PicturesContract, BitmapWrittenInBandsIsTheWholePictureWrittenAtOnce) {
                 << where << ": first difference at byte " << (differ.first - inBands.begin());
         }
     }
+}
+
+// A bitmap put together from pieces in any order, the last rows first and each row in two, is
+// byte for byte the file of the same pixels written at once; one whose pieces stop half way
+// leaves the previous file as it was and nothing beside it.
+TEST_F(PicturesContract, BitmapPutTogetherPieceByPieceIsTheFileWrittenAtOnce) {
+    const Image image = Sample(); // rows of 15 bytes and one of padding
+    ASSERT_TRUE(os.pictures.SaveBmp(dir + L"whole.bmp", image));
+    const std::string atOnce = fixture->GetBytes(L"whole.bmp").value_or("");
+    const auto pieces = [&](int rows) {
+        return [&image, rows](const bmp::PlacedSink& sink) {
+            for (int y = 0; y < rows; ++y) {
+                // Stored bottom-up: the picture's first row is the file's last.
+                const std::uint64_t at =
+                    bmp::HeaderBytes + image.Stride() * static_cast<std::uint64_t>(2 - y);
+                if (!sink(at + 6, image.Row(y) + 6, image.Stride() - 6) ||
+                    !sink(at, image.Row(y), 6))
+                    return false;
+            }
+            return rows == image.Height();
+        };
+    };
+    ASSERT_TRUE(os.pictures.SaveBmp(dir + L"pieces.bmp", image.Size(), pieces(3)));
+    EXPECT_TRUE(fixture->GetBytes(L"pieces.bmp") == atOnce);
+
+    const std::size_t entries = fixture->EntryCount();
+    EXPECT_FALSE(os.pictures.SaveBmp(dir + L"pieces.bmp", image.Size(), pieces(2)));
+    EXPECT_TRUE(fixture->GetBytes(L"pieces.bmp") == atOnce);
+    EXPECT_EQ(fixture->EntryCount(), entries) << "nothing is left beside";
 }
 
 TEST_F(PicturesContract, PartOutsideThePictureOrOfAFileThatCannotBeLoadedGivesNothing) {

@@ -378,6 +378,60 @@ TEST_F(MainWindow, SetWallpaperTakesTheWindowsChoicesAndWritesNoSettings) {
     EXPECT_EQ(IniBytes(), ini);
 }
 
+// With Monitors 1 the primary shows the chosen entry and each further monitor, from the
+// leftmost on, the entries after it, round the list's end; no list position moves. One monitor,
+// or Monitors 0, shows the chosen entry alone.
+TEST_F(MainWindow, SetWallpaperGivesFurtherMonitorsTheEntriesAfterTheChosenOne) {
+    const std::string settings =
+        "[Main]\r\nList=a.lst\r\n[StartUp]\r\nList=a.lst\r\nFileNo=1\r\n[Icon]\r\nFileNo=2\r\n";
+    const std::vector<Monitor> three{
+        {0, 0, 30, 10, true}, {60, 0, 30, 10, false}, {-30, 0, 30, 10, false}};
+    const struct {
+        int monitors;
+        std::vector<Monitor> arrangement;
+        int chosen;
+        std::vector<int> shown; // the primary, then from the leftmost on
+    } cases[] = {
+        {1, three, 1, {1, 2, 3}},
+        {1, three, 3, {3, 0, 1}},
+        {0, three, 1, {1, 1, 1}},
+        {1, {{0, 0, 30, 10, true}}, 2, {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "Monitors " << c.monitors << ", entry " << c.chosen);
+        Rig r;
+        // Pictures of widths 10 to 13, red on the background: type 0 at the top-left shows each
+        // at its monitor's left edge, its width telling which it is.
+        std::vector<std::wstring> pics;
+        for (int i = 0; i < 4; ++i) {
+            pics.push_back(L"C:\\P\\m" + std::to_wstring(i) + L".bmp");
+            r.os.files.Put(pics.back(), BmpBytes(Image::Filled(10 + i, 5, {200, 10, 10})));
+        }
+        r.List(L"a.lst", pics);
+        r.Ini(settings);
+        r.app.State.Monitors = c.monitors;
+        r.os.desktop.MonitorList = c.arrangement;
+        frmMain& main = r.Open();
+        r.Choose(main.view.lstFile(), c.chosen);
+        r.Click(main.cmdOK);
+        EXPECT_EQ(r.app.State.CurrentFile, pics[static_cast<std::size_t>(c.chosen)]);
+        const auto file = bmp::Decode(*r.os.files.Get(r.app.State.BmpPath));
+        ASSERT_TRUE(file);
+        std::vector<int> shown;
+        // The bounding rectangle starts at the left monitor: it at 0, the primary at 30, the
+        // right one at 90; one monitor alone at 0.
+        for (const int left :
+             c.arrangement.size() == 1 ? std::vector<int>{0} : std::vector<int>{30, 0, 90}) {
+            int width = 0;
+            while (width < 30 && file->Pixel(left + width, 0) == Rgb{200, 10, 10})
+                ++width;
+            shown.push_back(width - 10);
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(r.IniBytes(), settings) << "no list position moves";
+    }
+}
+
 TEST_F(MainWindow, RemoveWallpaperClearsItEvenWhenOnlyComposing) {
     app.State.MakeOnly = 1;
     os.desktop.Wallpaper = L"C:\\old.bmp";

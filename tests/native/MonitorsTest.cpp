@@ -20,12 +20,14 @@ struct Arrangement {
 };
 
 // Side by side of different sizes; one left of and below the primary; one in portrait, above
-// the primary's top; three.
+// the primary's top; three; two of one size.
 const Arrangement Arrangements[] = {
     {"side by side", {{0, 0, 200, 150, true}, {200, 0, 160, 120, false}}},
     {"left and below", {{0, 0, 200, 150, true}, {-160, 100, 160, 120, false}}},
     {"portrait", {{0, 0, 200, 150, true}, {200, -20, 90, 160, false}}},
     {"three", {{0, 0, 200, 150, true}, {-120, 0, 120, 90, false}, {200, 30, 100, 180, false}}},
+    // Two alike, one lower: one composition for both, whose rows meet others of it.
+    {"alike, one lower", {{0, 0, 200, 150, true}, {200, 40, 200, 150, false}}},
 };
 
 struct MonitorsFixture : ::testing::Test, AppFixture {
@@ -45,23 +47,20 @@ struct MonitorsFixture : ::testing::Test, AppFixture {
     }
 };
 
-// What a desktop of one screen w x h shows of the single-screen file of `type`: the file once
-// (type 0, screen-sized), stretched (type 2, the nearest file pixel), or tiled from the corner.
-Image ShownAlone(const Image& file, int type, int w, int h) {
+// What a desktop of one screen w x h shows of a single-screen file: a screen-sized file once,
+// a tile tiled from the corner.
+Image ShownAlone(const Image& file, int w, int h) {
     Image shown(w, h);
     shown.ClearPadding();
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int fx = type == 2 ? static_cast<int>((2LL * x + 1) * file.Width() / (2LL * w))
-                                     : x % file.Width();
-            const int fy = type == 2 ? static_cast<int>((2LL * y + 1) * file.Height() / (2LL * h))
-                                     : y % file.Height();
-            shown.SetPixel(x, y, file.Pixel(fx, fy));
-        }
+        for (int x = 0; x < w; ++x)
+            shown.SetPixel(x, y, file.Pixel(x % file.Width(), y % file.Height()));
     return shown;
 }
 
-// The single-screen composition of a monitor's size, as that screen alone would show it.
+// The single-screen composition of a monitor's size, as that screen alone would show it. Type
+// 2's file is the picture itself, which the desktop stretches smoothly over the screen: that
+// stretch is the picture scaled to the screen's size as the scaled types scale it.
 Image AloneOnMonitor(const Image& picture, int type, int point, const Monitor& m) {
     AppFixture alone;
     alone.os.desktop.Background = L"58 110 165";
@@ -70,11 +69,15 @@ Image AloneOnMonitor(const Image& picture, int type, int point, const Monitor& m
     alone.app.State.CurrentFile = Photo;
     alone.app.State.WallType = type;
     alone.app.State.WallPoint = point;
-    EXPECT_EQ(ComposeCurrent(alone.app.Os, alone.app.State.Choice(), alone.app.State.Options(),
-                             alone.app.State.LastComposed),
+    const CompositionServices screen{alone.os.pictures, {m.Width, m.Height}, Sky};
+    EXPECT_EQ(type == 2 ? ComposeStretched({Photo, DisplayType::Enlarged, Position::TopLeft,
+                                            alone.app.State.BmpPath},
+                                           screen)
+                        : ComposeCurrent(alone.app.Os, alone.app.State.Choice(),
+                                         alone.app.State.Options(), alone.app.State.LastComposed),
               Composed::Saved);
     const auto file = bmp::Decode(*alone.os.files.Get(alone.app.State.BmpPath));
-    return ShownAlone(*file, type, m.Width, m.Height);
+    return ShownAlone(*file, m.Width, m.Height);
 }
 
 Image Cut(const Image& image, int x, int y, int w, int h) {
@@ -112,6 +115,10 @@ TEST_F(MonitorsFixture, EachMonitorShowsItsOwnCompositionOfTheSpannedFile) {
                     const auto file = File();
                     ASSERT_TRUE(file);
                     ASSERT_EQ(file->Size(), (PictureSize{bounds.Width, bounds.Height}));
+                    // Put together piece by piece, it is still the one file of those pixels:
+                    // its headers, and every row's padding zero.
+                    ASSERT_TRUE(*os.files.Get(app.State.BmpPath) == BmpBytes(*file))
+                        << "the headers or a row's padding differ";
                     for (const Monitor& m : a.monitors)
                         ASSERT_EQ(Difference(Cut(*file, m.Left - bounds.Left, m.Top - bounds.Top,
                                                  m.Width, m.Height),
@@ -128,11 +135,57 @@ TEST_F(MonitorsFixture, EachMonitorShowsItsOwnCompositionOfTheSpannedFile) {
     }
 }
 
+// Type 2 on several monitors is what one screen shows of it: the picture stretched smoothly.
+// Where a monitor has the picture's proportions, stretching it is scaling it to cover or to fit
+// that monitor, which the scaled types do on a screen of its size; a nearest-pixel stretch would
+// differ wherever the picture is shrunk or enlarged.
+TEST_F(MonitorsFixture, TypeTwoStretchesEachMonitorAsTheScaledTypesScaleTheWholePicture) {
+    const Image picture = Gradient(240, 180);
+    os.files.Put(Photo, BmpBytes(picture));
+    // The picture's own size, shrunk, enlarged; at negative coordinates too.
+    const std::vector<Monitor> monitors{
+        {0, 0, 240, 180, true}, {240, 30, 160, 120, false}, {-320, -40, 320, 240, false}};
+    os.desktop.MonitorList = monitors;
+    const Monitor bounds = BoundingRectangle(monitors);
+    for (const SystemVersion version : {SystemVersion{10, 0}, SystemVersion{6, 1}}) {
+        os.desktop.System = version;
+        app.State.WallType = 2;
+        app.State.WallPoint = 8;
+        ASSERT_EQ(Compose(), Composed::Saved);
+        const auto file = File();
+        ASSERT_TRUE(file);
+        const auto mod = [](int v, int n) { return ((v % n) + n) % n; };
+        for (const Monitor& m : monitors)
+            for (const int scaled : {9, 10}) {
+                const Image want = AloneOnMonitor(picture, scaled, 4, m);
+                for (int y = 0; y < m.Height; ++y)
+                    for (int x = 0; x < m.Width; ++x) {
+                        // Spanned from the rectangle's corner, or tiled from the primary's.
+                        const int fx = version.Major == 10 ? m.Left + x - bounds.Left
+                                                           : mod(m.Left + x, bounds.Width);
+                        const int fy = version.Major == 10 ? m.Top + y - bounds.Top
+                                                           : mod(m.Top + y, bounds.Height);
+                        ASSERT_EQ(file->Pixel(fx, fy), want.Pixel(x, y))
+                            << version.Major << ": monitor at " << m.Left << ',' << m.Top
+                            << ", type " << scaled << " at " << x << ',' << y;
+                    }
+            }
+    }
+}
+
 // Before Windows 8 the file is tiled from the primary's corner: desktop point (x, y) shows the
-// file's pixel (x mod width, y mod height), which must be what the spanned file has there.
+// file's pixel (x mod width, y mod height), which must be what the spanned file has there; and
+// the spanned file holds each monitor's own composition, also where it is written in several
+// runs of rows.
 TEST_F(MonitorsFixture, TiledFromThePrimaryEveryPointShowsWhatTheSpanShows) {
-    os.files.Put(Photo, BmpBytes(Gradient(130, 90)));
-    for (const Arrangement& a : Arrangements) {
+    const Image picture = Gradient(130, 90);
+    os.files.Put(Photo, BmpBytes(picture));
+    std::vector<Arrangement> arrangements(std::begin(Arrangements), std::end(Arrangements));
+    // Large enough for a file written in several runs of rows, and turned round across them.
+    arrangements.push_back(
+        {"large",
+         {{0, 0, 1001, 400, true}, {-700, 150, 700, 521, false}, {1001, -90, 300, 200, false}}});
+    for (const Arrangement& a : arrangements) {
         os.desktop.MonitorList = a.monitors;
         const Monitor bounds = BoundingRectangle(a.monitors);
         for (const int type : {0, 1, 2, 4}) {
@@ -147,6 +200,14 @@ TEST_F(MonitorsFixture, TiledFromThePrimaryEveryPointShowsWhatTheSpanShows) {
             const auto tiled = File();
             ASSERT_TRUE(spanned && tiled);
             ASSERT_EQ(tiled->Size(), spanned->Size());
+            ASSERT_TRUE(*os.files.Get(app.State.BmpPath) == BmpBytes(*tiled))
+                << "the headers or a row's padding differ";
+            for (const Monitor& m : a.monitors)
+                ASSERT_EQ(Difference(Cut(*spanned, m.Left - bounds.Left, m.Top - bounds.Top,
+                                         m.Width, m.Height),
+                                     AloneOnMonitor(picture, type, 4, m)),
+                          "")
+                    << "monitor at " << m.Left << ',' << m.Top;
             const auto mod = [](int v, int n) { return ((v % n) + n) % n; };
             for (int y = bounds.Top; y < bounds.Top + bounds.Height; ++y)
                 for (int x = bounds.Left; x < bounds.Left + bounds.Width; ++x)

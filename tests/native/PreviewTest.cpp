@@ -89,6 +89,9 @@ public:
     }
     bool SaveBmp(const std::wstring&, const Image&) override { return false; }
     bool SaveBmp(const std::wstring&, Picture&, PictureRect) override { return false; }
+    bool SaveBmp(const std::wstring&, PictureSize, const bmp::PlacedRows&) override {
+        return false;
+    }
 };
 
 const std::vector<std::wstring> Paths = {L"C:\\P\\a.jpg", L"C:\\P\\b.jpg", L"C:\\P\\c.jpg"};
