@@ -18,6 +18,7 @@
 //             preview is still to come, as every preview comes, when the window is idle
 //   preview5000  the same opening until the window is idle with the first entry's preview
 //             painted too
+//   open-ratio  the median of open5000 / open0 taken round by round (not seconds)
 //   viewer    the viewer on the photo: from the double click to the viewer idle, painted
 //   viewer0   the same on the small picture: the window's own cost
 // The keys come from another thread through SendInput, as the keyboard's would, while this
@@ -112,7 +113,7 @@ public:
     }
 
     void Run() {
-        std::vector<double> open0, open5000, preview5000;
+        std::vector<double> open0, open5000, preview5000, openRatio;
         for (int r = 0; r < runs_; ++r) {
             open0.push_back(Open(L"empty.lst").opened);
             const Opening big = Open(L"big.lst");
@@ -120,10 +121,13 @@ public:
                 std::fprintf(stderr, "ui_bench: big.lst opened with %d entries\n", big.entries);
             open5000.push_back(big.opened);
             preview5000.push_back(big.previewed);
+            // The two openings of a round a fraction of a second apart: the same load.
+            openRatio.push_back(big.opened / open0.back());
         }
         Print("open0", Median(open0));
         Print("open5000", Median(open5000));
         Print("preview5000", Median(preview5000));
+        std::printf("open-ratio %.2f\n", Median(openRatio));
 
         Windows windows(s_.app);
         Remember(L"photos.lst");
