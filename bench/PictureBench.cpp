@@ -9,6 +9,8 @@
 //       runs COMMAND and prints its wall, user and kernel seconds and its peak memory
 //   picture_bench --idle
 //       does nothing: the memory of a process that has only started
+// With VARONEL_BENCH_NARROW set, the scaled types' filter runs on four floats an instruction, as
+// on a processor without AVX2 (the files are the same).
 
 #include "bench/FilePictures.h"
 #include "bench/Processes.h"
@@ -16,6 +18,7 @@
 #include "compose/Background.h"
 #include "compose/Composition.h"
 #include "compose/Plan.h"
+#include "compose/Scaling.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -542,6 +545,9 @@ bool TakeOption(const char* arg, const char* prefix, std::string& value) {
 
 int main(int argc, char** argv) {
     using namespace varonel::bench;
+    // The scaled types' filter on four floats an instruction, as on a processor without AVX2.
+    if (std::getenv("VARONEL_BENCH_NARROW"))
+        varonel::UseWideKernels(false);
     if (argc == 8 && std::strcmp(argv[1], "--compose") == 0)
         return ComposeOnce(argv);
     if (argc >= 3 && std::strcmp(argv[1], "--measure") == 0)

@@ -5,10 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
 #include <numbers>
 #include <vector>
-#include <xmmintrin.h>
+
+// The kernels that run on eight floats are compiled for AVX2 alone, and only called where the
+// processor has it; what they inline is compiled with them.
+#define VARONEL_WIDE __attribute__((target("avx2")))
+#define VARONEL_INLINE inline __attribute__((always_inline))
 
 namespace varonel {
 namespace {
@@ -49,6 +54,20 @@ Taps Tightened(Taps taps) {
     taps.Weights.resize(taps.Count.size() * to);
     taps.Widest = widest;
     return taps;
+}
+
+// The weights as the pass across takes them (AcrossJob): eight pixels' at a time, tap by tap;
+// the group of the last pixels filled up with zeros. The taps' own weights are let go of.
+std::vector<float> Grouped(Taps& taps) {
+    constexpr std::size_t Group = 8;
+    const auto widest = static_cast<std::size_t>(taps.Widest);
+    const std::size_t pixels = taps.Count.size();
+    std::vector<float> grouped((pixels + Group - 1) / Group * Group * widest, 0.0f);
+    for (std::size_t j = 0; j < pixels; ++j)
+        for (std::size_t i = 0; i < widest; ++i)
+            grouped[(j / Group * widest + i) * Group + j % Group] = taps.Weights[j * widest + i];
+    std::vector<float>().swap(taps.Weights);
+    return grouped;
 }
 
 // The output pixels [from, from + count) of `scaled` across the whole picture, from `source`
@@ -103,7 +122,8 @@ constexpr int LinearSteps = 65535;
 struct Light {
     std::array<float, 256> Linear{};
     std::vector<std::uint8_t> Encoded;
-    Light() : Encoded(LinearSteps + 1) {
+    // Three bytes more than the steps: a gather of whole words reads them past the last step.
+    Light() : Encoded(LinearSteps + 1 + 3) {
         for (int i = 0; i < 256; ++i)
             Linear[static_cast<std::size_t>(i)] = static_cast<float>(ToLinear(i / 255.0));
         for (int i = 0; i <= LinearSteps; ++i)
@@ -159,13 +179,22 @@ struct ScaledDrawing::Work {
     Taps Down;
     int FirstColumn = 0; // of the source: the first that any tap reads
     int Columns = 0;     // of the source, from FirstColumn on
-    std::vector<Pixel4> Linear;
-    // As many rows as an output row takes at most, each blue, green, red of every column packed
-    // as the canvas has them, so that the pass down and the encoding run along plain floats.
+    // As many source rows as an output row takes at most, in linear light, blue, green, red of
+    // every column packed as the decoder gives them, so that the pass down runs along plain
+    // floats.
     std::vector<float> Ring;
-    std::size_t RingStride = 0;     // floats a slot: room for a whole Pixel4 stored at the last
+    std::size_t RingStride = 0;     // floats a slot, a whole number of the pass down's steps
     std::vector<int> Held;          // the source row in each of the ring's slots, -1 for none
     std::vector<const float*> Rows; // the ring's rows that one output row takes
+    // One output row resampled down, still at the source's width, packed as the ring; zeros
+    // after it for the zero-weighted taps of the widest reach and a whole Pixel4 read at the
+    // last.
+    std::vector<float> Down1;
+    // The same row resampled across, packed as the canvas has it, with room for a whole Pixel4
+    // stored at the last pixel.
+    std::vector<float> Across1;
+    std::vector<int> AcrossFirst;     // Across.First, counted from FirstColumn
+    std::vector<float> AcrossWeights; // Across.Weights grouped as AcrossJob takes them
     std::vector<std::uint8_t> Staging;
 };
 
@@ -187,14 +216,20 @@ ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placemen
     w.Columns = w.Across.First.back() + w.Across.Count.back() - w.FirstColumn;
     firstRow_ = w.Down.First.front();
     lastRow_ = w.Down.First.back() + w.Down.Count.back() - 1;
-    // Room past the last column for the zero-weighted taps of the widest reach: every output
-    // pixel runs over the same number of taps, four pixels at once.
-    w.Linear.assign(static_cast<std::size_t>(w.Columns + w.Across.Widest), Pixel4{0, 0, 0, 0});
+    const auto values = 3 * static_cast<std::size_t>(w.Columns);
     const auto ringRows = static_cast<std::size_t>(w.Down.Widest);
-    w.RingStride = (3 * static_cast<std::size_t>(columns_) + 1 + 15) / 16 * 16;
-    w.Ring.resize(ringRows * w.RingStride);
+    w.RingStride = (values + 31) / 32 * 32;
+    w.Ring.assign(ringRows * w.RingStride, 0.0f);
     w.Held.assign(ringRows, -1);
     w.Rows.resize(ringRows);
+    w.Down1.assign(
+        std::max(w.RingStride, 3 * static_cast<std::size_t>(w.Columns + w.Across.Widest)) + 4,
+        0.0f);
+    w.AcrossWeights = Grouped(w.Across);
+    w.AcrossFirst.resize(w.Across.First.size());
+    for (std::size_t j = 0; j < w.AcrossFirst.size(); ++j)
+        w.AcrossFirst[j] = w.Across.First[j] - w.FirstColumn;
+    w.Across1.assign(3 * static_cast<std::size_t>(columns_) + 4, 0.0f);
     w.Staging.resize(Image::StrideOf(source.Width) * static_cast<std::size_t>(StagedRows));
 }
 
@@ -217,53 +252,68 @@ bool ScaledDrawing::Filled(int y, int count) {
     return true;
 }
 
+namespace {
+
+bool& WideKernels() {
+    static bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+// Eight bytes' light at once, gathered from the table by one instruction; the last few one by
+// one.
+VARONEL_WIDE void Linearize8(const std::uint8_t* bytes, std::size_t count, const float* table,
+                             float* out) {
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::int64_t eight;
+        std::memcpy(&eight, bytes + k, sizeof eight);
+        const __m256i index = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight));
+        _mm256_storeu_ps(out + k, _mm256_i32gather_ps(table, index, 4));
+    }
+    for (; k < count; ++k)
+        out[k] = table[bytes[k]];
+}
+// Eight values of a row at a time encoded as Encode in MakeRow does: the same steps of the same
+// table, gathered as words of which the first byte is kept. Returns how many were encoded.
+VARONEL_WIDE std::size_t Encode8(const float* values, std::size_t count, const std::uint8_t* table,
+                                 std::uint8_t* out) {
+    const __m256 scale = _mm256_set1_ps(LinearSteps), half = _mm256_set1_ps(0.5f);
+    const __m256i firstBytes =
+        _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i together = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256 at = _mm256_min_ps(
+            _mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(values + k), scale), half),
+                          _mm256_setzero_ps()),
+            scale);
+        const __m256i words =
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_cvttps_epi32(at), 1);
+        const __m256i bytes =
+            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, firstBytes), together);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(bytes));
+    }
+    return k;
+}
+
+} // namespace
+
 void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     if (!work_ || y < firstRow_ || y > lastRow_)
         return;
     Work& w = *work_;
     const Light& light = Lights();
-    // The row in linear light, then resampled across into its slot of the ring.
-    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
-    for (std::size_t x = 0; x < static_cast<std::size_t>(w.Columns); ++x, p += 3)
-        w.Linear[x] = Pixel4{light.Linear[p[0]], light.Linear[p[1]], light.Linear[p[2]], 0};
+    // The row in linear light, into its slot of the ring.
     const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
-    float* resampled = &w.Ring[slot * w.RingStride];
-    // Each pixel's unused lane lands on the next pixel's blue, written over by that pixel next.
-    const auto put = [resampled](std::size_t j, Pixel4 value) {
-        std::memcpy(resampled + 3 * j, &value, sizeof value);
-    };
-    const auto widest = static_cast<std::size_t>(w.Across.Widest);
-    const auto columns = static_cast<std::size_t>(columns_);
-    const auto source = [&w](std::size_t j) {
-        return &w.Linear[static_cast<std::size_t>(w.Across.First[j] - w.FirstColumn)];
-    };
-    const auto weightsOf = [&w, widest](std::size_t j) { return &w.Across.Weights[j * widest]; };
-    std::size_t j = 0;
-    // Four pixels at once, each its own sum: the additions do not wait on one another.
-    for (; j + 4 <= columns; j += 4) {
-        const Pixel4 *s0 = source(j), *s1 = source(j + 1), *s2 = source(j + 2), *s3 = source(j + 3);
-        const float *w0 = weightsOf(j), *w1 = weightsOf(j + 1), *w2 = weightsOf(j + 2),
-                    *w3 = weightsOf(j + 3);
-        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
-        for (std::size_t i = 0; i < widest; ++i) {
-            a0 += w0[i] * s0[i];
-            a1 += w1[i] * s1[i];
-            a2 += w2[i] * s2[i];
-            a3 += w3[i] * s3[i];
-        }
-        put(j, a0);
-        put(j + 1, a1);
-        put(j + 2, a2);
-        put(j + 3, a3);
-    }
-    for (; j < columns; ++j) {
-        const Pixel4* s0 = source(j);
-        const float* w0 = weightsOf(j);
-        Pixel4 a0{0, 0, 0, 0};
-        for (std::size_t i = 0; i < widest; ++i)
-            a0 += w0[i] * s0[i];
-        put(j, a0);
-    }
+    float* linear = &w.Ring[slot * w.RingStride];
+    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
+    const auto values = 3 * static_cast<std::size_t>(w.Columns);
+    if (WideKernels())
+        Linearize8(p, values, light.Linear.data(), linear);
+    else
+        for (std::size_t k = 0; k < values; ++k)
+            linear[k] = light.Linear[p[k]];
     w.Held[slot] = y;
     // Every output row whose last tap this row is can now be made.
     while (done_ < rows_) {
@@ -275,58 +325,251 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     }
 }
 
-void ScaledDrawing::MakeRow(int y) {
-    Work& w = *work_;
-    const Light& light = Lights();
-    const auto yy = static_cast<std::size_t>(y);
-    const int first = w.Down.First[yy];
-    const auto taps = static_cast<std::size_t>(w.Down.Count[yy]);
-    const float* weights = &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)];
-    for (std::size_t i = 0; i < taps; ++i)
-        w.Rows[i] = &w.Ring[(static_cast<std::size_t>(first) + i) % w.Held.size() * w.RingStride];
-    std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
-    const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
-    const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
-    const Pixel4 low{0, 0, 0, 0};
-    const auto load = [](const float* from) {
-        Pixel4 value;
-        std::memcpy(&value, from, sizeof value);
-        return value;
-    };
-    // Four values of the canvas row, whichever colours they are: each channel is summed and
-    // encoded on its own.
-    const auto encode = [&](Pixel4 sum, std::uint8_t* to) {
-        // Lanczos's negative lobes overshoot: what lies beyond black or white is clipped.
-        // maxps and minps in one instruction each, the same as comparing and choosing for any
-        // sum there can be (no NaN).
-        const Pixel4 at = _mm_min_ps(_mm_max_ps(sum * scale + half, low), scale);
-        const auto index = __builtin_convertvector(at, Index4);
-        for (int c = 0; c < 4; ++c)
-            to[c] = light.Encoded[static_cast<std::size_t>(index[c])];
-    };
-    const std::size_t values = 3 * static_cast<std::size_t>(columns_);
+namespace {
+
+// The passes' kernels are written once for a vector of four floats, which every x86-64 has
+// (SSE2), and once more for eight (AVX2), chosen once by what the processor says it has. Both add
+// the same products in the same order, each rounded (no fused multiply-add), so they give the
+// same pixels.
+using Pixel4 = float __attribute__((vector_size(16)));
+using Index4 = int __attribute__((vector_size(16)));
+using Pixel8 = float __attribute__((vector_size(32)));
+
+template <class V>
+VARONEL_INLINE V Load(const float* from) {
+    V value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+template <class V>
+VARONEL_INLINE void Store(float* to, V value) {
+    std::memcpy(to, &value, sizeof value);
+}
+
+// No light is darker than black or brighter than white: what Lanczos's negative lobes overshoot
+// is clipped. maxps and minps in one instruction each, the same as comparing and choosing for
+// any sum there can be (no NaN).
+VARONEL_INLINE Pixel4 Clipped(Pixel4 value, Pixel4 high) {
+    return _mm_min_ps(_mm_max_ps(value, Pixel4{0, 0, 0, 0}), high);
+}
+
+VARONEL_WIDE VARONEL_INLINE Pixel8 Load8(const float* from) {
+    return Pixel8{_mm256_loadu_ps(from)};
+}
+
+VARONEL_WIDE VARONEL_INLINE Pixel8 Clipped8(Pixel8 value, Pixel8 high) {
+    return Pixel8{_mm256_min_ps(_mm256_max_ps(value, _mm256_setzero_ps()), high)};
+}
+
+// The pass down: `values` floats of `taps` rows, each weighted and summed, clipped to black
+// and white. The four-float and the eight-float kernel run the same loop, thirty-two and sixty-four
+// values at once in eight sums: the weight is taken once for all of them, and the additions do
+// not wait on one another. The rest goes four at a time, reading the slots' padding.
+VARONEL_INLINE void ResampleDownFrom(const float* const* rows, const float* weights,
+                                     std::size_t taps, std::size_t k, std::size_t values,
+                                     float* out) {
+    const Pixel4 white{1, 1, 1, 1};
+    for (; k < values; k += 4) {
+        Pixel4 a0{0, 0, 0, 0};
+        for (std::size_t i = 0; i < taps; ++i)
+            a0 += weights[i] * Load<Pixel4>(rows[i] + k);
+        Store(out + k, Clipped(a0, white));
+    }
+}
+
+void ResampleDown4(const float* const* rows, const float* weights, std::size_t taps,
+                   std::size_t values, float* out) {
+    const Pixel4 white{1, 1, 1, 1};
     std::size_t k = 0;
-    // Thirty-two values at once, eight sums of four: the weight is taken once for all of them.
     for (; k + 32 <= values; k += 32) {
         std::array<Pixel4, 8> a{};
         for (std::size_t i = 0; i < taps; ++i) {
             const float weight = weights[i];
-            const float* r = w.Rows[i] + k;
+            const float* r = rows[i] + k;
             for (std::size_t n = 0; n < a.size(); ++n)
-                a[n] += weight * load(r + 4 * n);
+                a[n] += weight * Load<Pixel4>(r + 4 * n);
         }
         for (std::size_t n = 0; n < a.size(); ++n)
-            encode(a[n], out + k + 4 * n);
+            Store(out + k + 4 * n, Clipped(a[n], white));
     }
-    // The rest four at a time, the last of them reading the slot's padding and writing only
-    // what belongs to the row.
-    for (; k < values; k += 4) {
+    ResampleDownFrom(rows, weights, taps, k, values, out);
+}
+
+VARONEL_WIDE void ResampleDown8(const float* const* rows, const float* weights, std::size_t taps,
+                                std::size_t values, float* out) {
+    const Pixel8 white{1, 1, 1, 1, 1, 1, 1, 1};
+    std::size_t k = 0;
+    for (; k + 64 <= values; k += 64) {
+        Pixel8 a[8] = {};
+        for (std::size_t i = 0; i < taps; ++i) {
+            const Pixel8 weight = Pixel8{_mm256_set1_ps(weights[i])};
+            const float* r = rows[i] + k;
+            for (std::size_t n = 0; n < 8; ++n)
+                a[n] += weight * Load8(r + 8 * n);
+        }
+        for (std::size_t n = 0; n < 8; ++n)
+            _mm256_storeu_ps(out + k + 8 * n, Clipped8(a[n], white));
+    }
+    ResampleDownFrom(rows, weights, taps, k, values, out);
+}
+
+// One row across: output pixel j sums `widest` pixels of `row` from pixel first[j] on. Its
+// weights are grouped eight pixels at a time, tap by tap: tap i of pixel j is
+// weights[(j / 8 * widest + i) * 8 + j % 8], so that one load takes a tap of eight pixels.
+// Each pixel's four floats are its blue, green, red and the next pixel's blue, which is summed
+// along and never used; stored, that lane lands on the next pixel's blue, written over by that
+// pixel next.
+struct AcrossJob {
+    const float* Row;
+    const int* First;
+    const float* Weights;
+    std::size_t Widest;
+    std::size_t Columns;
+    float* Out;
+};
+
+constexpr std::size_t WeightGroup = 8;
+
+VARONEL_INLINE const float* WeightsOf(const AcrossJob& job, std::size_t j) {
+    return job.Weights + (j / WeightGroup * job.Widest) * WeightGroup + j % WeightGroup;
+}
+
+VARONEL_INLINE const float* SourceOf(const AcrossJob& job, std::size_t j) {
+    return job.Row + 3 * static_cast<std::size_t>(job.First[j]);
+}
+
+VARONEL_INLINE void ResampleAcrossFrom(const AcrossJob& job, std::size_t j) {
+    for (; j < job.Columns; ++j) {
+        const float* s0 = SourceOf(job, j);
+        const float* w0 = WeightsOf(job, j);
         Pixel4 a0{0, 0, 0, 0};
-        for (std::size_t i = 0; i < taps; ++i)
-            a0 += weights[i] * load(w.Rows[i] + k);
-        std::uint8_t encoded[4];
-        encode(a0, encoded);
-        std::memcpy(out + k, encoded, std::min<std::size_t>(4, values - k));
+        for (std::size_t i = 0; i < job.Widest; ++i)
+            a0 += w0[WeightGroup * i] * Load<Pixel4>(s0 + 3 * i);
+        Store(job.Out + 3 * j, a0);
+    }
+}
+
+void ResampleAcross4(const AcrossJob& job) {
+    std::size_t j = 0;
+    // Four pixels at once, each its own sum: the additions do not wait on one another.
+    for (; j + 4 <= job.Columns; j += 4) {
+        const float *s0 = SourceOf(job, j), *s1 = SourceOf(job, j + 1), *s2 = SourceOf(job, j + 2),
+                    *s3 = SourceOf(job, j + 3);
+        const float* w = WeightsOf(job, j);
+        Pixel4 a0{0, 0, 0, 0}, a1 = a0, a2 = a0, a3 = a0;
+        for (std::size_t i = 0; i < job.Widest; ++i, w += WeightGroup) {
+            a0 += w[0] * Load<Pixel4>(s0 + 3 * i);
+            a1 += w[1] * Load<Pixel4>(s1 + 3 * i);
+            a2 += w[2] * Load<Pixel4>(s2 + 3 * i);
+            a3 += w[3] * Load<Pixel4>(s3 + 3 * i);
+        }
+        Store(job.Out + 3 * j, a0);
+        Store(job.Out + 3 * (j + 1), a1);
+        Store(job.Out + 3 * (j + 2), a2);
+        Store(job.Out + 3 * (j + 3), a3);
+    }
+    ResampleAcrossFrom(job, j);
+}
+
+// Two pixels a vector: the first in the low half, the next in the high; the eight weights of a
+// tap loaded at once and spread over the four pairs.
+VARONEL_WIDE VARONEL_INLINE Pixel8 PairAt(const float* low, const float* high) {
+    return Pixel8{_mm256_loadu2_m128(high, low)};
+}
+
+VARONEL_WIDE VARONEL_INLINE void PutPair(float* out, std::size_t j, Pixel8 value) {
+    Store(out + 3 * j, Pixel4{value[0], value[1], value[2], value[3]});
+    Store(out + 3 * (j + 1), Pixel4{value[4], value[5], value[6], value[7]});
+}
+
+VARONEL_WIDE void ResampleAcross8(const AcrossJob& job) {
+    const __m256i spread0 = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1),
+                  spread1 = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+                  spread2 = _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5),
+                  spread3 = _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7);
+    std::size_t j = 0;
+    for (; j + 8 <= job.Columns; j += 8) {
+        const float *s0 = SourceOf(job, j), *s1 = SourceOf(job, j + 1), *s2 = SourceOf(job, j + 2),
+                    *s3 = SourceOf(job, j + 3), *s4 = SourceOf(job, j + 4),
+                    *s5 = SourceOf(job, j + 5), *s6 = SourceOf(job, j + 6),
+                    *s7 = SourceOf(job, j + 7);
+        const float* w = WeightsOf(job, j);
+        Pixel8 a0{}, a1{}, a2{}, a3{};
+        for (std::size_t i = 0, o = 0; i < job.Widest; ++i, o += 3, w += WeightGroup) {
+            const Pixel8 tap = Load8(w);
+            a0 += Pixel8{_mm256_permutevar8x32_ps(tap, spread0)} * PairAt(s0 + o, s1 + o);
+            a1 += Pixel8{_mm256_permutevar8x32_ps(tap, spread1)} * PairAt(s2 + o, s3 + o);
+            a2 += Pixel8{_mm256_permutevar8x32_ps(tap, spread2)} * PairAt(s4 + o, s5 + o);
+            a3 += Pixel8{_mm256_permutevar8x32_ps(tap, spread3)} * PairAt(s6 + o, s7 + o);
+        }
+        PutPair(job.Out, j, a0);
+        PutPair(job.Out, j + 2, a1);
+        PutPair(job.Out, j + 4, a2);
+        PutPair(job.Out, j + 6, a3);
+    }
+    ResampleAcrossFrom(job, j);
+}
+
+} // namespace
+
+bool UseWideKernels(bool wide) {
+    WideKernels() = wide && __builtin_cpu_supports("avx2");
+    return WideKernels();
+}
+
+void ScaledDrawing::MakeRow(int y) {
+    Work& w = *work_;
+    const Light& light = Lights();
+    // Down first: the first pass's light is clipped to black and white before the pass across
+    // takes it, as no light can be negative.
+    const auto yy = static_cast<std::size_t>(y);
+    const int firstRow = w.Down.First[yy];
+    const auto taps = static_cast<std::size_t>(w.Down.Count[yy]);
+    for (std::size_t i = 0; i < taps; ++i)
+        w.Rows[i] =
+            &w.Ring[(static_cast<std::size_t>(firstRow) + i) % w.Held.size() * w.RingStride];
+    const bool wide = WideKernels();
+    const float* downWeights = &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)];
+    const auto values = 3 * static_cast<std::size_t>(w.Columns);
+    if (wide)
+        ResampleDown8(w.Rows.data(), downWeights, taps, values, w.Down1.data());
+    else
+        ResampleDown4(w.Rows.data(), downWeights, taps, values, w.Down1.data());
+
+    // Then across.
+    const AcrossJob job{w.Down1.data(),
+                        w.AcrossFirst.data(),
+                        w.AcrossWeights.data(),
+                        static_cast<std::size_t>(w.Across.Widest),
+                        static_cast<std::size_t>(columns_),
+                        w.Across1.data()};
+    if (wide)
+        ResampleAcross8(job);
+    else
+        ResampleAcross4(job);
+    const float* resampled = w.Across1.data();
+    const auto columns = static_cast<std::size_t>(columns_);
+
+    std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
+    const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
+    const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
+    const std::size_t encoded = 3 * columns;
+    // Four values of the canvas row at a time, whichever colours they are, the last of them
+    // reading the row's padding and writing only what belongs to the row.
+    const auto encode = [&](std::size_t k, std::uint8_t* bytes) {
+        const auto index = __builtin_convertvector(
+            Clipped(Load<Pixel4>(resampled + k) * scale + half, scale), Index4);
+        for (int c = 0; c < 4; ++c)
+            bytes[c] = light.Encoded[static_cast<std::size_t>(index[c])];
+    };
+    std::size_t k = wide ? Encode8(resampled, encoded, light.Encoded.data(), out) : 0;
+    for (; k + 4 <= encoded; k += 4)
+        encode(k, out + k);
+    if (k < encoded) {
+        std::uint8_t bytes[4];
+        encode(k, bytes);
+        std::memcpy(out + k, bytes, encoded - k);
     }
 }
 

@@ -37,6 +37,11 @@ std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int sc
 // resampled across as it comes and kept only while an output row still needs it, so a few rows
 // of the source are held, never the whole. The sink's row y is source row FirstRow() + y: the
 // rows above and below those that the canvas shows are never asked for.
+// Whether the filter runs on eight floats an instruction (AVX2) where the processor has them, as
+// it does from the start; false makes it run on four, as on any x86-64. The pixels are the same.
+// Returns whether the eight are used.
+bool UseWideKernels(bool wide);
+
 class ScaledDrawing final : public RowSink {
 public:
     // `source` is the size of the whole picture as it is decoded; `canvas` must outlive this.
@@ -59,9 +64,6 @@ public:
 
 private:
     static constexpr int StagedRows = 16;
-    // Blue, green, red and an unused lane, worked on as one: four at once on any x86-64.
-    using Pixel4 = float __attribute__((vector_size(16)));
-    using Index4 = int __attribute__((vector_size(16)));
     struct Work;
     void MakeRow(int y);
 

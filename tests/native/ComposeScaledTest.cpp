@@ -209,6 +209,70 @@ TEST(ScaledTypes, FineStripesShrinkToTheirAverageLightWithoutBeats) {
     }
 }
 
+// No light is negative, and the filter's first pass may not hand its negative lobes on: every other
+// column is a grey, the rest black with a thin white band across, whose lobes above and below it
+// undershoot black in the pass down. Clipped to black there, each screen pixel keeps at least
+// half the grey's light, the average of grey and black; passed on, the lobes darken the stripes'
+// average beside the band below that.
+TEST(ScaledTypes, LightClippedToBlackBetweenThePassesDarkensNothing) {
+    const auto light = [](int byte) {
+        const double s = byte / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    constexpr std::uint8_t Grey = 124; // about a fifth of white's light
+    Image picture(1000, 625);          // 3.125 times the screen
+    picture.ClearPadding();
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const bool band = y >= 300 && y < 303;
+            const std::uint8_t v = x % 2 ? Grey : band ? 255 : 0;
+            picture.SetPixel(x, y, {v, v, v});
+        }
+    for (const int type : {Fill, Fit}) {
+        ScaledFixture f({320, 200});
+        f.Picture(picture);
+        const auto file = f.Compose(type, 4);
+        ASSERT_TRUE(file);
+        double darkest = 1;
+        for (int y = 3; y < file->Height() - 3; ++y)
+            for (int x = 3; x < file->Width() - 3; ++x)
+                darkest = std::min(darkest, light(file->Pixel(x, y).G));
+        // The stripes' average varies by a percent or so, as in the test above.
+        EXPECT_GE(darkest, 0.98 * light(Grey) / 2) << type;
+    }
+}
+
+// The filter runs on eight floats an instruction where the processor has AVX2 and on four where
+// it has not: the same sums in the same order, so the same file, shrunk and enlarged, whole and
+// cut, with columns left over beyond the kernels' groups of four and eight pixels.
+TEST(ScaledTypes, WideAndNarrowKernelsGiveTheSameFile) {
+    if (!UseWideKernels(true))
+        GTEST_SKIP() << "no AVX2 here";
+    Image picture(701, 433);
+    picture.ClearPadding();
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const auto ring =
+                static_cast<std::uint8_t>(127.5 + 127.5 * std::cos(0.002 * (x * x + y * y)));
+            picture.SetPixel(x, y,
+                             {ring, static_cast<std::uint8_t>(x % 2 * 255),
+                              static_cast<std::uint8_t>(y * 255 / 432)});
+        }
+    for (const ScreenSize screen : {ScreenSize{317, 203}, ScreenSize{1021, 767}})
+        for (const int type : {Fill, Fit}) {
+            std::optional<Image> files[2];
+            for (const bool wide : {true, false}) {
+                UseWideKernels(wide);
+                ScaledFixture f(screen);
+                f.Picture(picture);
+                files[wide ? 0 : 1] = f.Compose(type, 4);
+            }
+            UseWideKernels(true);
+            ASSERT_TRUE(files[0] && files[1]);
+            EXPECT_EQ(Difference(*files[0], *files[1]), "") << type << " on " << screen.Width;
+        }
+}
+
 // A photo stored turned is scaled upright; a JPEG larger than needed is decoded reduced and
 // scaled from there.
 TEST(ScaledTypes, TurnedAndReducedJpegsScaleTheUprightPicture) {
