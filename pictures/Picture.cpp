@@ -135,6 +135,25 @@ std::optional<Image> Picture::Read(PictureRect region) {
     return TurnUpright(std::move(*image), orientation_);
 }
 
+bool Picture::ReadInto(PictureRect region, Image& target) {
+    if (!pixels_ || !Inside(region, Size()) || region.Width > target.Width() ||
+        region.Height > target.Height())
+        return false;
+    if (orientation_ == Orientation::AsStored) {
+        // Each row goes where the target's row starts; the decoder writes no more of it
+        // than the region's width.
+        ImageRows rows(target);
+        return decoder_->Decode(region, rows);
+    }
+    const auto part = Read(region);
+    if (!part)
+        return false;
+    const std::size_t bytes = 3 * static_cast<std::size_t>(part->Width());
+    for (int y = 0; y < part->Height(); ++y)
+        std::memcpy(target.Row(y), part->Row(y), bytes);
+    return true;
+}
+
 namespace {
 
 // The rows of a picture, decoded until the one who waits for them no longer does.

@@ -51,6 +51,10 @@ public:
     // damaged, or when memory runs out.
     std::optional<Image> Read(PictureRect region);
     std::optional<Image> Read() { return Read({0, 0, Size().Width, Size().Height}); }
+    // `region` of the upright picture written into `target` at its top left corner, which
+    // must hold it; the rest of `target` is untouched. A picture stored as it stands is decoded
+    // straight into it, nothing held in between. False when Read would give nothing.
+    bool ReadInto(PictureRect region, Image& target);
 
     // The whole upright picture for showing it shrunk into `box`: decoded at the smallest size
     // its decoder can reduce it to (a half, a quarter, an eighth) whose sides still cover the
