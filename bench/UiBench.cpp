@@ -3,14 +3,22 @@
 //
 //   ui_bench --folder=FOLDER --photo=NAME --small=NAME [--runs=N]
 //
-// FOLDER (a Windows path ending in a backslash) holds the photo and the small picture. Printed,
+// FOLDER (a Windows path ending in a backslash) holds the photo, the small picture and the
+// folder big with the 5000 pictures p0000.jpg to p4999.jpg. Printed,
 // one "name seconds" line each, medians of the runs:
 //   change    one press of the Down key in the list: from the press to the window idle with
 //             the new preview painted
 //   held      the Down key held for 50 steps at the system's usual repeat (500 ms, then every
 //             33 ms): from the key's release to the window idle with the last preview painted
-//   open0     the main window opening on an empty list, until it is idle, painted
-//   open5000  the same with a list of 5000 entries, the first of them the photo
+//   open0     the main window opening on an empty list: from its making until it is open for
+//             the user, shown and painted with its labels (a thread timer says when: the
+//             system makes WM_TIMER only once nothing else waits, painting included)
+//   open5000  the same with a list of 5000 entries, each a file of its own (links to the
+//             photo, all in one folder), the first one current: its labels are painted, its
+//             preview is still to come, as every preview comes, when the window is idle
+//   preview5000  the same opening until the window is idle with the first entry's preview
+//             painted too
+//   open-ratio  the median of open5000 / open0 taken round by round (not seconds)
 //   viewer    the viewer on the photo: from the double click to the viewer idle, painted
 //   viewer0   the same on the small picture: the window's own cost
 // The keys come from another thread through SendInput, as the keyboard's would, while this
@@ -29,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 #include <windows.h>
@@ -94,17 +103,31 @@ public:
         s_.app.Os.files.ReplaceLines(at + L"empty.lst", {});
         s_.app.Os.files.ReplaceLines(at + L"photos.lst", std::vector<std::wstring>(60, photo_));
         s_.app.Os.files.ReplaceLines(at + L"small.lst", {small_});
-        s_.app.Os.files.ReplaceLines(at + L"big.lst", std::vector<std::wstring>(5000, photo_));
+        std::vector<std::wstring> big;
+        for (int i = 0; i < 5000; ++i) {
+            wchar_t name[32];
+            std::swprintf(name, std::size(name), L"big\\p%04d.jpg", i);
+            big.push_back(folder_ + name);
+        }
+        s_.app.Os.files.ReplaceLines(at + L"big.lst", big);
     }
 
     void Run() {
-        std::vector<double> open0, open5000;
+        std::vector<double> open0, open5000, preview5000, openRatio;
         for (int r = 0; r < runs_; ++r) {
-            open0.push_back(Open(L"empty.lst"));
-            open5000.push_back(Open(L"big.lst"));
+            open0.push_back(Open(L"empty.lst").opened);
+            const Opening big = Open(L"big.lst");
+            if (big.entries != 5000)
+                std::fprintf(stderr, "ui_bench: big.lst opened with %d entries\n", big.entries);
+            open5000.push_back(big.opened);
+            preview5000.push_back(big.previewed);
+            // The two openings of a round a fraction of a second apart: the same load.
+            openRatio.push_back(big.opened / open0.back());
         }
         Print("open0", Median(open0));
         Print("open5000", Median(open5000));
+        Print("preview5000", Median(preview5000));
+        std::printf("open-ratio %.2f\n", Median(openRatio));
 
         Windows windows(s_.app);
         Remember(L"photos.lst");
@@ -121,12 +144,15 @@ public:
         }
         Print("change", Median(change));
         Print("held", Median(held));
-        for (int r = 0; r < runs_; ++r)
-            viewer.push_back(Viewer(main));
-        main.view.cmbList().SetListIndex(ListIndexOf(main, L"small.lst"));
-        HandleUntilIdle([] { return true; });
-        for (int r = 0; r < runs_; ++r)
-            viewer0.push_back(Viewer(main));
+        // In turns, so that both see the same load of the machine.
+        for (int r = 0; r < runs_; ++r) {
+            for (const wchar_t* list : {L"photos.lst", L"small.lst"}) {
+                main.view.cmbList().SetListIndex(ListIndexOf(main, list));
+                HandleUntilIdle([] { return true; });
+                (list == std::wstring_view(L"small.lst") ? viewer0 : viewer)
+                    .push_back(Viewer(main));
+            }
+        }
         Print("viewer", Median(viewer));
         Print("viewer0", Median(viewer0));
         main.Form.Unload();
@@ -150,16 +176,42 @@ private:
         return 0;
     }
 
-    double Open(const std::wstring& list) {
+    struct Opening {
+        double opened;    // shown and painted, with its labels
+        double previewed; // idle with the preview painted too
+        int entries;
+    };
+    Opening Open(const std::wstring& list) {
         Remember(list);
+        openedAt_ = {};
+        previewEarly_ = false;
         const auto start = Clock::now();
+        // Set before anything of the window exists, it is the first timer to be due: the
+        // preview's own idle work comes after it.
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 1, &UiBench::OpenedIdle);
         Windows windows(s_.app);
+        opening_ = &windows.Main();
         windows.Main().Show();
-        const auto end = HandleUntilIdle([] { return true; });
+        const auto end = HandleUntilIdle([] { return openedAt_ != Clock::time_point{}; });
+        ::KillTimer(nullptr, timer);
+        opening_ = nullptr;
+        if (previewEarly_)
+            std::fprintf(stderr, "ui_bench: the preview was decoded before the window was idle\n");
+        const int entries = windows.Main().view.lstFile().ListCount();
         windows.Main().Form.Unload();
         HandleUntilIdle([] { return true; }, std::chrono::milliseconds(30));
-        return Seconds(end - start);
+        return {Seconds(openedAt_ - start), Seconds(end - start), entries};
     }
+    static void CALLBACK OpenedIdle(HWND, UINT, UINT_PTR timer, DWORD) noexcept {
+        ::KillTimer(nullptr, timer);
+        openedAt_ = Clock::now();
+        // With entries, the preview must still be waiting: the time is the window's own.
+        previewEarly_ = opening_ && opening_->view.lstFile().ListCount() > 0 &&
+                        !opening_->view.preview().Waiting();
+    }
+    static inline Clock::time_point openedAt_;
+    static inline frmMain* opening_ = nullptr;
+    static inline bool previewEarly_ = false;
 
     // One press: from the key going down.
     double Change(frmMain&, WORD key) {

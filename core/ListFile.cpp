@@ -80,26 +80,48 @@ private:
 
 } // namespace
 
+// The file is read first and its picture lines looked up afterwards, many at once, which the
+// platform may do side by side; no more of them are looked up than could still be accepted, so
+// the lines beyond the last entry are never looked up.
 PictureList ReadPictureList(Files& files, const std::wstring& path) {
     PictureList list;
     if (!files.IsNormalFile(path))
         return list;
-    Reachability reachability(files);
+    struct Line {
+        std::wstring Text;
+        bool Candidate; // a picture's extension and no device's name
+    };
+    std::vector<Line> lines;
     list.Status = files.ReadLines(path, [&](std::wstring_view line) {
-        if (list.Entries.size() >= static_cast<std::size_t>(MaxListEntries)) {
-            list.Rest.Beyond.emplace_back(line);
-            return true;
-        }
-        if (!HasPictureExtension(line) || IsDeviceName(line))
-            return true;
-        if (files.IsNormalFile(std::wstring(line)))
-            list.Entries.emplace_back(line);
-        else if (!reachability.OfPath(line))
-            list.Rest.Unreachable.push_back({list.Entries.size(), std::wstring(line)});
+        lines.push_back({std::wstring(line), HasPictureExtension(line) && !IsDeviceName(line)});
         return true;
     });
     if (list.Status != ReadStatus::Read)
-        list = PictureList{list.Status, {}, {}};
+        return PictureList{list.Status, {}, {}};
+
+    Reachability reachability(files);
+    const auto limit = static_cast<std::size_t>(MaxListEntries);
+    std::size_t next = 0;
+    while (next < lines.size() && list.Entries.size() < limit) {
+        std::vector<std::wstring_view> asked;
+        std::size_t end = next;
+        for (; end < lines.size() && list.Entries.size() + asked.size() < limit; ++end)
+            if (lines[end].Candidate)
+                asked.push_back(lines[end].Text);
+        const std::vector<bool> normal = files.AreNormalFiles(asked);
+        std::size_t answer = 0;
+        for (; next < end; ++next) {
+            Line& line = lines[next];
+            if (!line.Candidate)
+                continue;
+            if (normal[answer++])
+                list.Entries.push_back(std::move(line.Text));
+            else if (!reachability.OfPath(line.Text))
+                list.Rest.Unreachable.push_back({list.Entries.size(), std::move(line.Text)});
+        }
+    }
+    for (; next < lines.size(); ++next)
+        list.Rest.Beyond.push_back(std::move(lines[next].Text));
     return list;
 }
 

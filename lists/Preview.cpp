@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -23,24 +22,6 @@ void LayOutPreview(ui::ImageBox& imgImage, ui::Label& lblNo, ui::Label& lblXYSiz
 std::wstring SizeText(int width, int height) {
     return L"X=" + std::to_wstring(width) + L" Y=" + std::to_wstring(height);
 }
-
-namespace {
-
-// A picture of `size` holding `part` at its top left corner, black beyond it: what the viewer
-// shows of a picture larger than the screen, the rest never on the screen.
-std::optional<Image> WithPartAtTopLeft(const Image& part, PictureSize size) {
-    // Only the part's rows are written: the others stay as the zeroed memory came, untouched.
-    auto whole = Image::AllocateBlack(static_cast<std::uint64_t>(size.Width),
-                                      static_cast<std::uint64_t>(size.Height));
-    if (!whole)
-        return std::nullopt;
-    const std::size_t used = 3 * static_cast<std::size_t>(part.Width());
-    for (int y = 0; y < part.Height(); ++y)
-        std::memcpy(whole->Row(y), part.Row(y), used);
-    return whole;
-}
-
-} // namespace
 
 std::optional<Picture> Preview::OpenShown(const std::wstring& path) {
     auto picture = in_.pictures.Open(path);
@@ -94,7 +75,7 @@ void Preview::DecodeWaiting(bool yielding) {
         overtaken = idle_.InputWaiting();
         return !overtaken;
     };
-    auto shown = pending_->Opened.ReadCovering(box, yielding ? keepGoing : nullptr);
+    auto shown = pending_->Opened.ReadShrunk(box, yielding ? keepGoing : nullptr);
     if (overtaken) {
         // The input may make another entry current; if not, this one starts afresh.
         idle_.Request();
@@ -145,13 +126,17 @@ std::optional<ViewerPicture> Preview::PictureForViewer() {
     auto picture = OpenShown(shownPath_);
     if (!picture || picture->Size() != shownSize_)
         return std::nullopt;
-    auto shown = picture->Read(part);
-    if (!shown)
-        return std::nullopt;
-    if (shown->Size() == shownSize_)
+    if (part.Width == shownSize_.Width && part.Height == shownSize_.Height) {
+        auto shown = picture->Read(part);
+        if (!shown)
+            return std::nullopt;
         return ViewerPicture{shownSize_, std::make_shared<const Image>(std::move(*shown))};
-    auto whole = WithPartAtTopLeft(*shown, shownSize_);
-    if (!whole)
+    }
+    // The picture's memory comes zeroed from the system: black, and of its rows only those the
+    // part is decoded into are ever touched.
+    auto whole = Image::AllocateBlack(static_cast<std::uint64_t>(shownSize_.Width),
+                                      static_cast<std::uint64_t>(shownSize_.Height));
+    if (!whole || !picture->ReadInto(part, *whole))
         return std::nullopt;
     return ViewerPicture{shownSize_, std::make_shared<const Image>(std::move(*whole))};
 }

@@ -391,8 +391,8 @@ private:
     int y_ = 0; // counted from the bottom row
 };
 
-bool DecodeTarget(const PictureFile& file, const Layout& l, const decoding::Target& t,
-                  RowSink& sink) {
+bool DecodeRows(const PictureFile& file, const Layout& l, const decoding::Target& t,
+                RowSink& sink) {
     if (!l.Rle())
         return ReadRows(file, l, t, sink);
     // The rows come from the bottom up: the wanted ones are gathered first.
@@ -404,24 +404,17 @@ bool DecodeTarget(const PictureFile& file, const Layout& l, const decoding::Targ
     return rows.Decode(in) && decoding::HandImage(*out, sink);
 }
 
-class BmpDecoder final : public PictureDecoder {
+// A BMP carries no transparency: the background it is given is never drawn.
+class BmpDecoder final : public decoding::KeepingDecoder {
 public:
     BmpDecoder(std::unique_ptr<PictureFile> file, Layout layout)
-        : file_(std::move(file)), layout_(std::move(layout)) {}
-
-    bool Decode(PictureRect region, RowSink& sink) override {
-        return Inside(region, Size()) &&
-               DecodeTarget(*file_, layout_, decoding::Target::Part(region), sink);
-    }
-    std::optional<PictureSize> ReducedSize(int denominator) const override {
-        return decoding::Target::ReducedSize(Size(), denominator);
-    }
-    bool DecodeReduced(int denominator, RowSink& sink) override {
-        return DecodeTarget(*file_, layout_, decoding::Target::Reduced(Size(), denominator), sink);
-    }
+        : KeepingDecoder({layout.Width, layout.Height}), file_(std::move(file)),
+          layout_(std::move(layout)) {}
 
 private:
-    PictureSize Size() const { return {layout_.Width, layout_.Height}; }
+    bool DecodeTarget(const decoding::Target& target, RowSink& sink) override {
+        return DecodeRows(*file_, layout_, target, sink);
+    }
 
     std::unique_ptr<PictureFile> file_;
     Layout layout_;
@@ -452,7 +445,7 @@ std::optional<Image> DecodeBytes(std::string_view b, const Layout& layout, Pictu
     image->ClearPadding();
     ImageRows rows(*image);
     const ViewedBytes file(b);
-    if (!DecodeTarget(file, layout, decoding::Target::Part(r), rows))
+    if (!DecodeRows(file, layout, decoding::Target::Part(r), rows))
         return std::nullopt;
     return image;
 }

@@ -75,6 +75,36 @@ inline bool HandImage(const Image& image, RowSink& sink) {
                     [&](int y, std::uint8_t* to) { std::memcpy(to, image.Row(y), bytes); });
 }
 
+// A decoder that hands over the pixels a Target wants: the part asked for, or every k-th pixel
+// of every k-th row of a picture too large to decode whole at little cost, for any power of two
+// k (DeepestReduction). What it draws a transparent picture over is kept for DecodeTarget.
+class KeepingDecoder : public PictureDecoder {
+public:
+    explicit KeepingDecoder(PictureSize size) : size_(size) {}
+
+    bool Decode(PictureRect region, RowSink& sink) final {
+        return Inside(region, size_) && DecodeTarget(Target::Part(region), sink);
+    }
+    std::optional<PictureSize> ReducedSize(int denominator) const final {
+        return Target::ReducedSize(size_, denominator);
+    }
+    bool DecodeReduced(int denominator, RowSink& sink) final {
+        return DecodeTarget(Target::Reduced(size_, denominator), sink);
+    }
+    int DeepestReduction() const final { return 1 << 12; }
+    void SetBackground(Rgb colour) final { background_ = colour; }
+
+protected:
+    // Hands the pixels `target` wants to `sink`, its region inside the stored picture.
+    virtual bool DecodeTarget(const Target& target, RowSink& sink) = 0;
+    PictureSize Size() const { return size_; }
+    Rgb Background() const { return background_; }
+
+private:
+    PictureSize size_;
+    Rgb background_;
+};
+
 // Reads a file from any offset on, through a buffer of its own.
 class FileReader {
 public:

@@ -168,39 +168,26 @@ bool DecodeFrame(GifFileType* gif, const Frame& frame, const decoding::Target& t
     return read && decoding::HandImage(*gathered, sink);
 }
 
-class GifDecoder final : public PictureDecoder {
+class GifDecoder final : public decoding::KeepingDecoder {
 public:
     GifDecoder(std::unique_ptr<PictureFile> file, PictureSize size, bool complete)
-        : file_(std::move(file)), size_(size), complete_(complete) {}
-
-    bool Decode(PictureRect region, RowSink& sink) override {
-        return Run(decoding::Target::Part(region), sink);
-    }
-    std::optional<PictureSize> ReducedSize(int denominator) const override {
-        return decoding::Target::ReducedSize(size_, denominator);
-    }
-    bool DecodeReduced(int denominator, RowSink& sink) override {
-        return Run(decoding::Target::Reduced(size_, denominator), sink);
-    }
-    void SetBackground(Rgb colour) override { background_ = colour; }
+        : KeepingDecoder(size), file_(std::move(file)), complete_(complete) {}
 
 private:
-    bool Run(const decoding::Target& target, RowSink& sink) {
-        if (!complete_ || !Inside(target.Region, size_))
+    bool DecodeTarget(const decoding::Target& target, RowSink& sink) override {
+        if (!complete_)
             return false;
         decoding::FileReader in(*file_);
         const GifFile file(in);
         if (!file.Get())
             return false;
         const auto frame = FirstFrame(file.Get());
-        return frame && PictureSize{frame->width, frame->height} == size_ &&
-               DecodeFrame(file.Get(), *frame, target, background_, sink);
+        return frame && PictureSize{frame->width, frame->height} == Size() &&
+               DecodeFrame(file.Get(), *frame, target, Background(), sink);
     }
 
     std::unique_ptr<PictureFile> file_;
-    PictureSize size_;
     bool complete_;
-    Rgb background_;
 };
 
 } // namespace

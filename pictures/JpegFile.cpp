@@ -80,14 +80,32 @@ bool TablesReadable(std::string_view b, std::uint8_t marker, std::size_t at, std
     }
 }
 
+// The next 0xFF at or after `at`, or npos. Eight bytes are tested at a time: a C library's
+// memchr may test one at a time (Wine's does), and a photo's entropy-coded data is megabytes
+// long, its 0xFF bytes a few hundred bytes apart.
+std::size_t NextPrefix(std::string_view b, std::size_t at) {
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t Highs = 0x8080808080808080;
+    for (; at + 8 <= b.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, b.data() + at, 8);
+        const std::uint64_t inverted = ~word; // a 0xFF byte becomes a zero byte
+        if (((inverted - Ones) & ~inverted & Highs) != 0)
+            break;
+    }
+    for (; at < b.size(); ++at)
+        if (At(b, at) == Prefix)
+            return at;
+    return std::string_view::npos;
+}
+
 // From the start of entropy-coded data to the 0xFF of the marker that ends it, or npos. Inside
 // the data a 0xFF is followed by a stuffed zero or a restart marker; anything else is a marker.
 std::size_t EndOfEntropyData(std::string_view b, std::size_t at) {
     while (at < b.size()) {
-        const void* found = std::memchr(b.data() + at, Prefix, b.size() - at);
-        if (!found)
-            return std::string_view::npos;
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - b.data());
+        at = NextPrefix(b, at);
+        if (at == std::string_view::npos)
+            return at;
         if (at + 1 >= b.size())
             return std::string_view::npos;
         const std::uint8_t next = At(b, at + 1);

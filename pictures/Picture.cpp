@@ -135,6 +135,25 @@ std::optional<Image> Picture::Read(PictureRect region) {
     return TurnUpright(std::move(*image), orientation_);
 }
 
+bool Picture::ReadInto(PictureRect region, Image& target) {
+    if (!pixels_ || !Inside(region, Size()) || region.Width > target.Width() ||
+        region.Height > target.Height())
+        return false;
+    if (orientation_ == Orientation::AsStored) {
+        // Each row goes where the target's row starts; the decoder writes no more of it
+        // than the region's width.
+        ImageRows rows(target);
+        return decoder_->Decode(region, rows);
+    }
+    const auto part = Read(region);
+    if (!part)
+        return false;
+    const std::size_t bytes = 3 * static_cast<std::size_t>(part->Width());
+    for (int y = 0; y < part->Height(); ++y)
+        std::memcpy(target.Row(y), part->Row(y), bytes);
+    return true;
+}
+
 namespace {
 
 // The rows of a picture, decoded until the one who waits for them no longer does.
@@ -155,7 +174,11 @@ private:
 } // namespace
 
 Picture::Covering Picture::CoveringFor(PictureSize box) const {
-    for (const int denominator : {8, 4, 2}) {
+    return CoveringUpTo(box, 8);
+}
+
+Picture::Covering Picture::CoveringUpTo(PictureSize box, int deepest) const {
+    for (int denominator = deepest; denominator >= 2; denominator /= 2) {
         const auto reduced = decoder_->ReducedSize(denominator);
         if (!reduced)
             break;
@@ -169,9 +192,17 @@ Picture::Covering Picture::CoveringFor(PictureSize box) const {
 
 std::optional<Image> Picture::ReadCovering(PictureSize box,
                                            const std::function<bool()>& keepGoing) {
+    return ReadAt(CoveringFor(box), keepGoing);
+}
+
+std::optional<Image> Picture::ReadShrunk(PictureSize box, const std::function<bool()>& keepGoing) {
+    return ReadAt(CoveringUpTo(box, decoder_->DeepestReduction()), keepGoing);
+}
+
+std::optional<Image> Picture::ReadAt(const Covering& covering,
+                                     const std::function<bool()>& keepGoing) {
     if (!pixels_)
         return std::nullopt;
-    const Covering covering = CoveringFor(box);
     if (covering.Denominator == 1)
         return Read();
     const PictureSize stored = UprightSize(covering.Size, orientation_); // turned back

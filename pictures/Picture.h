@@ -51,6 +51,10 @@ public:
     // damaged, or when memory runs out.
     std::optional<Image> Read(PictureRect region);
     std::optional<Image> Read() { return Read({0, 0, Size().Width, Size().Height}); }
+    // `region` of the upright picture written into `target` at its top left corner, which
+    // must hold it; the rest of `target` is untouched. A picture stored as it stands is decoded
+    // straight into it, nothing held in between. False when Read would give nothing.
+    bool ReadInto(PictureRect region, Image& target);
 
     // The whole upright picture for showing it shrunk into `box`: decoded at the smallest size
     // its decoder can reduce it to (a half, a quarter, an eighth) whose sides still cover the
@@ -58,6 +62,12 @@ public:
     // reduced decoding: false abandons it, and nothing is given.
     std::optional<Image> ReadCovering(PictureSize box,
                                       const std::function<bool()>& keepGoing = nullptr);
+
+    // The whole upright picture for a preview in `box`: as ReadCovering, but where the decoder
+    // reduces by keeping every k-th pixel it goes on past an eighth, to the smallest size that
+    // still covers the box, so that a huge picture's preview holds little more than the box.
+    std::optional<Image> ReadShrunk(PictureSize box,
+                                    const std::function<bool()>& keepGoing = nullptr);
 
     // The size ReadCovering decodes the whole picture at for `box`, and 1 or the denominator of
     // the reduction that gives it.
@@ -83,6 +93,10 @@ public:
     static std::size_t BandBytes(PictureSize size);
 
 private:
+    // The smallest reduction up to 1 / `deepest` whose sides still cover the box's.
+    Covering CoveringUpTo(PictureSize box, int deepest) const;
+    std::optional<Image> ReadAt(const Covering& covering, const std::function<bool()>& keepGoing);
+
     PictureSize stored_;
     Orientation orientation_;
     std::unique_ptr<PictureDecoder> decoder_;

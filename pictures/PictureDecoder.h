@@ -72,9 +72,13 @@ public:
     // the file turns out damaged, memory runs out or the sink says stop.
     virtual bool Decode(PictureRect region, RowSink& sink) = 0;
 
-    // The size of the whole stored picture decoded at 1 / `denominator` of its size (2, 4 or
-    // 8), when this decoder can reduce while decoding; nothing when it cannot.
+    // The size of the whole stored picture decoded at 1 / `denominator` of its size (2, 4, 8,
+    // and on up to DeepestReduction), when this decoder can reduce while decoding; nothing when
+    // it cannot.
     virtual std::optional<PictureSize> ReducedSize(int denominator) const = 0;
+    // The largest denominator a reduction may have: 8 for a decoder that scales as JPEG's does;
+    // a decoder that keeps every k-th pixel can keep fewer.
+    virtual int DeepestReduction() const { return 8; }
     // Hands every row of the picture at that reduced size to `sink`.
     virtual bool DecodeReduced(int denominator, RowSink& sink) = 0;
 

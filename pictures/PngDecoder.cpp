@@ -2,6 +2,7 @@
 #include "pictures/OtherFormats.h"
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -26,6 +27,89 @@ struct Pass {
 constexpr Pass Adam7[] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
                           {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
 
+// How the file stores its pixels. libpng hands each row over as stored, unfiltered but not
+// expanded: only the pixels wanted are expanded to 8 bits here, instead of every pixel of every
+// row that libpng's own expansion would convert, the rows passed by included.
+struct Stored {
+    int colour = 0;  // PNG_COLOR_TYPE_...
+    int depth = 8;   // bits a sample: 1, 2, 4, 8 or 16
+    int samples = 1; // a pixel's samples as stored: 1 (grey, palette), 2, 3 or 4
+    // A palette's entries, red, green, blue and alpha; those the file leaves out are black and
+    // opaque, as libpng's expansion gives them.
+    std::array<png_byte, 4 * 256> palette{};
+    // The one colour a grey or true-colour picture without alpha keeps transparent (tRNS): grey
+    // or red, green, blue, at the file's depth.
+    bool keyed = false;
+    std::array<unsigned, 3> key{};
+
+    // The channels a pixel expands to, as libpng's expansion gives them: grey, grey and alpha,
+    // red green blue, or those and alpha.
+    int Channels() const {
+        switch (colour) {
+        case PNG_COLOR_TYPE_GRAY:
+            return keyed ? 2 : 1;
+        case PNG_COLOR_TYPE_RGB:
+            return keyed ? 4 : 3;
+        case PNG_COLOR_TYPE_PALETTE:
+            return 4;
+        default:
+            return samples;
+        }
+    }
+    // Whether rows as stored are already the expanded pixels.
+    bool Expanded() const { return depth == 8 && colour != PNG_COLOR_TYPE_PALETTE && !keyed; }
+};
+
+// Sample `i` of a row of samples of `depth` bits, as stored.
+unsigned SampleAt(const png_byte* row, std::size_t i, int depth) {
+    switch (depth) {
+    case 8:
+        return row[i];
+    case 16:
+        return static_cast<unsigned>(row[2 * i]) << 8 | row[2 * i + 1];
+    default: {
+        const std::size_t bit = i * static_cast<std::size_t>(depth);
+        const unsigned shift = 8 - static_cast<unsigned>(depth) - static_cast<unsigned>(bit % 8);
+        return (row[bit / 8] >> shift) & ((1u << depth) - 1);
+    }
+    }
+}
+
+// A sample of `depth` bits as 8 bits: the low depths repeated, 16 bits rounded to the nearest
+// of 255 steps (round(v * 255 / 65535)), as libpng scales them.
+png_byte ToEightBits(unsigned v, int depth) {
+    switch (depth) {
+    case 1:
+        return static_cast<png_byte>(v * 255);
+    case 2:
+        return static_cast<png_byte>(v * 85);
+    case 4:
+        return static_cast<png_byte>(v * 17);
+    case 16:
+        return static_cast<png_byte>((v * 255 + 32895) >> 16);
+    default:
+        return static_cast<png_byte>(v);
+    }
+}
+
+// Expands the pixel in column `x` of a stored row into `to`, Stored::Channels bytes.
+void ExpandPixel(const Stored& f, const png_byte* row, int x, png_byte* to) {
+    const std::size_t first = static_cast<std::size_t>(x) * static_cast<std::size_t>(f.samples);
+    if (f.colour == PNG_COLOR_TYPE_PALETTE) {
+        std::memcpy(to, f.palette.data() + 4 * SampleAt(row, first, f.depth), 4);
+        return;
+    }
+    const unsigned mask = f.depth == 16 ? 0xFFFFu : (1u << f.depth) - 1;
+    bool transparent = f.keyed;
+    for (int i = 0; i < f.samples; ++i) {
+        const unsigned v = SampleAt(row, first + static_cast<std::size_t>(i), f.depth);
+        transparent = transparent && v == (f.key[static_cast<std::size_t>(i)] & mask);
+        to[i] = ToEightBits(v, f.depth);
+    }
+    if (f.keyed)
+        to[f.samples] = transparent ? 0 : 255;
+}
+
 // What one reading works on. libpng reports an error by jumping back to where the reading
 // started, past every frame in between; so all that the reading keeps lives here, outside the
 // frame that sets the jump, and no object with a destructor is ever jumped over.
@@ -37,9 +121,10 @@ struct Reading {
     RowSink* sink = nullptr;
     Rgb background;
     PictureSize size;
-    int channels = 0;
-    std::vector<png_byte> row;      // one whole row as libpng hands it over
-    std::vector<png_byte> gathered; // the wanted pixels of an interlaced picture
+    Stored stored;
+    int channels = 0;               // of a pixel expanded to 8 bits (Stored::Channels)
+    std::vector<png_byte> row;      // one whole row as the file stores it
+    std::vector<png_byte> gathered; // the wanted pixels of an interlaced picture, expanded
 };
 
 void ReadBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -70,6 +155,16 @@ public:
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, UnusedChunks,
                                     static_cast<int>(sizeof UnusedChunks / 5));
+        // The stream's own checksum (Adler-32) is not computed. It covers the decompressed
+        // bytes and is compared only at the stream's end, which a part above the last row never
+        // reaches, yet zlib would sum every byte on the way there: about an eighth of the time.
+        // What it would catch is caught already: every chunk's CRC-32, over the compressed bytes,
+        // was checked when the file was opened (ChunksComplete), and a stream that does not
+        // decompress, or ends before the last row, still fails in inflate and libpng.
+        png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+        // Nor are a palette's indexes checked on every row for one beyond the palette: such a
+        // pixel is black (ExpandPixel), and no row is converted that is not wanted.
+        png_set_check_for_invalid_index(png_, 0);
     }
     ~Reader() { png_destroy_read_struct(&png_, &info_, nullptr); }
     Reader(const Reader&) = delete;
@@ -97,32 +192,47 @@ bool Prepare(Reading& r, std::size_t rowBytes, bool interlaced) {
     return true;
 }
 
-// The wanted pixels of a row of `channels` bytes a pixel (grey, grey and alpha, red green blue,
-// or those and alpha), `step` bytes apart from the first, drawn over the background. Only these
-// pixels are turned into blue, green, red: libpng hands over every row as the file has it.
-void PutRow(const Reading& r, const png_byte* from, std::size_t step, std::uint8_t* to) {
+// One expanded pixel of `channels` bytes (grey, grey and alpha, red green blue, or those and
+// alpha) drawn over the background.
+void PutPixel(const png_byte* from, int channels, Rgb background, std::uint8_t* to) {
+    switch (channels) {
+    case 1:
+        PutOver(to, from[0], from[0], from[0], 255, background);
+        break;
+    case 2:
+        PutOver(to, from[0], from[0], from[0], from[1], background);
+        break;
+    case 3:
+        PutOver(to, from[2], from[1], from[0], 255, background);
+        break;
+    default:
+        PutOver(to, from[2], from[1], from[0], from[3], background);
+        break;
+    }
+}
+
+// The wanted pixels of a row of expanded pixels, `step` bytes apart from the first.
+void PutExpanded(const Reading& r, const png_byte* from, std::size_t step, std::uint8_t* to) {
     for (int x = 0; x < r.target.Width; ++x, from += step, to += 3)
-        switch (r.channels) {
-        case 1:
-            PutOver(to, from[0], from[0], from[0], 255, r.background);
-            break;
-        case 2:
-            PutOver(to, from[0], from[0], from[0], from[1], r.background);
-            break;
-        case 3:
-            PutOver(to, from[2], from[1], from[0], 255, r.background);
-            break;
-        default:
-            PutOver(to, from[2], from[1], from[0], from[3], r.background);
-            break;
-        }
+        PutPixel(from, r.channels, r.background, to);
+}
+
+// The wanted pixels of a stored row, expanded one at a time.
+void PutStored(const Reading& r, std::uint8_t* to) {
+    png_byte pixel[4];
+    for (int x = 0; x < r.target.Width; ++x, to += 3) {
+        ExpandPixel(r.stored, r.row.data(), r.target.Column(x), pixel);
+        PutPixel(pixel, r.channels, r.background, to);
+    }
 }
 
 bool HandRow(Reading& r, int y) {
+    if (!r.stored.Expanded())
+        return HandRows(*r.sink, y, 1, [&](int, std::uint8_t* to) { PutStored(r, to); });
     const auto channels = static_cast<std::size_t>(r.channels);
     const png_byte* first = r.row.data() + channels * static_cast<std::size_t>(r.target.Column(0));
     return HandRows(*r.sink, y, 1, [&](int, std::uint8_t* to) {
-        PutRow(r, first, channels * static_cast<std::size_t>(r.target.Step), to);
+        PutExpanded(r, first, channels * static_cast<std::size_t>(r.target.Step), to);
     });
 }
 
@@ -137,8 +247,8 @@ void Gather(Reading& r, const Pass& pass, int y) {
     for (int x = 0; x < r.target.Width; ++x) {
         const int column = r.target.Column(x);
         if (column % pass.XStep == pass.X)
-            std::memcpy(to + channels * static_cast<std::size_t>(x),
-                        r.row.data() + channels * static_cast<std::size_t>(column), channels);
+            ExpandPixel(r.stored, r.row.data(), column,
+                        to + channels * static_cast<std::size_t>(x));
     }
 }
 
@@ -146,8 +256,45 @@ bool HandGathered(Reading& r) {
     const auto channels = static_cast<std::size_t>(r.channels);
     const std::size_t rowBytes = channels * static_cast<std::size_t>(r.target.Width);
     return HandRows(*r.sink, 0, r.target.Height, [&](int y, std::uint8_t* to) {
-        PutRow(r, r.gathered.data() + rowBytes * static_cast<std::size_t>(y), channels, to);
+        PutExpanded(r, r.gathered.data() + rowBytes * static_cast<std::size_t>(y), channels, to);
     });
+}
+
+// What the file's header, palette and transparency say of its stored pixels.
+bool Describe(png_structp png, png_infop info, int depth, int colour, Stored& f) {
+    f.colour = colour;
+    f.depth = depth;
+    f.samples = png_get_channels(png, info);
+    if (f.samples < 1 || f.samples > 4)
+        return false;
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    png_color_16p key = nullptr;
+    const bool transparency = png_get_tRNS(png, info, &alphas, &alphaCount, &key) != 0;
+    if (colour == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp entries = nullptr;
+        int count = 0;
+        if (!png_get_PLTE(png, info, &entries, &count) || !entries)
+            return false;
+        for (std::size_t i = 0; i < 256; ++i)
+            f.palette[4 * i + 3] = 255;
+        for (int i = 0; i < std::min(count, 256); ++i) {
+            const auto at = 4 * static_cast<std::size_t>(i);
+            f.palette[at] = entries[i].red;
+            f.palette[at + 1] = entries[i].green;
+            f.palette[at + 2] = entries[i].blue;
+        }
+        for (int i = 0; transparency && alphas && i < std::min(alphaCount, count); ++i)
+            f.palette[4 * static_cast<std::size_t>(i) + 3] = alphas[i];
+    } else if (transparency && key &&
+               (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_RGB)) {
+        f.keyed = true;
+        if (colour == PNG_COLOR_TYPE_GRAY)
+            f.key = {key->gray, 0, 0};
+        else
+            f.key = {key->red, key->green, key->blue};
+    }
+    return true;
 }
 
 // Sets the jump and reads. Every value it keeps goes into `r`, so nothing here is read again
@@ -168,16 +315,15 @@ bool Run(png_structp png, png_infop info, Reading* r) {
         return true;
     if (!Inside(r->target.Region, r->size))
         return false;
-    // Everything becomes 8-bit grey or red, green, blue, with alpha where the file has any:
-    // palettes, greys of any depth and 16-bit channels, a transparent entry (tRNS) as alpha. No
-    // gamma is applied: the pixels are the file's.
-    png_set_expand(png);
-    png_set_scale_16(png);
+    // The rows come as stored; the wanted pixels become 8-bit grey or red, green, blue, with
+    // alpha where the file has any (ExpandPixel): palettes, greys of any depth and 16-bit
+    // channels, a transparent entry (tRNS) as alpha. No gamma is applied: the pixels are the
+    // file's.
+    if (!Describe(png, info, depth, colour, r->stored))
+        return false;
+    r->channels = r->stored.Channels();
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    r->channels = png_get_channels(png, info);
-    if (r->channels < 1 || r->channels > 4)
-        return false;
     const bool interlaced = passes > 1;
     if (!Prepare(*r, png_get_rowbytes(png, info), interlaced))
         return false;
@@ -185,8 +331,10 @@ bool Run(png_structp png, png_infop info, Reading* r) {
     // chunks' checksums were checked when the file was opened).
     if (!interlaced) {
         for (int y = 0; y <= r->target.LastRow(); ++y) {
-            png_read_row(png, r->row.data(), nullptr);
             const int out = r->target.OutputRow(y);
+            // A row that gives nothing is decompressed and unfiltered (the next row may need
+            // it), but not copied out.
+            png_read_row(png, out >= 0 ? r->row.data() : nullptr, nullptr);
             if (out >= 0 && !HandRow(*r, out))
                 return false;
         }
@@ -240,38 +388,25 @@ bool ChunksComplete(const PictureFile& file) {
     }
 }
 
-class PngDecoder final : public PictureDecoder {
+class PngDecoder final : public decoding::KeepingDecoder {
 public:
     PngDecoder(std::unique_ptr<PictureFile> file, PictureSize size, bool complete)
-        : file_(std::move(file)), size_(size), complete_(complete) {}
-
-    bool Decode(PictureRect region, RowSink& sink) override {
-        return Run(decoding::Target::Part(region), sink);
-    }
-    std::optional<PictureSize> ReducedSize(int denominator) const override {
-        return decoding::Target::ReducedSize(size_, denominator);
-    }
-    bool DecodeReduced(int denominator, RowSink& sink) override {
-        return Run(decoding::Target::Reduced(size_, denominator), sink);
-    }
-    void SetBackground(Rgb colour) override { background_ = colour; }
+        : KeepingDecoder(size), file_(std::move(file)), complete_(complete) {}
 
 private:
-    bool Run(const decoding::Target& target, RowSink& sink) {
+    bool DecodeTarget(const decoding::Target& target, RowSink& sink) override {
         if (!complete_)
             return false;
         Reading reading(*file_);
         reading.pixels = true;
         reading.target = target;
         reading.sink = &sink;
-        reading.background = background_;
-        return ReadWith(reading) && reading.size == size_;
+        reading.background = Background();
+        return ReadWith(reading) && reading.size == Size();
     }
 
     std::unique_ptr<PictureFile> file_;
-    PictureSize size_;
     bool complete_;
-    Rgb background_;
 };
 
 } // namespace

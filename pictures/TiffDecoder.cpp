@@ -217,26 +217,21 @@ void PutRow(const std::uint32_t* row, int width, int step, bool premultiplied, R
 // About this much of the library's pixels is held at a time.
 constexpr std::size_t BandBytes = std::size_t{8} << 20;
 
-// The rows of one band: whole strips or rows of tiles where they fit, so that none is decoded
-// twice.
-int BandRows(TIFF* tiff, std::size_t rowBytes, int height) {
-    std::uint32_t unit = 1;
-    if (TIFFIsTiled(tiff))
-        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
-    else
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
-    unit = std::max<std::uint32_t>(
-        1, std::min<std::uint32_t>(unit, static_cast<std::uint32_t>(height)));
+// The rows of one band: whole strips or rows of tiles (`unit` rows each) where they fit, so that
+// none is decoded twice.
+int BandRows(int unit, std::size_t rowBytes, int height) {
     const std::size_t fit = std::max<std::size_t>(1, BandBytes / rowBytes);
-    const std::size_t rows = fit >= unit ? fit / unit * unit : fit;
+    const auto whole = static_cast<std::size_t>(unit);
+    const std::size_t rows = fit >= whole ? fit / whole * whole : fit;
     return static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(height)));
 }
 
 // Every strip or tile of the page decoded as it is stored, without the converter's work, so that
 // data damaged anywhere gives nothing for every part, as for the whole page: the converter reads
-// only the rows of a strip that the part needs, and none of the strips beside it. One too large
-// to hold (a page stored whole in one strip) is left unchecked.
-bool StripsDecode(TIFF* tiff) {
+// only the rows of a strip that the part needs, and none of the strips beside it. The strips
+// the converter has read whole already (`readWhole`, by strip) are not read again. One too
+// large to hold (a page stored whole in one strip) is left unchecked.
+bool StripsDecode(TIFF* tiff, const std::vector<bool>& readWhole) {
     constexpr tmsize_t MaxChecked = tmsize_t{64} << 20;
     const bool tiled = TIFFIsTiled(tiff) != 0;
     const tmsize_t bytes = tiled ? TIFFTileSize(tiff) : TIFFStripSize(tiff);
@@ -250,12 +245,37 @@ bool StripsDecode(TIFF* tiff) {
         return false;
     }
     for (std::uint32_t i = 0; i < count; ++i) {
+        if (i < readWhole.size() && readWhole[i])
+            continue;
         const tmsize_t got = tiled ? TIFFReadEncodedTile(tiff, i, scratch.data(), bytes)
                                    : TIFFReadEncodedStrip(tiff, i, scratch.data(), bytes);
         if (got < 0)
             return false;
     }
     return true;
+}
+
+// The rows of a strip, or of a row of tiles: the unit the library reads.
+int UnitRows(TIFF* tiff, int height) {
+    std::uint32_t unit = 1;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
+    return static_cast<int>(std::max<std::uint32_t>(
+        1, std::min<std::uint32_t>(unit, static_cast<std::uint32_t>(height))));
+}
+
+// Marks the strips whose rows all lie in rows `first` to `first + rows - 1`, which the converter
+// has just read without a fault: a band that begins with a strip's first row reads it whole.
+void MarkReadWhole(TIFF* tiff, int unit, int height, int first, int rows,
+                   std::vector<bool>& readWhole) {
+    if (TIFFIsTiled(tiff))
+        return; // tiles are all checked
+    const int end = first + rows;
+    for (int top = (first + unit - 1) / unit * unit; top < end; top += unit)
+        if (std::min(top + unit, height) <= end)
+            readWhole[static_cast<std::size_t>(top / unit)] = true;
 }
 
 bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb background,
@@ -274,23 +294,36 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
     const int width = size.Width;
     const int bottom = t.LastRow() + 1;
     const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
-    const int bandRows = BandRows(tiff, rowBytes, size.Height);
+    const int unit = UnitRows(tiff, size.Height);
+    int bandRows = BandRows(unit, rowBytes, size.Height);
+    // A reduced picture keeps one row in every few: where the page's bands are whole strips, its
+    // bands are single strips, and a strip that holds no kept row is not converted.
+    if (t.Step > 1 && bandRows % unit == 0)
+        bandRows = unit;
     // The bands a part needs are those of the whole page, read whole and at the same rows: the
     // converter's pixels, and whether it fails, can depend on where a read starts and ends.
     const int top = t.Region.Y / bandRows * bandRows;
     std::vector<std::uint32_t> band;
+    std::vector<bool> readWhole;
     try {
         band.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(bandRows));
+        readWhole.resize(static_cast<std::size_t>((size.Height + unit - 1) / unit));
     } catch (const std::bad_alloc&) {
         return false;
     }
     for (int first = top; first < bottom; first += bandRows) {
         const int rows = std::min(bandRows, size.Height - first); // whole bands, as for the page
+        int passed = 0; // the band's rows before its first kept one
+        while (passed < rows && t.OutputRow(first + passed) < 0)
+            ++passed;
+        if (passed == rows)
+            continue;
         rgba.row_offset = first;
         if (!TIFFRGBAImageGet(&rgba, band.data(), static_cast<std::uint32_t>(width),
                               static_cast<std::uint32_t>(rows)))
             return false;
-        for (int i = 0; i < rows; ++i) {
+        MarkReadWhole(tiff, unit, size.Height, first, rows, readWhole);
+        for (int i = passed; i < rows; ++i) {
             const int out = t.OutputRow(first + i);
             if (out >= 0 && !HandRows(sink, out, 1, [&](int, std::uint8_t* to) {
                     PutRow(band.data() +
@@ -301,40 +334,27 @@ bool DecodePage(TIFF* tiff, PictureSize size, const decoding::Target& t, Rgb bac
                 return false;
         }
     }
-    return StripsDecode(tiff);
+    return StripsDecode(tiff, readWhole);
 }
 
-class TiffDecoder final : public PictureDecoder {
+class TiffDecoder final : public decoding::KeepingDecoder {
 public:
     TiffDecoder(std::unique_ptr<PictureFile> file, std::uint64_t fileSize, PictureSize size,
                 bool complete)
-        : file_(std::move(file)), fileSize_(fileSize), size_(size), complete_(complete) {}
-
-    bool Decode(PictureRect region, RowSink& sink) override {
-        return Run(decoding::Target::Part(region), sink);
-    }
-    std::optional<PictureSize> ReducedSize(int denominator) const override {
-        return decoding::Target::ReducedSize(size_, denominator);
-    }
-    bool DecodeReduced(int denominator, RowSink& sink) override {
-        return Run(decoding::Target::Reduced(size_, denominator), sink);
-    }
-    void SetBackground(Rgb colour) override { background_ = colour; }
+        : KeepingDecoder(size), file_(std::move(file)), fileSize_(fileSize), complete_(complete) {}
 
 private:
-    bool Run(const decoding::Target& target, RowSink& sink) {
-        if (!complete_ || !Inside(target.Region, size_))
+    bool DecodeTarget(const decoding::Target& target, RowSink& sink) override {
+        if (!complete_)
             return false;
         const TiffFile file(*file_, fileSize_);
-        return file.Get() && PageSize(file.Get()) == size_ &&
-               DecodePage(file.Get(), size_, target, background_, sink);
+        return file.Get() && PageSize(file.Get()) == Size() &&
+               DecodePage(file.Get(), Size(), target, Background(), sink);
     }
 
     std::unique_ptr<PictureFile> file_;
     std::uint64_t fileSize_;
-    PictureSize size_;
     bool complete_;
-    Rgb background_;
 };
 
 } // namespace

@@ -1,10 +1,11 @@
 #pragma once
-// File-system services the program needs: looking one path up, listing the list files of a
+// File-system services the program needs: looking paths up, listing the list files of a
 // folder, and reading and writing text files (platform/TextFile.h: ANSI, or UTF-8 with its mark
 // when the code page cannot hold a line).
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,15 @@ public:
     // hidden nor a system file. "*" and "?" never match anything. A relative path is looked up
     // from the current folder.
     virtual bool IsNormalFile(const std::wstring& path) = 0;
+    // IsNormalFile for each of many paths, one answer each, in their order: a platform may
+    // look them up side by side.
+    virtual std::vector<bool> AreNormalFiles(std::span<const std::wstring_view> paths) {
+        std::vector<bool> normal;
+        normal.reserve(paths.size());
+        for (const std::wstring_view path : paths)
+            normal.push_back(IsNormalFile(std::wstring(path)));
+        return normal;
+    }
 
     // Names (without folder) of the normal files in `folder` whose extension is `extension`
     // regardless of case, in the order the folder listing yields them. `folder` ends in a

@@ -93,6 +93,9 @@ void frmMain::Layout() {
 
     fraList().Move(30, 3690, 4980, 2460);
     view.LayOutLists(4800, 1860, 1860, 1860);
+    // The full paths are only ever read, never shown: filling its native list would cost a
+    // message per entry at every list the window loads.
+    view.lstPath().HoldWhileHidden();
     view.LayOutHiddenPicture(3330);
 }
 

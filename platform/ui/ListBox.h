@@ -130,6 +130,12 @@ public:
     // `expected`: how many entries are about to be added, so that room is made once.
     [[nodiscard]] Update BeginUpdate(int expected = 0);
 
+    // For a list box that is never shown, or hardly ever: while it is hidden the platform may
+    // leave its native list empty and fill it in one go when it shows, since each native entry
+    // costs. The list box itself is unchanged: its entries, selection and current entry are
+    // always there.
+    void HoldWhileHidden() { Native().HoldWhileHidden(); }
+
 private:
     void UserDoubleClicked() override;
 };

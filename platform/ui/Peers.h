@@ -231,6 +231,9 @@ public:
     virtual void SetRedraw(bool redraw) = 0;
     // Room for `count` more entries of about `characters` characters each.
     virtual void Reserve(int count, int characters) = 0;
+    // The list may keep its entries out of the native list while it is hidden (see
+    // ListBox::HoldWhileHidden); a platform where that saves nothing ignores it.
+    virtual void HoldWhileHidden() {}
 };
 
 class PicturePeer {

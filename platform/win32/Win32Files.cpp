@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <winioctl.h>
 
 namespace varonel::win32 {
@@ -167,6 +169,42 @@ bool Win32Files::IsNormalFile(const std::wstring& path) {
         return false;
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotNormal) == 0;
+}
+
+namespace {
+
+// Paths that one thread looks up at least, so that starting it is worth it, and the most threads.
+constexpr std::size_t PathsPerThread = 256;
+constexpr std::size_t MostThreads = 4;
+
+} // namespace
+
+// Each look-up waits on the file system (under Wine mostly on converting the path), and none
+// depends on another: a long list's are shared among a few threads, each answering its own
+// part, all of them done when this returns.
+std::vector<bool> Win32Files::AreNormalFiles(std::span<const std::wstring_view> paths) {
+    std::vector<char> normal(paths.size(), 0);
+    const auto lookUp = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            normal[i] = IsNormalFile(std::wstring(paths[i])) ? 1 : 0;
+    };
+    const std::size_t threads = std::clamp<std::size_t>(
+        std::min<std::size_t>(paths.size() / PathsPerThread, std::thread::hardware_concurrency()),
+        1, MostThreads);
+    const std::size_t share = (paths.size() + threads - 1) / threads;
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(lookUp, t * share, std::min(paths.size(), (t + 1) * share));
+            } catch (const std::system_error&) { // no thread to be had: the rest done here
+                lookUp(t * share, paths.size());
+                break;
+            }
+        }
+        lookUp(0, std::min(paths.size(), share));
+    }
+    return {normal.begin(), normal.end()};
 }
 
 std::vector<std::wstring> Win32Files::ListNormalFiles(const std::wstring& folder,

@@ -44,6 +44,49 @@ TEST_F(FilesContract, NormalFileLookup) {
     EXPECT_FALSE(os.files.IsNormalFile(L""));
 }
 
+// Many paths at once, as a list is read: a long list's look-ups may be shared out, and each
+// answer must still be the look-up's own, in its place.
+TEST_F(FilesContract, ManyLookupsAnswerAsOneLookupEach) {
+    fixture->PutFolder(L"many");
+    for (const auto* name : {L"many\\plain.jpg", L"many\\hidden.jpg", L"many\\system.jpg",
+                             L"many\\readonly.jpg", L"many\\表示.jpg"})
+        fixture->PutBytes(name, "x");
+    fixture->SetHidden(L"many\\hidden.jpg");
+    fixture->SetSystem(L"many\\system.jpg");
+    fixture->SetReadOnly(L"many\\readonly.jpg");
+    fixture->PutFolder(L"many\\folder.jpg");
+    fixture->SetCurrentFolder(dir + L"many");
+    const struct {
+        std::wstring path;
+        bool normal;
+    } cases[] = {
+        {dir + L"many\\plain.jpg", true},
+        {dir + L"many\\hidden.jpg", false},
+        {dir + L"many\\system.jpg", false},
+        {dir + L"many\\folder.jpg", false},
+        {dir + L"many\\readonly.jpg", true},
+        {dir + L"many\\表示.jpg", true},
+        {dir + L"MANY\\PLAIN.JPG", true},
+        {dir + L"many\\missing.jpg", false},
+        {dir + L"many\\p*.jpg", false},
+        {L"plain.jpg", true},
+        {L"", false},
+    };
+    // As many as a long list asks, the cases in turn.
+    std::vector<std::wstring_view> asked;
+    for (int round = 0; round < 300; ++round)
+        for (const auto& c : cases)
+            asked.push_back(c.path);
+    const std::vector<bool> normal = os.files.AreNormalFiles(asked);
+    ASSERT_EQ(normal.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const auto& c = cases[i % std::size(cases)];
+        ASSERT_EQ(normal[i], c.normal) << i << " " << ::testing::PrintToString(c.path);
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(os.files.IsNormalFile(c.path), c.normal) << ::testing::PrintToString(c.path);
+}
+
 // Windows opens its devices under these names in any folder: NUL would read as an empty
 // picture, COM1 opens a serial port.
 TEST_F(FilesContract, DeviceNamesAreNoPictureEntries) {

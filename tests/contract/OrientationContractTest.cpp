@@ -6,6 +6,8 @@
 #include "pictures/Orientation.h"
 #include "pictures/TestPictures.h"
 
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace varonel::testing {
@@ -49,6 +51,20 @@ TEST_F(OrientationContract, TurnedPhotosOpenUprightWholeAndInParts) {
             const auto part = picture->Read(r);
             ASSERT_TRUE(part) << where;
             EXPECT_EQ(PartDifference(*part, *upright, r), "") << where;
+            // Into a larger picture's top left corner, the rest of it as it was.
+            auto target = Image::AllocateBlack(60, 40);
+            ASSERT_TRUE(target && picture->ReadInto(r, *target)) << where;
+            const std::size_t used = 3 * static_cast<std::size_t>(r.Width);
+            for (int y = 0; y < 40; ++y) {
+                const std::uint8_t* row = target->Row(y);
+                if (y < r.Height) {
+                    ASSERT_EQ(std::memcmp(row, part->Row(y), used), 0) << where << " row " << y;
+                }
+                const std::size_t from = y < r.Height ? used : 0;
+                ASSERT_TRUE(
+                    std::all_of(row + from, row + 180, [](std::uint8_t b) { return b == 0; }))
+                    << where << " row " << y;
+            }
         }
         // Halved for a box of half the upright size, each block 8 pixels a side.
         EXPECT_TRUE(ShowsBlocks(picture->ReadCovering({24, 16}), BlockColours, 12, 8)) << what;

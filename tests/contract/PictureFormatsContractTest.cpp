@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 
 namespace varonel::testing {
 namespace {
@@ -47,6 +49,39 @@ TEST_F(PictureFormats, EachFormatLoadsWithItsColours) {
     }
     EXPECT_TRUE(ShowsBlocks(LoadBytes(L"blocks.dib", TestPicture("bmp24.bmp")), BlockColours, 0))
         << "a DIB is a BMP";
+}
+
+// PNG's samples below 8 bits are packed several to a byte, and 16-bit samples are rounded to 8
+// bits: each form gives exactly the pixels of the same picture stored in 8-bit samples, over a
+// background, at every pixel.
+TEST_F(PictureFormats, PackedAndWideSamplesGiveThePixelsOfTheirEightBitForm) {
+    const struct {
+        const char* file;
+        const char* eightBits;
+    } cases[] = {
+        {"noise-grey1.png", "noise-grey8.png"},
+        {"noise-grey2.png", "noise-grey8.png"},
+        {"noise-grey4.png", "noise-grey8.png"},
+        {"noise-grey1-interlaced.png", "noise-grey8.png"},
+        {"noise-palette4.png", "noise-palette8.png"},
+        {"noise-rgba16.png", "noise-rgba8.png"},
+    };
+    const auto decoded = [this](const char* file) -> std::optional<Image> {
+        fixture->PutBytes(Wide(file), TestPicture(file));
+        auto picture = os.pictures.Open(dir + Wide(file));
+        if (!picture)
+            return std::nullopt;
+        picture->SetBackground({58, 110, 165});
+        return picture->Read();
+    };
+    for (const auto& c : cases) {
+        const auto image = decoded(c.file);
+        const auto reference = decoded(c.eightBits);
+        ASSERT_TRUE(image && reference) << c.file;
+        ASSERT_EQ(image->Size(), reference->Size()) << c.file;
+        EXPECT_EQ(PartDifference(*image, *reference, {0, 0, image->Width(), image->Height()}), "")
+            << c.file;
+    }
 }
 
 TEST_F(PictureFormats, EveryBmpFormLoadsWithItsColours) {
@@ -122,9 +157,11 @@ TEST_F(PictureFormats, TransparencyIsDrawnOverTheBackgroundThePictureIsGiven) {
         int tolerance;  // of the half transparent block
     } cases[] = {
         {"png-alpha.png", 0, 1, 1},
+        {"png64-alpha.png", 0, 1, 1},
         // Stored with a separate alpha; a decoder may premultiply on the way and take it back.
         {"tiff-alpha.tif", 0, 1, 2},
         {"png8-transparent.png", -1, 2, 0},
+        {"png24-transparent.png", -1, 2, 0},
         {"gif-transparent.gif", -1, 2, 0},
     };
     for (const auto& c : cases) {
@@ -192,6 +229,40 @@ TEST_F(PictureFormats, PartOfAPictureIsThatPartOfTheWholePicture) {
     }
 }
 
+// A preview of a picture too large to decode whole at little cost keeps every k-th pixel of
+// every k-th row, whichever rows, strips or tiles the decoder passes by on the way, for k up to
+// an eighth for the scaled types and as far as a preview's box allows.
+TEST_F(PictureFormats, ReducedLargePictureKeepsEveryKthPixelOfTheWhole) {
+    for (const char* file :
+         {"huge.png", "huge-grey.png", "huge-strips1.tif", "huge-strips3.tif", "huge-tiles.tif"}) {
+        const std::wstring name = Wide(file);
+        fixture->PutBytes(name, TestPicture(file));
+        auto picture = os.pictures.Open(dir + name);
+        ASSERT_TRUE(picture) << file;
+        const auto whole = picture->Read();
+        ASSERT_TRUE(whole) << file;
+        const auto reducedBy = [&whole](int k) {
+            return PictureSize{(whole->Width() + k - 1) / k, (whole->Height() + k - 1) / k};
+        };
+        // The scaled types reduce no further than an eighth; a preview as far as its box allows.
+        const auto covering = picture->ReadCovering(reducedBy(32));
+        ASSERT_TRUE(covering) << file;
+        EXPECT_EQ(covering->Size(), reducedBy(8)) << file;
+        for (const int k : {2, 4, 8, 16, 32}) {
+            const PictureSize reduced = reducedBy(k);
+            const auto shown =
+                k <= 8 ? picture->ReadCovering(reduced) : picture->ReadShrunk(reduced);
+            ASSERT_TRUE(shown) << file << " 1/" << k;
+            ASSERT_EQ(shown->Size(), reduced) << file << " 1/" << k;
+            int wrong = 0;
+            for (int y = 0; y < reduced.Height; ++y)
+                for (int x = 0; x < reduced.Width; ++x)
+                    wrong += shown->Pixel(x, y) == whole->Pixel(k * x, k * y) ? 0 : 1;
+            EXPECT_EQ(wrong, 0) << file << " 1/" << k;
+        }
+    }
+}
+
 TEST_F(PictureFormats, CutOffFilesGiveNothing) {
     const char* const files[] = {"png24.png", "png-interlaced.png", "bands.png",
                                  "bands.gif", "gif-interlaced.gif", "tiff-lzw.tiff"};
@@ -248,6 +319,80 @@ TEST_F(PictureFormats, DamageBelowAPartGivesNothingForThePartEither) {
         EXPECT_FALSE(os.pictures.LoadRegion(dir + name, {100, 0, 300, 100})) << "the first band";
     }
     EXPECT_TRUE(ShowsBands(LoadBytes(L"whole.tif", TestPicture("bands-zip.tif")), 0));
+}
+
+// The bytes `hex` spells, two hex digits a byte.
+std::string FromHex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+// Small TIFFs the pictures fuzz target found (16-bit samples with horizontal differencing): the
+// library's converter gave other pixels, or failed, or decoded, depending on where a read began
+// and ended within a strip. A part reads the whole page's bands, so each
+// gives the whole page's pixels or, where the whole page gives nothing, nothing.
+TEST_F(PictureFormats, TiffsWhosePixelsDependedOnWhereAReadBeganAgreeWithTheWholePage) {
+    const struct {
+        const char* name;
+        std::string_view hex;
+    } cases[] = {
+        {"a part that differed from the whole", // 13 x 7
+         "49492a00c000000078daed90c109c24014445f8af84da403fb707e1f5a81f5640bd10652819e3c081e040f42"
+         "84d5c5ecae89374f19c86378031fb2c3408c0cc0edd365bf7db93634e4510fa105d9e6016edb0728e394ffb6"
+         "86b6bcdf752081ec7407b7e33d758dba57265f537795f7d9bd3e996ee09132bf2593fcd8ccacbbea7df4fe07"
+         "db5fc12365876b32b9af79c8d6d095f7430beb1e64ab0b78a42a4ef97255df5067184016cee091b2ee9cccbc"
+         "7f191f9986254b96fc2b4f4cada0b500110000010300010000000d0000000101030001000000070000000201"
+         "030003000000920100000301030001000000080000000601cc4c0000008000cdcc4c00000000028fc2f50000"
+         "000010371aa000000000100000004401040001000000080000004501040001000000b7000000100010001000"
+         "85eb510000003d01030001000000020000003e01050002000000c80100003f01050006000000980100004201"
+         "030001000000100000004301030001000000100000004401040001000000080000004501040001000000b700"
+         "000010001000100085510000"},
+        {"a part that failed where the whole decodes", // 13 x 7 RGBA
+         "49492a00b000000078da8d01000040300c45bd4496e806dda3f61eed04cc930c020b304139f55089031207a4"
+         "34e4bb0713d21409bdd8ef4b5f5162a4fdeb88d8e51389922b6cf9f31c8f44e1829efb06ffd8e08f6cf95f39"
+         "efd389d133adf0cf157e52da592afb32000000000000000000000000508afd3fb97497fd0b00000000000000"
+         "000000c35c7238c9a5b7a1db889eeb1b1ee40a5bbe96238a113de1050fb2f3ca60d8f2dfbd98fd0734cc9fae"
+         "110000010300010000000d000000010103000100000007000000020103000400000082010000030103000100"
+         "0000080000000601030001000000020000000a01030001000000010000001101040001000000080000001201"
+         "030001000000010000001501030001000000040000001601030001000000070000001701040001000000a800"
+         "00001c01030001000000010000002901030002000000000001003d01030001000000020000003e0105000200"
+         "0000ba0100003f010500060000008a010000520103000100000002000000000000001000100010001000"},
+        {"a part that decoded where the whole fails", // 13 x 53
+         "49492a00ee000000803fdfe0082414aa1582800ad0880100000000000000b88c38011287c5a310a8d430aad5"
+         "822ac55193770d090b3949a2e1594c665b2b92c9e592a83cbe6b3499c9255289c4a554aa8795632e47c4c9c7"
+         "4595d123347a1d22174a95d32934883d4a0f5085d582b4a40416bb2b2abd665618c95ac560b3c1ec91cb3466"
+         "d707b6da2dd6785dc6d4f52ad08013f8cb1de332bf465917f95e34320907e1a0f8a0ae331983c061316f1914"
+         "10a920958e5dd32cd4673b99cde8339a183e7f4ba40ae9b53a185eab3f048146556ea996ce32aada4af6dbad"
+         "cc2f7707dc6cb7307df857831ce2ece02000100000010300010000000d000000010103000100000035000000"
+         "0201030003000000b401000003f7020001000000050000000601030001000000020000000a01030001000000"
+         "0100000011010400010000000000000012010300010000000100000015010300010000000300000016010300"
+         "01000000070000001701040001000000e50000001c0103000100000001000000290103000200000000000100"
+         "3d01030001000000020000003e01050002000000ea0100003f01050006000000ba0100000000000010001000"
+         "100085eb00c3f5a80000010301000000010000002901030002000000000001003d0103000100000002000000"
+         "3e010500000000028fc20000000010371aa0000000000002cdcdcc4c0000008000cdcc4c000000028fc2f500"
+         "0000001037a00000000002870a0000002000"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = FromHex(c.hex);
+        const auto whole = LoadBytes(L"found.tif", bytes);
+        const auto size = os.pictures.Measure(dir + L"found.tif");
+        ASSERT_TRUE(size) << c.name;
+        const int w = size->Width;
+        const int h = size->Height;
+        for (const PictureRect r : {PictureRect{0, 0, 1, 1}, PictureRect{w - 1, h - 1, 1, 1},
+                                    PictureRect{w / 3, h / 2, (w + 1) / 2, (h + 2) / 3}}) {
+            const auto part = os.pictures.LoadRegion(dir + L"found.tif", r);
+            const std::string where = std::string(c.name) + ", " + std::to_string(r.X) + "," +
+                                      std::to_string(r.Y) + " " + std::to_string(r.Width) + "x" +
+                                      std::to_string(r.Height);
+            EXPECT_EQ(part.has_value(), whole.has_value()) << where;
+            if (part && whole) {
+                EXPECT_EQ(PartDifference(*part, *whole, r), "") << where;
+            }
+        }
+    }
 }
 
 } // namespace

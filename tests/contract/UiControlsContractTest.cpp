@@ -430,6 +430,58 @@ TEST_F(UiControls, AnExtendedListSelectsWithCtrlAndShiftAndRunsClickOncePerChang
     form.Unload();
 }
 
+// A list box that is hardly ever shown may keep its entries out of the native list while it is
+// hidden; once shown, the native list holds what the list box holds, in the same places.
+TEST_F(UiControls, AListHeldWhileHiddenShowsWhatItHolds) {
+    ui::Form form(app);
+    form.Show();
+    const struct {
+        ui::ListStyle style;
+        const char* kind;
+    } cases[] = {{ui::ListStyle::Single, "single"}, {ui::ListStyle::Extended, "extended"}};
+    for (const auto& [style, kind] : cases) {
+        ui::ListBox list(form, style);
+        list.Move(90, 510, 3000, 2000);
+        list.HoldWhileHidden();
+        list.SetVisible(false);
+        std::vector<std::wstring> names;
+        for (int i = 0; i < 40; ++i)
+            names.push_back(L"p" + std::to_wstring(i) + L".jpg");
+        list.AddItems(names);
+        list.SetListIndex(20);
+        if (style == ui::ListStyle::Extended)
+            list.SetSelected(3, true);
+        list.RemoveItem(0);            // before the current entry
+        list.AddItem(L"new.jpg", 5);   // before it too
+        list.RemoveItem(30);           // after it
+        list.SetList(7, L"seven.jpg"); // renamed in place
+        list.SetVisible(true);
+        std::vector<std::wstring> entries;
+        std::vector<bool> selection;
+        for (int i = 0; i < list.ListCount(); ++i) {
+            entries.push_back(list.List(i));
+            selection.push_back(list.Selected(i));
+        }
+        EXPECT_EQ(list.ListIndex(), 20) << kind;
+        EXPECT_EQ(fixture->NativeEntries(list), entries) << kind;
+        EXPECT_EQ(fixture->NativeCurrent(list), 20) << kind;
+        if (style == ui::ListStyle::Extended) {
+            EXPECT_EQ(fixture->NativeSelection(list), selection) << kind;
+        }
+
+        // Emptied and filled anew while hidden again: the same once shown.
+        list.SetVisible(false);
+        list.Clear();
+        list.AddItems({L"a.jpg", L"b.jpg"});
+        list.SetListIndex(1);
+        list.SetVisible(true);
+        EXPECT_EQ(fixture->NativeEntries(list), (std::vector<std::wstring>{L"a.jpg", L"b.jpg"}))
+            << kind;
+        EXPECT_EQ(fixture->NativeCurrent(list), 1) << kind;
+    }
+    form.Unload();
+}
+
 TEST_F(UiControls, AnExtendedListChangesTextsAndRemovesManyEntriesKeepingTheSelection) {
     ui::Form form(app);
     ui::ListBox list(form, ui::ListStyle::Extended);

@@ -50,6 +50,16 @@ TEST(JpegStructure, WholeStreamsPassAndCutOffOnesFail) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(jpeg::IsWhole(c.bytes), c.whole) << c.what;
+
+    // Long entropy-coded data, searched many bytes at a time: the stuffed 0xFF and the end
+    // marker found wherever they fall, bytes next to 0xFF (0xFE, 0x7F) taken for none.
+    for (std::size_t pad = 0; pad < 16; ++pad) {
+        const std::string data = Segment(0xDA, 10) + std::string(40 + pad, '\xFE') + "\xFF" +
+                                 std::string(1, '\0') + std::string(17 + pad, '\x7F');
+        EXPECT_TRUE(jpeg::IsWhole(Header + data + Eoi)) << pad;
+        EXPECT_FALSE(jpeg::IsWhole(Header + data)) << pad;
+        EXPECT_FALSE(jpeg::IsWhole(Header + data + "\xFF")) << pad;
+    }
 }
 
 TEST(JpegStructure, StreamWithTooManyScansFails) {

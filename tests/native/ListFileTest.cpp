@@ -157,6 +157,7 @@ TEST_F(ListFiles, ReadingStopsAtMaxListEntriesAcceptedLines) {
     os.files.ReadLines(list, [&](std::wstring_view) { return ++seen, true; });
     const PictureList read = ReadPictureList(os.files, list);
     EXPECT_EQ(read.Entries.size(), static_cast<std::size_t>(MaxListEntries));
+    EXPECT_EQ(read.Rest.Beyond.size(), 1000u) << "every line after the 5000th entry";
     ASSERT_TRUE(WritePictureList(os.files, list, read.Entries).Ok());
     EXPECT_EQ(os.files.Get(list)->size(), 5000 * std::string("C:\\Pictures\\p.bmp\r\n").size());
 }

@@ -133,6 +133,18 @@ convert blocks.png PNG8:png8.png
 convert blocks.png -colorspace Gray png-grey.png
 convert blocks.png PNG48:png48.png
 convert blocks.png -interlace PNG PNG24:png-interlaced.png
+# PNG's packed and wide samples, each beside the same pixels in 8-bit samples: noise of black
+# and white in grey of 1, 2 and 4 bits (and 1 bit interlaced), twelve colours in a palette of
+# 4 bits, and noise with alpha at 16 bits a channel, made 8 bits by ImageMagick. 37 pixels
+# wide, so that rows end inside a byte.
+grey=(-seed 3 -size 37x23 xc: +noise Random -colorspace Gray -threshold 50% -define png:color-type=0)
+for d in 1 2 4 8; do convert "${grey[@]}" -define "png:bit-depth=$d" "noise-grey$d.png"; done
+convert "${grey[@]}" -define png:bit-depth=1 -interlace PNG noise-grey1-interlaced.png
+palette=(-seed 4 -size 37x23 xc: +noise Random -colors 12 +dither -define png:color-type=3)
+for d in 4 8; do convert "${palette[@]}" -define "png:bit-depth=$d" "noise-palette$d.png"; done
+convert -seed 5 -size 37x23 xc: +noise Random -alpha set -channel A -fx 'rand()' +channel \
+    -depth 16 PNG64:noise-rgba16.png
+convert noise-rgba16.png PNG32:noise-rgba8.png # each sample rounded to the nearest of 255 steps
 convert blocks.png \( -size 48x32 'xc:rgb(90,40,10)' \) gif-frames.gif
 convert blocks.png -interlace GIF gif-interlaced.gif
 convert blocks.png -compress None tiff.tif
@@ -146,8 +158,10 @@ convert bands.png -compress Zip -define tiff:rows-per-strip=100 bands-zip.tif # 
 # through the palette's transparent entry, in a PNG and in a GIF.
 convert blocks.png -alpha set -region 16x16+0+0 -channel A -evaluate set 50% +channel +region \
     -region 16x16+16+0 -channel A -evaluate set 0 +channel +region PNG32:png-alpha.png
+convert png-alpha.png PNG64:png64-alpha.png # 16 bits a channel
 convert png-alpha.png -compress None tiff-alpha.tif
 convert blocks.png -transparent 'rgb(30,60,210)' PNG8:png8-transparent.png
+convert blocks.png -transparent 'rgb(30,60,210)' PNG24:png24-transparent.png # a tRNS colour
 convert blocks.png -transparent 'rgb(30,60,210)' gif-transparent.gif
 
 # The same decoder reduces while it decodes, for previews: each of these also at a half, a
@@ -158,6 +172,19 @@ for f in noise420.jpg noise422.jpg noise420-progressive.jpg noise-grey.jpg noise
         djpeg -scale "1/$n" -pnm -outfile "$f-1-$n.pnm" "$f"
     done
 done
+
+# Pictures too large to decode whole at little cost, which a preview reduces by keeping every
+# k-th pixel: red counts the columns and green the rows, so that every pixel of a 256 x 256
+# block differs. A PNG in colour and in grey; TIFFs in strips of one row, of three rows, and in
+# tiles.
+convert -size 1x256 gradient:white-black -rotate 90 columns.png
+convert -size 1x256 gradient:black-white rows.png
+convert \( -size 4200x2800 tile:columns.png \) \( -size 4200x2800 tile:rows.png \) \
+    \( -size 4200x2800 xc:gray50 \) -colorspace sRGB -combine -depth 8 PNG24:huge.png
+convert huge.png -colorspace Gray -depth 8 huge-grey.png
+convert huge.png -compress Zip -define tiff:rows-per-strip=1 huge-strips1.tif
+convert huge.png -compress Zip -define tiff:rows-per-strip=3 huge-strips3.tif
+convert huge.png -compress Zip -define tiff:tile-geometry=256x256 huge-tiles.tif
 
 # A larger photo-like picture, written to the bitmap file in several bands of rows.
 convert -seed 15 -size 1500x1000 xc:gray50 +noise Random -blur 0x1 -quality 90 \

@@ -295,20 +295,90 @@ void Win32List::SetBounds(const ui::PixelRect& bounds) {
     Win32Control::SetBounds(dropped);
 }
 
+// A list box that the user does not see need not have its entries in the native list, where
+// each one costs a message and an allocation: it holds them until it shows. Only the native
+// list's own rules are kept meanwhile: an entry inserted or removed before the current one
+// moves it, the current one removed leaves none.
+void Win32List::HoldWhileHidden() {
+    holds_ = !Combo();
+    HoldIfHiddenAndEmpty();
+}
+
+void Win32List::HoldIfHiddenAndEmpty() {
+    if (!holds_ || held_ || shown_ || !Handle() || Send(LB_GETCOUNT, 0, 0) != 0)
+        return;
+    held_.emplace();
+}
+
+void Win32List::FillHeld() {
+    Held held = std::move(*held_);
+    held_.reset();
+    Send(WM_SETREDRAW, FALSE, 0);
+    const int count = static_cast<int>(held.texts.size());
+    if (count > 0)
+        Reserve(count, 64);
+    for (int i = 0; i < count; ++i)
+        Send(LB_INSERTSTRING, static_cast<WPARAM>(i),
+             reinterpret_cast<LPARAM>(held.texts[static_cast<std::size_t>(i)].c_str()));
+    for (int i = 0; i < static_cast<int>(held.selected.size()); ++i)
+        if (held.selected[static_cast<std::size_t>(i)])
+            SetSelected(i, true);
+    if (held.current >= 0)
+        SetCurrent(held.current);
+    if (redraw_)
+        SetRedraw(true);
+}
+
+void Win32List::SetVisible(bool visible) {
+    shown_ = visible;
+    if (visible && held_)
+        FillHeld();
+    Win32Control::SetVisible(visible);
+    HoldIfHiddenAndEmpty();
+}
+
 void Win32List::Insert(int index, const std::wstring& text) {
+    if (held_) {
+        held_->texts.insert(held_->texts.begin() + index, text);
+        if (Extended())
+            held_->selected.insert(held_->selected.begin() + index, false);
+        else if (held_->current >= index)
+            ++held_->current;
+        return;
+    }
     Send(Combo() ? CB_INSERTSTRING : LB_INSERTSTRING, static_cast<WPARAM>(index),
          reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void Win32List::Remove(int index) {
+    if (held_) {
+        held_->texts.erase(held_->texts.begin() + index);
+        if (Extended())
+            held_->selected.erase(held_->selected.begin() + index);
+        if (index == held_->current)
+            held_->current = -1;
+        else if (index < held_->current)
+            --held_->current;
+        return;
+    }
     Send(Combo() ? CB_DELETESTRING : LB_DELETESTRING, static_cast<WPARAM>(index), 0);
 }
 
 void Win32List::Clear() {
+    if (held_) {
+        *held_ = {};
+        return;
+    }
     Send(Combo() ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+    HoldIfHiddenAndEmpty();
 }
 
 void Win32List::SetCurrent(int index) {
+    if (held_) {
+        if (!Extended() || index >= 0)
+            held_->current = index;
+        return;
+    }
     if (Combo()) {
         Send(CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     } else if (Extended()) {
@@ -322,12 +392,19 @@ void Win32List::SetCurrent(int index) {
 }
 
 void Win32List::SetSelected(int index, bool selected) {
-    if (!Combo() && Extended())
-        Send(LB_SETSEL, selected ? TRUE : FALSE, static_cast<LPARAM>(index));
+    if (Combo() || !Extended())
+        return;
+    if (held_) {
+        if (index >= 0 && index < static_cast<int>(held_->selected.size()))
+            held_->selected[static_cast<std::size_t>(index)] = selected;
+        return;
+    }
+    Send(LB_SETSEL, selected ? TRUE : FALSE, static_cast<LPARAM>(index));
 }
 
 void Win32List::SetRedraw(bool redraw) {
-    if (!Handle())
+    redraw_ = redraw;
+    if (!Handle() || held_)
         return;
     Send(WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
     if (redraw)
@@ -335,6 +412,10 @@ void Win32List::SetRedraw(bool redraw) {
 }
 
 void Win32List::Reserve(int count, int characters) {
+    if (held_) {
+        held_->texts.reserve(held_->texts.size() + static_cast<std::size_t>(count));
+        return;
+    }
     Send(Combo() ? CB_INITSTORAGE : LB_INITSTORAGE, static_cast<WPARAM>(count),
          static_cast<LPARAM>(count) * characters * static_cast<LPARAM>(sizeof(wchar_t)));
 }
@@ -415,19 +496,21 @@ void Win32Picture::Paint(HDC dc, const RECT& invalid) const {
 // A picture at its own size may be far larger than the screen (the viewer's window is as large
 // as its picture): only the rows and columns of it that are to be painted again go to the
 // device, so the cost follows what shows, not the picture's size.
+// The system window colour fills only what the picture leaves: a screenful written once.
 void Win32Picture::PaintAtOwnSize(HDC dc, const RECT& invalid) const {
-    ::FillRect(dc, &invalid, ::GetSysColorBrush(COLOR_WINDOW));
-    if (!picture_ || picture_->Width() == 0 || picture_->Height() == 0)
-        return;
     RECT part{};
-    const RECT whole{0, 0, picture_->Width(), picture_->Height()};
-    if (!::IntersectRect(&part, &whole, &invalid))
-        return;
-    const int rows = part.bottom - part.top;
-    const BITMAPINFO info = InfoOf(picture_->Width(), rows);
-    ::SetDIBitsToDevice(dc, part.left, part.top, static_cast<DWORD>(part.right - part.left),
-                        static_cast<DWORD>(rows), part.left, 0, 0, static_cast<UINT>(rows),
-                        picture_->Row(part.top), &info, DIB_RGB_COLORS);
+    if (picture_ && picture_->Width() > 0 && picture_->Height() > 0) {
+        const RECT whole{0, 0, picture_->Width(), picture_->Height()};
+        if (::IntersectRect(&part, &whole, &invalid)) {
+            const int rows = part.bottom - part.top;
+            const BITMAPINFO info = InfoOf(picture_->Width(), rows);
+            ::SetDIBitsToDevice(dc, part.left, part.top, static_cast<DWORD>(part.right - part.left),
+                                static_cast<DWORD>(rows), part.left, 0, 0, static_cast<UINT>(rows),
+                                picture_->Row(part.top), &info, DIB_RGB_COLORS);
+            ::ExcludeClipRect(dc, part.left, part.top, part.right, part.bottom);
+        }
+    }
+    ::FillRect(dc, &invalid, ::GetSysColorBrush(COLOR_WINDOW));
 }
 
 // A 24-bit picture of `rows` rows top-down, as the Image holds them.

@@ -5,6 +5,10 @@
 
 #include "platform/win32/ui/Win32Ui.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace varonel::win32 {
 
 // What every control window does; the kinds add their own parts and their peer interface,
@@ -95,11 +99,31 @@ public:
     void SetSelected(int index, bool selected) override;
     void SetRedraw(bool redraw) override;
     void Reserve(int count, int characters) override;
+    void SetVisible(bool visible) override;
+    void HoldWhileHidden() override;
 
 private:
+    // What a hidden list box holds while its native list stays empty: the entries, their
+    // selection (in an extended list) and the current entry, following every change as the
+    // native list would.
+    struct Held {
+        std::vector<std::wstring> texts;
+        std::vector<bool> selected;
+        int current = -1;
+    };
+
     bool Combo() const { return Design().Kind == ui::ControlKind::ComboBox; }
     bool Extended() const { return Design().List == ui::ListStyle::Extended; }
     void ReportSelection();
+    // A holding list box that is hidden and empty keeps its entries itself from then on;
+    // shown, the native list gets them in one go.
+    void HoldIfHiddenAndEmpty();
+    void FillHeld();
+
+    bool holds_ = false;
+    bool shown_ = true;
+    bool redraw_ = true;
+    std::optional<Held> held_;
 };
 
 // Image boxes (the picture stretched to the box) and picture boxes (at its own size).
