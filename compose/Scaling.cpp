@@ -108,9 +108,6 @@ Taps TapsFor(int source, std::int64_t scaled, std::int64_t from, int count) {
     return Tightened(std::move(taps));
 }
 
-double ToLinear(double s) {
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-}
 double ToSrgb(double l) {
     return l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
 }
@@ -120,12 +117,9 @@ double ToSrgb(double l) {
 constexpr int LinearSteps = 65535;
 
 struct Light {
-    std::array<float, 256> Linear{};
     std::vector<std::uint8_t> Encoded;
     // Three bytes more than the steps: a gather of whole words reads them past the last step.
     Light() : Encoded(LinearSteps + 1 + 3) {
-        for (int i = 0; i < 256; ++i)
-            Linear[static_cast<std::size_t>(i)] = static_cast<float>(ToLinear(i / 255.0));
         for (int i = 0; i <= LinearSteps; ++i)
             Encoded[static_cast<std::size_t>(i)] =
                 static_cast<std::uint8_t>(std::lround(ToSrgb(i / double{LinearSteps}) * 255));
@@ -198,12 +192,13 @@ struct ScaledDrawing::Work {
     std::vector<std::uint8_t> Staging;
 };
 
-ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placement, Image& canvas)
+ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placement,
+                             CanvasRows& canvas)
     : source_(source), canvas_(canvas) {
     left_ = static_cast<int>(std::max<Coord>(0, placement.At.X));
     top_ = static_cast<int>(std::max<Coord>(0, placement.At.Y));
-    const Coord right = std::min<Coord>(canvas.Width(), placement.At.X + placement.Width);
-    const Coord bottom = std::min<Coord>(canvas.Height(), placement.At.Y + placement.Height);
+    const Coord right = std::min<Coord>(canvas.Size().Width, placement.At.X + placement.Width);
+    const Coord bottom = std::min<Coord>(canvas.Size().Height, placement.At.Y + placement.Height);
     if (left_ >= right || top_ >= bottom || source.Width <= 0 || source.Height <= 0)
         return;
     columns_ = static_cast<int>(right - left_);
@@ -249,7 +244,7 @@ bool ScaledDrawing::Filled(int y, int count) {
     for (int i = 0; i < count; ++i)
         TakeRow(firstRow_ + y + i,
                 work_->Staging.data() + stride * static_cast<std::size_t>(y + i - staged_));
-    return true;
+    return !stopped_;
 }
 
 namespace {
@@ -259,20 +254,109 @@ bool& WideKernels() {
     return wide;
 }
 
-// Eight bytes' light at once, gathered from the table by one instruction; the last few one by
-// one.
-VARONEL_WIDE void Linearize8(const std::uint8_t* bytes, std::size_t count, const float* table,
-                             float* out) {
-    std::size_t k = 0;
-    for (; k + 8 <= count; k += 8) {
-        std::int64_t eight;
-        std::memcpy(&eight, bytes + k, sizeof eight);
-        const __m256i index = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight));
-        _mm256_storeu_ps(out + k, _mm256_i32gather_ps(table, index, 4));
-    }
-    for (; k < count; ++k)
-        out[k] = table[bytes[k]];
+// The passes' kernels are written once for a vector of four floats, which every x86-64 has
+// (SSE2), and once more for eight (AVX2), chosen once by what the processor says it has. Both add
+// the same products in the same order, each rounded (no fused multiply-add), so they give the
+// same pixels.
+using Pixel4 = float __attribute__((vector_size(16)));
+using Index4 = int __attribute__((vector_size(16)));
+using Pixel8 = float __attribute__((vector_size(32)));
+
+template <class V>
+VARONEL_INLINE V Load(const float* from) {
+    V value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
 }
+
+template <class V>
+VARONEL_INLINE void Store(float* to, V value) {
+    std::memcpy(to, &value, sizeof value);
+}
+
+// The light of a byte of sRGB, s = byte / 255: s / 12.92 along the curve's straight foot (the
+// bytes up to 10), ((s + 0.055) / 1.055)^2.4 above it, there as a polynomial of the sixth degree
+// (fitted to the bytes 11 to 255, off by less than 6e-6, a third of the finest step the encoding
+// tells apart), worked out for a vector of bytes at once instead of looked up one by one.
+constexpr float Curve[] = {0.0009145684889517725f, 0.03313932940363884f,  0.5114434957504272f,
+                           0.7170397043228149f,    -0.43463313579559326f, 0.22675983607769012f,
+                           -0.054669156670570374f};
+constexpr float Foot = static_cast<float>(1 / 12.92);
+constexpr float OfByte = static_cast<float>(1 / 255.0);
+constexpr float LastOnFoot = 10;
+
+// Turns a vector of bytes, as floats, into their light in place (taken by reference, so that
+// the eight-float kernels can use it without a wide vector passing through a call).
+template <class V>
+VARONEL_INLINE void ToLight(V& byte) {
+    const V s = byte * OfByte;
+    V curve = s * Curve[6] + Curve[5];
+    for (int k = 4; k >= 0; --k)
+        curve = curve * s + Curve[k];
+    byte = byte <= LastOnFoot ? s * Foot : curve;
+}
+
+VARONEL_INLINE Pixel4 LightOf(Pixel4 byte) {
+    ToLight(byte);
+    return byte;
+}
+
+// The bytes' light, sixteen at a time; the last few through a copy padded with zeros.
+VARONEL_INLINE Pixel4 FourBytes(__m128i sixteen, int which) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words =
+        which < 2 ? _mm_unpacklo_epi8(sixteen, zero) : _mm_unpackhi_epi8(sixteen, zero);
+    const __m128i ints =
+        which % 2 == 0 ? _mm_unpacklo_epi16(words, zero) : _mm_unpackhi_epi16(words, zero);
+    return _mm_cvtepi32_ps(ints);
+}
+
+VARONEL_INLINE void Linearize16(const std::uint8_t* bytes, float* out) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    Store(out, LightOf(FourBytes(sixteen, 0)));
+    Store(out + 4, LightOf(FourBytes(sixteen, 1)));
+    Store(out + 8, LightOf(FourBytes(sixteen, 2)));
+    Store(out + 12, LightOf(FourBytes(sixteen, 3)));
+}
+
+void Linearize4(const std::uint8_t* bytes, std::size_t count, float* out) {
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16)
+        Linearize16(bytes + k, out + k);
+    if (k < count) {
+        std::uint8_t last[16] = {};
+        float light[16];
+        std::memcpy(last, bytes + k, count - k);
+        Linearize16(last, light);
+        std::memcpy(out + k, light, (count - k) * sizeof(float));
+    }
+}
+
+VARONEL_WIDE VARONEL_INLINE Pixel8 LightOfEight(const std::uint8_t* bytes) {
+    Pixel8 light{_mm256_cvtepi32_ps(
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes))))};
+    ToLight(light);
+    return light;
+}
+
+VARONEL_WIDE VARONEL_INLINE void Linearize16Wide(const std::uint8_t* bytes, float* out) {
+    _mm256_storeu_ps(out, LightOfEight(bytes));
+    _mm256_storeu_ps(out + 8, LightOfEight(bytes + 8));
+}
+
+VARONEL_WIDE void Linearize8(const std::uint8_t* bytes, std::size_t count, float* out) {
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16)
+        Linearize16Wide(bytes + k, out + k);
+    if (k < count) {
+        std::uint8_t last[16] = {};
+        float light[16];
+        std::memcpy(last, bytes + k, count - k);
+        Linearize16Wide(last, light);
+        std::memcpy(out + k, light, (count - k) * sizeof(float));
+    }
+}
+
 // Eight values of a row at a time encoded as Encode in MakeRow does: the same steps of the same
 // table, gathered as words of which the first byte is kept. Returns how many were encoded.
 VARONEL_WIDE std::size_t Encode8(const float* values, std::size_t count, const std::uint8_t* table,
@@ -300,52 +384,35 @@ VARONEL_WIDE std::size_t Encode8(const float* values, std::size_t count, const s
 } // namespace
 
 void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
-    if (!work_ || y < firstRow_ || y > lastRow_)
+    if (!work_ || stopped_ || y < firstRow_ || y > lastRow_)
         return;
     Work& w = *work_;
-    const Light& light = Lights();
     // The row in linear light, into its slot of the ring.
     const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
     float* linear = &w.Ring[slot * w.RingStride];
     const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
     const auto values = 3 * static_cast<std::size_t>(w.Columns);
     if (WideKernels())
-        Linearize8(p, values, light.Linear.data(), linear);
+        Linearize8(p, values, linear);
     else
-        for (std::size_t k = 0; k < values; ++k)
-            linear[k] = light.Linear[p[k]];
+        Linearize4(p, values, linear);
     w.Held[slot] = y;
     // Every output row whose last tap this row is can now be made.
     while (done_ < rows_) {
         const auto d = static_cast<std::size_t>(done_);
         if (w.Down.First[d] + w.Down.Count[d] - 1 > y)
             break;
-        MakeRow(done_);
+        std::uint8_t* out = canvas_.Row(top_ + done_);
+        if (!out) {
+            stopped_ = true;
+            return;
+        }
+        MakeRow(done_, out + 3 * static_cast<std::size_t>(left_));
         ++done_;
     }
 }
 
 namespace {
-
-// The passes' kernels are written once for a vector of four floats, which every x86-64 has
-// (SSE2), and once more for eight (AVX2), chosen once by what the processor says it has. Both add
-// the same products in the same order, each rounded (no fused multiply-add), so they give the
-// same pixels.
-using Pixel4 = float __attribute__((vector_size(16)));
-using Index4 = int __attribute__((vector_size(16)));
-using Pixel8 = float __attribute__((vector_size(32)));
-
-template <class V>
-VARONEL_INLINE V Load(const float* from) {
-    V value;
-    std::memcpy(&value, from, sizeof value);
-    return value;
-}
-
-template <class V>
-VARONEL_INLINE void Store(float* to, V value) {
-    std::memcpy(to, &value, sizeof value);
-}
 
 // No light is darker than black or brighter than white: what Lanczos's negative lobes overshoot
 // is clipped. maxps and minps in one instruction each, the same as comparing and choosing for
@@ -518,7 +585,7 @@ bool UseWideKernels(bool wide) {
     return WideKernels();
 }
 
-void ScaledDrawing::MakeRow(int y) {
+void ScaledDrawing::MakeRow(int y, std::uint8_t* out) {
     Work& w = *work_;
     const Light& light = Lights();
     // Down first: the first pass's light is clipped to black and white before the pass across
@@ -551,7 +618,6 @@ void ScaledDrawing::MakeRow(int y) {
     const float* resampled = w.Across1.data();
     const auto columns = static_cast<std::size_t>(columns_);
 
-    std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
     const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
     const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
     const std::size_t encoded = 3 * columns;
