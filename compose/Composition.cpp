@@ -76,7 +76,7 @@ public:
     ScaledFile(const bmp::PlacedSink& sink, PictureSize size, Rgb background)
         : sink_(sink), size_(size), stride_(Image::StrideOf(size.Width)),
           bandRows_(static_cast<int>(std::clamp<std::size_t>(
-              (std::size_t{1} << 20) / stride_, 1, static_cast<std::size_t>(size.Height)))),
+              (std::size_t{1} << 18) / stride_, 1, static_cast<std::size_t>(size.Height)))),
           band_(Image::Allocate(static_cast<std::uint64_t>(size.Width),
                                 static_cast<std::uint64_t>(bandRows_))),
           handed_(static_cast<std::size_t>(bandRows_)),

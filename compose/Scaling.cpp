@@ -108,29 +108,6 @@ Taps TapsFor(int source, std::int64_t scaled, std::int64_t from, int count) {
     return Tightened(std::move(taps));
 }
 
-double ToSrgb(double l) {
-    return l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
-}
-
-// Linear light in steps fine enough that every byte comes back as itself after a trip there and
-// back (the darkest steps are about 20 of these apart).
-constexpr int LinearSteps = 65535;
-
-struct Light {
-    std::vector<std::uint8_t> Encoded;
-    // Three bytes more than the steps: a gather of whole words reads them past the last step.
-    Light() : Encoded(LinearSteps + 1 + 3) {
-        for (int i = 0; i <= LinearSteps; ++i)
-            Encoded[static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>(std::lround(ToSrgb(i / double{LinearSteps}) * 255));
-    }
-};
-
-const Light& Lights() {
-    static const Light light;
-    return light;
-}
-
 std::optional<int> Rounded(std::int64_t numerator, std::int64_t denominator) {
     const std::int64_t value =
         std::max<std::int64_t>(1, (2 * numerator + denominator) / (2 * denominator));
@@ -357,30 +334,6 @@ VARONEL_WIDE void Linearize8(const std::uint8_t* bytes, std::size_t count, float
     }
 }
 
-// Eight values of a row at a time encoded as Encode in MakeRow does: the same steps of the same
-// table, gathered as words of which the first byte is kept. Returns how many were encoded.
-VARONEL_WIDE std::size_t Encode8(const float* values, std::size_t count, const std::uint8_t* table,
-                                 std::uint8_t* out) {
-    const __m256 scale = _mm256_set1_ps(LinearSteps), half = _mm256_set1_ps(0.5f);
-    const __m256i firstBytes =
-        _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
-                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i together = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
-    std::size_t k = 0;
-    for (; k + 8 <= count; k += 8) {
-        const __m256 at = _mm256_min_ps(
-            _mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(values + k), scale), half),
-                          _mm256_setzero_ps()),
-            scale);
-        const __m256i words =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_cvttps_epi32(at), 1);
-        const __m256i bytes =
-            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, firstBytes), together);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(bytes));
-    }
-    return k;
-}
-
 } // namespace
 
 void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
@@ -427,6 +380,105 @@ VARONEL_WIDE VARONEL_INLINE Pixel8 Load8(const float* from) {
 
 VARONEL_WIDE VARONEL_INLINE Pixel8 Clipped8(Pixel8 value, Pixel8 high) {
     return Pixel8{_mm256_min_ps(_mm256_max_ps(value, _mm256_setzero_ps()), high)};
+}
+
+// Light back to bytes of sRGB: 12.92 l along the curve's straight foot, 1.055 l^(1/2.4) - 0.055
+// above it, worked out for a vector of values at once. With l = 2^e m, m in [1, 2),
+// l^(5/12) = 2^(5e/12) m^(5/12): the first from a table of the octaves from 2^-9 up to 1
+// (clipped, no light is brighter), the second a polynomial of the fifth degree in m - 1 (off by
+// less than 1.5e-6, a two-thousandth of a byte's step). Each value is clipped to black and white
+// first, and the byte rounded to the nearest.
+using Bits4 = int __attribute__((vector_size(16)));
+using Bits8 = int __attribute__((vector_size(32)));
+
+constexpr float Root[] = {1.000001311302185f,   0.416557639837265f,     -0.12009972333908081f,
+                          0.05703692138195038f, -0.023988207802176476f, 0.005333207547664642f};
+constexpr int LowestOctave = -9;
+alignas(32) constexpr float Octaves[16] = {0.07432544468767006f,
+                                           0.09921256574801246f,
+                                           0.1324328867949119f,
+                                           0.1767766952966369f,
+                                           0.23596857817042335f,
+                                           0.3149802624737183f,
+                                           0.42044820762685725f,
+                                           0.5612310241546865f,
+                                           0.7491535384383408f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f};
+constexpr float FootEnd = 0.0031308f;
+constexpr float FootBytes = static_cast<float>(12.92 * 255);
+constexpr float CurveBytes = static_cast<float>(1.055 * 255);
+constexpr float CurveStart = static_cast<float>(0.5 - 0.055 * 255);
+
+// `light`, clipped to [0, 1], split: the mantissa less one, and the octave's place in Octaves
+// (below the table's first, where the foot is taken, the first).
+template <class V, class B>
+VARONEL_INLINE void Split(const V& light, V& mantissa, B& octave) {
+    B bits;
+    std::memcpy(&bits, &light, sizeof bits);
+    octave = (bits >> 23) - (127 + LowestOctave);
+    octave = octave < 0 ? 0 : octave;
+    bits = (bits & 0x7FFFFF) | 0x3F800000;
+    std::memcpy(&mantissa, &bits, sizeof bits);
+    mantissa = mantissa - 1.0f;
+}
+
+// The byte of `light`, clipped to [0, 1], and a half, to be cut to a whole number: the octave's
+// factor `scale` times the polynomial of `mantissa` on the curve, or the foot.
+template <class V>
+VARONEL_INLINE void ByteAndAHalf(V& light, const V& mantissa, const V& scale) {
+    V root = mantissa * Root[5] + Root[4];
+    for (int k = 3; k >= 0; --k)
+        root = root * mantissa + Root[k];
+    const V curve = scale * root * CurveBytes + CurveStart;
+    light = light <= FootEnd ? light * FootBytes + 0.5f : curve;
+}
+
+// Four values into four bytes.
+VARONEL_INLINE void Encode4(const float* values, std::uint8_t* out) {
+    Pixel4 light = Clipped(Load<Pixel4>(values), Pixel4{1, 1, 1, 1});
+    Pixel4 mantissa;
+    Bits4 octave;
+    Split(light, mantissa, octave);
+    Pixel4 scale;
+    for (int c = 0; c < 4; ++c)
+        scale[c] = Octaves[octave[c]];
+    ByteAndAHalf(light, mantissa, scale);
+    const __m128i whole = _mm_cvttps_epi32(light);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), whole);
+    const int four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out, &four, 4);
+}
+
+// Eight values at a time as Encode4 does them; the octaves' factors picked from the table by two
+// permutations. Returns how many were encoded.
+VARONEL_WIDE std::size_t Encode8(const float* values, std::size_t count, std::uint8_t* out) {
+    const __m256 low = _mm256_load_ps(Octaves), high = _mm256_load_ps(Octaves + 8);
+    const __m256i together = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+    const Pixel8 white{1, 1, 1, 1, 1, 1, 1, 1};
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        Pixel8 light = Clipped8(Load8(values + k), white);
+        Pixel8 mantissa;
+        Bits8 octave;
+        Split(light, mantissa, octave);
+        const __m256i at = __m256i(octave);
+        const Pixel8 scale{
+            _mm256_blendv_ps(_mm256_permutevar8x32_ps(low, at), _mm256_permutevar8x32_ps(high, at),
+                             _mm256_castsi256_ps(_mm256_cmpgt_epi32(at, _mm256_set1_epi32(7))))};
+        ByteAndAHalf(light, mantissa, scale);
+        const __m256i whole = _mm256_cvttps_epi32(light);
+        const __m256i words = _mm256_packus_epi32(whole, whole);
+        const __m256i bytes =
+            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), together);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(bytes));
+    }
+    return k;
 }
 
 // The pass down: `values` floats of `taps` rows, each weighted and summed, clipped to black
@@ -587,7 +639,6 @@ bool UseWideKernels(bool wide) {
 
 void ScaledDrawing::MakeRow(int y, std::uint8_t* out) {
     Work& w = *work_;
-    const Light& light = Lights();
     // Down first: the first pass's light is clipped to black and white before the pass across
     // takes it, as no light can be negative.
     const auto yy = static_cast<std::size_t>(y);
@@ -618,23 +669,15 @@ void ScaledDrawing::MakeRow(int y, std::uint8_t* out) {
     const float* resampled = w.Across1.data();
     const auto columns = static_cast<std::size_t>(columns_);
 
-    const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
-    const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
     const std::size_t encoded = 3 * columns;
-    // Four values of the canvas row at a time, whichever colours they are, the last of them
-    // reading the row's padding and writing only what belongs to the row.
-    const auto encode = [&](std::size_t k, std::uint8_t* bytes) {
-        const auto index = __builtin_convertvector(
-            Clipped(Load<Pixel4>(resampled + k) * scale + half, scale), Index4);
-        for (int c = 0; c < 4; ++c)
-            bytes[c] = light.Encoded[static_cast<std::size_t>(index[c])];
-    };
-    std::size_t k = wide ? Encode8(resampled, encoded, light.Encoded.data(), out) : 0;
+    // The canvas row's values, whichever colours they are: the last four read the row's padding
+    // and write only what belongs to the row.
+    std::size_t k = wide ? Encode8(resampled, encoded, out) : 0;
     for (; k + 4 <= encoded; k += 4)
-        encode(k, out + k);
+        Encode4(resampled + k, out + k);
     if (k < encoded) {
         std::uint8_t bytes[4];
-        encode(k, bytes);
+        Encode4(resampled + k, bytes);
         std::memcpy(out + k, bytes, encoded - k);
     }
 }

@@ -73,7 +73,7 @@ public:
     bool Complete() const { return done_ == rows_ && !stopped_; }
 
 private:
-    static constexpr int StagedRows = 16;
+    static constexpr int StagedRows = 2;
     struct Work;
     // Output row `y` into `out`, the place of its first pixel on its canvas row.
     void MakeRow(int y, std::uint8_t* out);
