@@ -68,8 +68,9 @@ Composed ComposeLayout(DisplayType type, const CompositionRequest& request,
 }
 
 // The screen-sized file of a scaled picture, written a band of rows at a time as the drawing
-// makes them, so that the canvas is never held: a band of about a mebibyte, written with one
-// call. A row the drawing is handed keeps the background beside the picture's columns; a row it
+// makes them, so that the canvas is never held: a band of about a quarter of a mebibyte (small
+// enough to stay in the processor's cache while it is drawn), written with one call. A row the
+// drawing is handed keeps the background beside the picture's columns; a row it
 // is not handed (one that the picture does not reach) is the background alone.
 class ScaledFile final : public CanvasRows {
 public:
