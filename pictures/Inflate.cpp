@@ -16,8 +16,8 @@
 // read (no raw deflate, no gzip: another windowBits is Z_STREAM_ERROR); a stream that needs a
 // preset dictionary gives Z_NEED_DICT and goes no further; a distance is checked against the
 // largest window (32 KiB), not the header's; the inflater's memory is the C++ heap's, not the
-// caller's zalloc; and inflateValidate cannot turn the Adler-32 off (ISA-L sums it at a few bytes
-// a cycle, and a check that may be skipped is one more way for two decodings to differ).
+// caller's zalloc; and with the check turned off (inflateValidate) the Adler-32 is still summed,
+// only not compared (ISA-L sums several bytes a cycle).
 
 namespace varonel::inflating {
 namespace {
@@ -28,6 +28,7 @@ std::atomic<std::uint64_t> begun{0};
 struct Stream {
     z_streamp owner = nullptr;  // the z_stream it was opened for: a copy of that one is refused
     int windowBits = MAX_WBITS; // the largest window the caller takes
+    bool check = true;          // whether a wrong Adler-32 fails the stream (inflateValidate)
     enum class Step { Header, Body, End, NeedsDictionary, Failed } step = Step::Header;
     // The zlib header is read here, not by ISA-L, so that a header zlib refuses is refused with
     // zlib's message, the window's size included; ISA-L inflates what follows and compares the
@@ -120,7 +121,10 @@ int InflateBody(z_streamp strm, Stream& s) {
     d.avail_in = strm->avail_in - skip;
     d.next_out = strm->next_out;
     d.avail_out = strm->avail_out;
-    const int result = isal_inflate(&d);
+    int result = isal_inflate(&d);
+    // ISA-L has taken the trailer and ended the stream when it finds the sum wrong.
+    if (result == ISAL_INCORRECT_CHECKSUM && !s.check && d.block_state == ISAL_BLOCK_FINISH)
+        result = ISAL_DECOMP_OK;
     strm->next_out = d.next_out;
     strm->avail_out = d.avail_out;
     const auto taken = static_cast<std::uint32_t>(d.next_in - start);
@@ -183,6 +187,7 @@ int inflateInit2_(z_streamp strm, int windowBits, const char* version, int strea
         return Z_MEM_ERROR;
     }
     s->owner = strm;
+    s->check = true;
     Begin(strm, *s, windowBits);
     strm->state = reinterpret_cast<internal_state*>(s.release());
     return Z_OK;
@@ -196,6 +201,7 @@ int inflateReset2(z_streamp strm, int windowBits) {
     Stream* s = Open(strm);
     if (!s || !KnownWindow(windowBits))
         return Z_STREAM_ERROR;
+    s->check = true; // as zlib's, which takes the check from windowBits
     Begin(strm, *s, windowBits);
     return Z_OK;
 }
@@ -208,9 +214,12 @@ int inflateReset(z_streamp strm) {
     return Z_OK;
 }
 
-// The Adler-32 is compared whatever `check` says (see above).
-int inflateValidate(z_streamp strm, int) {
-    return Open(strm) ? Z_OK : Z_STREAM_ERROR;
+int inflateValidate(z_streamp strm, int check) {
+    Stream* s = Open(strm);
+    if (!s)
+        return Z_STREAM_ERROR;
+    s->check = check != 0;
+    return Z_OK;
 }
 
 int inflate(z_streamp strm, int flush) {

@@ -191,6 +191,24 @@ TEST(Inflate, DamageAWrongChecksumOrACutNeverPassForAStream) {
     }
 }
 
+// libpng turns the check off for a PNG's data (its chunks' CRC-32s guard the compressed bytes):
+// a wrong Adler-32 then ends the stream as a right one does, as with zlib, until inflateReset2.
+TEST(Inflate, ACheckTurnedOffLetsAWrongAdlerPass) {
+    const Bytes raw = RunsAndNoise();
+    Bytes stream = Deflated(raw, 6);
+    stream.back() ^= 1;
+    Inflater f;
+    ASSERT_EQ(inflateValidate(&f.z, 0), Z_OK);
+    const Outcome o = Inflate(f, stream, 1000, 1000);
+    EXPECT_EQ(o.last, Z_STREAM_END);
+    EXPECT_TRUE(o.out == raw);
+    EXPECT_EQ(o.left, 0u);
+    ASSERT_EQ(inflateReset(&f.z), Z_OK);
+    EXPECT_EQ(Inflate(f, stream, 1 << 30, 1 << 22).last, Z_STREAM_END) << "kept by inflateReset";
+    ASSERT_EQ(inflateReset2(&f.z, 15), Z_OK);
+    EXPECT_EQ(Inflate(f, stream, 1 << 30, 1 << 22).last, Z_DATA_ERROR) << "on again";
+}
+
 // libpng and libtiff open one stream and reset it for each stream after, mid-stream too.
 TEST(Inflate, AResetStreamInflatesTheNextStream) {
     const Bytes first = RunsAndNoise();
