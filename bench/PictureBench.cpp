@@ -122,11 +122,12 @@ public:
     // decoded (type 2, and a copy filling the canvas), else the decoded part and the canvas.
     std::size_t NeededBytes() const {
         const PictureSize saved{Last().SavedWidth, Last().SavedHeight};
-        if (Last().Streamed)
-            return Picture::BandBytes(saved);
-        // The scaled types: the canvas and a band of the picture as it is decoded.
+        // The scaled types: the canvas and a band of the picture as it is decoded, the measure
+        // their goal is set against, though the canvas goes to the file band by band.
         if (Scaled(static_cast<int>(request_.Type)))
             return Last().SavedBytes + Picture::BandBytes({width_, saved.Height});
+        if (Last().Streamed)
+            return Picture::BandBytes(saved);
         const auto plan = PlanLayout(request_.Type, Run());
         const PictureRect part =
             plan && plan->Shown.Width > 0 ? plan->Shown : PictureRect{0, 0, 1, 1};

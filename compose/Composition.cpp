@@ -6,7 +6,10 @@
 #include "compose/Plan.h"
 #include "compose/Scaling.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace varonel {
 namespace {
@@ -64,44 +67,128 @@ Composed ComposeLayout(DisplayType type, const CompositionRequest& request,
     return drawn ? Save(request, services, *drawn) : Composed::NotSaved;
 }
 
+// The screen-sized file of a scaled picture, written a band of rows at a time as the drawing
+// makes them, so that the canvas is never held: a band of about a quarter of a mebibyte (small
+// enough to stay in the processor's cache while it is drawn), written with one call. A row the
+// drawing is handed keeps the background beside the picture's columns; a row it
+// is not handed (one that the picture does not reach) is the background alone.
+class ScaledFile final : public CanvasRows {
+public:
+    ScaledFile(const bmp::PlacedSink& sink, PictureSize size, Rgb background)
+        : sink_(sink), size_(size), stride_(Image::StrideOf(size.Width)),
+          bandRows_(static_cast<int>(std::clamp<std::size_t>(
+              (std::size_t{1} << 18) / stride_, 1, static_cast<std::size_t>(size.Height)))),
+          band_(Image::Allocate(static_cast<std::uint64_t>(size.Width),
+                                static_cast<std::uint64_t>(bandRows_))),
+          handed_(static_cast<std::size_t>(bandRows_)),
+          drawn_(static_cast<std::size_t>(bandRows_)) {
+        if (!band_)
+            return;
+        band_->Fill(background);
+        background_.assign(band_->Row(0), band_->Row(0) + 3 * static_cast<std::size_t>(size.Width));
+    }
+
+    bool Ready() const { return band_.has_value(); }
+    PictureSize Size() const override { return size_; }
+
+    // Rows are asked for from the top down; a band is written once a row below it is asked for.
+    std::uint8_t* Row(int y) override {
+        if (!band_ || y < first_ || y >= size_.Height)
+            return nullptr;
+        while (y >= first_ + RowsOfBand())
+            if (!Flush())
+                return nullptr;
+        const int slot = SlotOf(y);
+        handed_[static_cast<std::size_t>(slot)] = true;
+        return band_->Row(slot);
+    }
+
+    // Writes the rows not written yet.
+    bool Finish() {
+        while (band_ && first_ < size_.Height)
+            if (!Flush())
+                return false;
+        return band_.has_value();
+    }
+
+private:
+    int RowsOfBand() const { return std::min(bandRows_, size_.Height - first_); }
+    // Stored bottom-up: the band's last row comes first in the file.
+    int SlotOf(int y) const { return first_ + RowsOfBand() - 1 - y; }
+
+    bool Flush() {
+        const int rows = RowsOfBand();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i) {
+            // A row that held the picture in an earlier band and is not handed in this one.
+            if (drawn_[i] && !handed_[i])
+                std::memcpy(band_->Row(static_cast<int>(i)), background_.data(),
+                            background_.size());
+            drawn_[i] = handed_[i];
+            handed_[i] = false;
+        }
+        const std::uint64_t offset =
+            bmp::HeaderBytes +
+            std::uint64_t{stride_} * static_cast<std::uint64_t>(size_.Height - first_ - rows);
+        if (!sink_(offset, band_->Row(0), static_cast<std::size_t>(rows) * stride_))
+            return false;
+        first_ += rows;
+        return true;
+    }
+
+    const bmp::PlacedSink& sink_;
+    PictureSize size_;
+    std::size_t stride_;
+    int bandRows_;
+    std::optional<Image> band_; // file rows, bottom-up, their padding zero
+    std::vector<std::uint8_t> background_;
+    std::vector<bool> handed_; // by slot: handed to the drawing in this band
+    std::vector<bool> drawn_;  // by slot: handed to it in the band before
+    int first_ = 0;            // the band's first row
+};
+
 // The picture scaled to `placement` on a screen-sized canvas. At its own size it is the normal
 // layout, so a picture that needs no scaling is copied as it is.
 Composed DrawScaled(const CompositionRequest& request, const CompositionServices& services,
                     Picture& picture, const ScaledPlacement& placement) {
     const PictureSize size = picture.Size();
-    const ScreenSize screen = services.Screen;
+    const PictureSize screen{services.Screen.Width, services.Screen.Height};
     if (placement.Width == size.Width && placement.Height == size.Height)
         return ComposeLayout(DisplayType::Normal, request, services, picture);
-    if (Image::StrideOf(screen.Width) * static_cast<std::size_t>(screen.Height) >
-        ImageCanvas::MaxBytes)
+    if (!Image::CanHold(static_cast<std::uint64_t>(screen.Width),
+                        static_cast<std::uint64_t>(screen.Height)) ||
+        Image::StrideOf(screen.Width) * static_cast<std::size_t>(screen.Height) >
+            ImageCanvas::MaxBytes)
         return Composed::NotSaved;
-    auto canvas = Image::Allocate(static_cast<std::uint64_t>(screen.Width),
-                                  static_cast<std::uint64_t>(screen.Height));
-    if (!canvas)
-        return Composed::NotSaved;
-    canvas->Fill(services.Background);
     // A JPEG is decoded at the smallest size its decoder reduces to that still has at least the
     // scaled picture's pixels: less to decode, and the filter still works from at least as
     // many pixels as it makes.
     const PictureSize box{placement.Width, placement.Height};
     const Picture::Covering covering = picture.CoveringFor(box);
-    ScaledDrawing drawing(covering.Size, placement, *canvas);
-    if (drawing.RowCount() == 0)
-        return Save(request, services, *canvas);
-    if (picture.Turn() == Orientation::AsStored) {
-        // Rows go through the filter as they are decoded: the canvas and a few rows are held.
-        if (!picture.ReadCoveringRows(covering, drawing.FirstRow(), drawing.RowCount(), drawing) ||
-            !drawing.Complete())
+    // A turned photo's upright rows each need every stored row: it is turned whole first.
+    std::optional<Image> turned;
+    if (picture.Turn() != Orientation::AsStored) {
+        turned = picture.ReadCovering(box);
+        if (!turned || turned->Size() != covering.Size)
             return Composed::NotSaved;
-    } else {
-        // A turned photo's upright rows each need every stored row: it is turned whole.
-        const std::optional<Image> source = picture.ReadCovering(box);
-        if (!source || source->Size() != covering.Size)
-            return Composed::NotSaved;
-        for (int y = drawing.FirstRow(); y < drawing.FirstRow() + drawing.RowCount(); ++y)
-            drawing.TakeRow(y, source->Row(y));
     }
-    return Save(request, services, *canvas);
+    const auto write = [&](const bmp::PlacedSink& sink) {
+        ScaledFile file(sink, screen, services.Background);
+        ScaledDrawing drawing(covering.Size, placement, file);
+        if (!file.Ready())
+            return false;
+        if (drawing.RowCount() == 0)
+            return file.Finish();
+        if (turned)
+            for (int y = drawing.FirstRow(); y < drawing.FirstRow() + drawing.RowCount(); ++y)
+                drawing.TakeRow(y, turned->Row(y));
+        // Rows go through the filter as they are decoded: a band and a few rows are held.
+        else if (!picture.ReadCoveringRows(covering, drawing.FirstRow(), drawing.RowCount(),
+                                           drawing))
+            return false;
+        return drawing.Complete() && file.Finish();
+    };
+    return services.pictures.SaveBmp(request.Bitmap, screen, write) ? Composed::Saved
+                                                                    : Composed::NotSaved;
 }
 
 // The picture scaled to the screen by `mode`, placed by the request's position.

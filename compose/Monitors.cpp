@@ -262,9 +262,23 @@ public:
         });
     }
 
-    // A composition saves whole files only.
-    bool SaveBmp(const std::wstring&, PictureSize, const bmp::PlacedRows&) override {
-        return false;
+    // The scaled types hand their file in bands of whole rows, each band bottom-up as the file
+    // has it; anything else is refused.
+    bool SaveBmp(const std::wstring&, PictureSize size, const bmp::PlacedRows& rows) override {
+        if (!Begin(size))
+            return false;
+        const std::uint64_t stride = Image::StrideOf(size.Width);
+        return rows([&](std::uint64_t offset, const std::uint8_t* data, std::size_t bytes) {
+            if (offset < bmp::HeaderBytes || (offset - bmp::HeaderBytes) % stride != 0 ||
+                bytes % stride != 0)
+                return false;
+            const auto count = static_cast<int>(bytes / stride);
+            const int first =
+                size.Height - static_cast<int>((offset - bmp::HeaderBytes) / stride) - count;
+            return first >= 0 && PutRows(first, count, [&](int row) {
+                       return data + static_cast<std::size_t>(first + count - 1 - row) * stride;
+                   });
+        });
     }
 
 private:

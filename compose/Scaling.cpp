@@ -108,35 +108,6 @@ Taps TapsFor(int source, std::int64_t scaled, std::int64_t from, int count) {
     return Tightened(std::move(taps));
 }
 
-double ToLinear(double s) {
-    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-}
-double ToSrgb(double l) {
-    return l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
-}
-
-// Linear light in steps fine enough that every byte comes back as itself after a trip there and
-// back (the darkest steps are about 20 of these apart).
-constexpr int LinearSteps = 65535;
-
-struct Light {
-    std::array<float, 256> Linear{};
-    std::vector<std::uint8_t> Encoded;
-    // Three bytes more than the steps: a gather of whole words reads them past the last step.
-    Light() : Encoded(LinearSteps + 1 + 3) {
-        for (int i = 0; i < 256; ++i)
-            Linear[static_cast<std::size_t>(i)] = static_cast<float>(ToLinear(i / 255.0));
-        for (int i = 0; i <= LinearSteps; ++i)
-            Encoded[static_cast<std::size_t>(i)] =
-                static_cast<std::uint8_t>(std::lround(ToSrgb(i / double{LinearSteps}) * 255));
-    }
-};
-
-const Light& Lights() {
-    static const Light light;
-    return light;
-}
-
 std::optional<int> Rounded(std::int64_t numerator, std::int64_t denominator) {
     const std::int64_t value =
         std::max<std::int64_t>(1, (2 * numerator + denominator) / (2 * denominator));
@@ -198,12 +169,13 @@ struct ScaledDrawing::Work {
     std::vector<std::uint8_t> Staging;
 };
 
-ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placement, Image& canvas)
+ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placement,
+                             CanvasRows& canvas)
     : source_(source), canvas_(canvas) {
     left_ = static_cast<int>(std::max<Coord>(0, placement.At.X));
     top_ = static_cast<int>(std::max<Coord>(0, placement.At.Y));
-    const Coord right = std::min<Coord>(canvas.Width(), placement.At.X + placement.Width);
-    const Coord bottom = std::min<Coord>(canvas.Height(), placement.At.Y + placement.Height);
+    const Coord right = std::min<Coord>(canvas.Size().Width, placement.At.X + placement.Width);
+    const Coord bottom = std::min<Coord>(canvas.Size().Height, placement.At.Y + placement.Height);
     if (left_ >= right || top_ >= bottom || source.Width <= 0 || source.Height <= 0)
         return;
     columns_ = static_cast<int>(right - left_);
@@ -249,7 +221,7 @@ bool ScaledDrawing::Filled(int y, int count) {
     for (int i = 0; i < count; ++i)
         TakeRow(firstRow_ + y + i,
                 work_->Staging.data() + stride * static_cast<std::size_t>(y + i - staged_));
-    return true;
+    return !stopped_;
 }
 
 namespace {
@@ -258,74 +230,6 @@ bool& WideKernels() {
     static bool wide = __builtin_cpu_supports("avx2");
     return wide;
 }
-
-// Eight bytes' light at once, gathered from the table by one instruction; the last few one by
-// one.
-VARONEL_WIDE void Linearize8(const std::uint8_t* bytes, std::size_t count, const float* table,
-                             float* out) {
-    std::size_t k = 0;
-    for (; k + 8 <= count; k += 8) {
-        std::int64_t eight;
-        std::memcpy(&eight, bytes + k, sizeof eight);
-        const __m256i index = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight));
-        _mm256_storeu_ps(out + k, _mm256_i32gather_ps(table, index, 4));
-    }
-    for (; k < count; ++k)
-        out[k] = table[bytes[k]];
-}
-// Eight values of a row at a time encoded as Encode in MakeRow does: the same steps of the same
-// table, gathered as words of which the first byte is kept. Returns how many were encoded.
-VARONEL_WIDE std::size_t Encode8(const float* values, std::size_t count, const std::uint8_t* table,
-                                 std::uint8_t* out) {
-    const __m256 scale = _mm256_set1_ps(LinearSteps), half = _mm256_set1_ps(0.5f);
-    const __m256i firstBytes =
-        _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
-                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i together = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
-    std::size_t k = 0;
-    for (; k + 8 <= count; k += 8) {
-        const __m256 at = _mm256_min_ps(
-            _mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(values + k), scale), half),
-                          _mm256_setzero_ps()),
-            scale);
-        const __m256i words =
-            _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), _mm256_cvttps_epi32(at), 1);
-        const __m256i bytes =
-            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, firstBytes), together);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(bytes));
-    }
-    return k;
-}
-
-} // namespace
-
-void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
-    if (!work_ || y < firstRow_ || y > lastRow_)
-        return;
-    Work& w = *work_;
-    const Light& light = Lights();
-    // The row in linear light, into its slot of the ring.
-    const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
-    float* linear = &w.Ring[slot * w.RingStride];
-    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
-    const auto values = 3 * static_cast<std::size_t>(w.Columns);
-    if (WideKernels())
-        Linearize8(p, values, light.Linear.data(), linear);
-    else
-        for (std::size_t k = 0; k < values; ++k)
-            linear[k] = light.Linear[p[k]];
-    w.Held[slot] = y;
-    // Every output row whose last tap this row is can now be made.
-    while (done_ < rows_) {
-        const auto d = static_cast<std::size_t>(done_);
-        if (w.Down.First[d] + w.Down.Count[d] - 1 > y)
-            break;
-        MakeRow(done_);
-        ++done_;
-    }
-}
-
-namespace {
 
 // The passes' kernels are written once for a vector of four floats, which every x86-64 has
 // (SSE2), and once more for eight (AVX2), chosen once by what the processor says it has. Both add
@@ -347,6 +251,122 @@ VARONEL_INLINE void Store(float* to, V value) {
     std::memcpy(to, &value, sizeof value);
 }
 
+// The light of a byte of sRGB, s = byte / 255: s / 12.92 along the curve's straight foot (the
+// bytes up to 10), ((s + 0.055) / 1.055)^2.4 above it, there as a polynomial of the sixth degree
+// (fitted to the bytes 11 to 255, off by less than 6e-6, a third of the finest step the encoding
+// tells apart), worked out for a vector of bytes at once instead of looked up one by one.
+constexpr float Curve[] = {0.0009145684889517725f, 0.03313932940363884f,  0.5114434957504272f,
+                           0.7170397043228149f,    -0.43463313579559326f, 0.22675983607769012f,
+                           -0.054669156670570374f};
+constexpr float Foot = static_cast<float>(1 / 12.92);
+constexpr float OfByte = static_cast<float>(1 / 255.0);
+constexpr float LastOnFoot = 10;
+
+// Turns a vector of bytes, as floats, into their light in place (taken by reference, so that
+// the eight-float kernels can use it without a wide vector passing through a call).
+template <class V>
+VARONEL_INLINE void ToLight(V& byte) {
+    const V s = byte * OfByte;
+    V curve = s * Curve[6] + Curve[5];
+    for (int k = 4; k >= 0; --k)
+        curve = curve * s + Curve[k];
+    byte = byte <= LastOnFoot ? s * Foot : curve;
+}
+
+VARONEL_INLINE Pixel4 LightOf(Pixel4 byte) {
+    ToLight(byte);
+    return byte;
+}
+
+// The bytes' light, sixteen at a time; the last few through a copy padded with zeros.
+VARONEL_INLINE Pixel4 FourBytes(__m128i sixteen, int which) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words =
+        which < 2 ? _mm_unpacklo_epi8(sixteen, zero) : _mm_unpackhi_epi8(sixteen, zero);
+    const __m128i ints =
+        which % 2 == 0 ? _mm_unpacklo_epi16(words, zero) : _mm_unpackhi_epi16(words, zero);
+    return _mm_cvtepi32_ps(ints);
+}
+
+VARONEL_INLINE void Linearize16(const std::uint8_t* bytes, float* out) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    Store(out, LightOf(FourBytes(sixteen, 0)));
+    Store(out + 4, LightOf(FourBytes(sixteen, 1)));
+    Store(out + 8, LightOf(FourBytes(sixteen, 2)));
+    Store(out + 12, LightOf(FourBytes(sixteen, 3)));
+}
+
+void Linearize4(const std::uint8_t* bytes, std::size_t count, float* out) {
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16)
+        Linearize16(bytes + k, out + k);
+    if (k < count) {
+        std::uint8_t last[16] = {};
+        float light[16];
+        std::memcpy(last, bytes + k, count - k);
+        Linearize16(last, light);
+        std::memcpy(out + k, light, (count - k) * sizeof(float));
+    }
+}
+
+VARONEL_WIDE VARONEL_INLINE Pixel8 LightOfEight(const std::uint8_t* bytes) {
+    Pixel8 light{_mm256_cvtepi32_ps(
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes))))};
+    ToLight(light);
+    return light;
+}
+
+VARONEL_WIDE VARONEL_INLINE void Linearize16Wide(const std::uint8_t* bytes, float* out) {
+    _mm256_storeu_ps(out, LightOfEight(bytes));
+    _mm256_storeu_ps(out + 8, LightOfEight(bytes + 8));
+}
+
+VARONEL_WIDE void Linearize8(const std::uint8_t* bytes, std::size_t count, float* out) {
+    std::size_t k = 0;
+    for (; k + 16 <= count; k += 16)
+        Linearize16Wide(bytes + k, out + k);
+    if (k < count) {
+        std::uint8_t last[16] = {};
+        float light[16];
+        std::memcpy(last, bytes + k, count - k);
+        Linearize16Wide(last, light);
+        std::memcpy(out + k, light, (count - k) * sizeof(float));
+    }
+}
+
+} // namespace
+
+void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
+    if (!work_ || stopped_ || y < firstRow_ || y > lastRow_)
+        return;
+    Work& w = *work_;
+    // The row in linear light, into its slot of the ring.
+    const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
+    float* linear = &w.Ring[slot * w.RingStride];
+    const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
+    const auto values = 3 * static_cast<std::size_t>(w.Columns);
+    if (WideKernels())
+        Linearize8(p, values, linear);
+    else
+        Linearize4(p, values, linear);
+    w.Held[slot] = y;
+    // Every output row whose last tap this row is can now be made.
+    while (done_ < rows_) {
+        const auto d = static_cast<std::size_t>(done_);
+        if (w.Down.First[d] + w.Down.Count[d] - 1 > y)
+            break;
+        std::uint8_t* out = canvas_.Row(top_ + done_);
+        if (!out) {
+            stopped_ = true;
+            return;
+        }
+        MakeRow(done_, out + 3 * static_cast<std::size_t>(left_));
+        ++done_;
+    }
+}
+
+namespace {
+
 // No light is darker than black or brighter than white: what Lanczos's negative lobes overshoot
 // is clipped. maxps and minps in one instruction each, the same as comparing and choosing for
 // any sum there can be (no NaN).
@@ -360,6 +380,105 @@ VARONEL_WIDE VARONEL_INLINE Pixel8 Load8(const float* from) {
 
 VARONEL_WIDE VARONEL_INLINE Pixel8 Clipped8(Pixel8 value, Pixel8 high) {
     return Pixel8{_mm256_min_ps(_mm256_max_ps(value, _mm256_setzero_ps()), high)};
+}
+
+// Light back to bytes of sRGB: 12.92 l along the curve's straight foot, 1.055 l^(1/2.4) - 0.055
+// above it, worked out for a vector of values at once. With l = 2^e m, m in [1, 2),
+// l^(5/12) = 2^(5e/12) m^(5/12): the first from a table of the octaves from 2^-9 up to 1
+// (clipped, no light is brighter), the second a polynomial of the fifth degree in m - 1 (off by
+// less than 1.5e-6, a two-thousandth of a byte's step). Each value is clipped to black and white
+// first, and the byte rounded to the nearest.
+using Bits4 = int __attribute__((vector_size(16)));
+using Bits8 = int __attribute__((vector_size(32)));
+
+constexpr float Root[] = {1.000001311302185f,   0.416557639837265f,     -0.12009972333908081f,
+                          0.05703692138195038f, -0.023988207802176476f, 0.005333207547664642f};
+constexpr int LowestOctave = -9;
+alignas(32) constexpr float Octaves[16] = {0.07432544468767006f,
+                                           0.09921256574801246f,
+                                           0.1324328867949119f,
+                                           0.1767766952966369f,
+                                           0.23596857817042335f,
+                                           0.3149802624737183f,
+                                           0.42044820762685725f,
+                                           0.5612310241546865f,
+                                           0.7491535384383408f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f,
+                                           1.0f};
+constexpr float FootEnd = 0.0031308f;
+constexpr float FootBytes = static_cast<float>(12.92 * 255);
+constexpr float CurveBytes = static_cast<float>(1.055 * 255);
+constexpr float CurveStart = static_cast<float>(0.5 - 0.055 * 255);
+
+// `light`, clipped to [0, 1], split: the mantissa less one, and the octave's place in Octaves
+// (below the table's first, where the foot is taken, the first).
+template <class V, class B>
+VARONEL_INLINE void Split(const V& light, V& mantissa, B& octave) {
+    B bits;
+    std::memcpy(&bits, &light, sizeof bits);
+    octave = (bits >> 23) - (127 + LowestOctave);
+    octave = octave < 0 ? 0 : octave;
+    bits = (bits & 0x7FFFFF) | 0x3F800000;
+    std::memcpy(&mantissa, &bits, sizeof bits);
+    mantissa = mantissa - 1.0f;
+}
+
+// The byte of `light`, clipped to [0, 1], and a half, to be cut to a whole number: the octave's
+// factor `scale` times the polynomial of `mantissa` on the curve, or the foot.
+template <class V>
+VARONEL_INLINE void ByteAndAHalf(V& light, const V& mantissa, const V& scale) {
+    V root = mantissa * Root[5] + Root[4];
+    for (int k = 3; k >= 0; --k)
+        root = root * mantissa + Root[k];
+    const V curve = scale * root * CurveBytes + CurveStart;
+    light = light <= FootEnd ? light * FootBytes + 0.5f : curve;
+}
+
+// Four values into four bytes.
+VARONEL_INLINE void Encode4(const float* values, std::uint8_t* out) {
+    Pixel4 light = Clipped(Load<Pixel4>(values), Pixel4{1, 1, 1, 1});
+    Pixel4 mantissa;
+    Bits4 octave;
+    Split(light, mantissa, octave);
+    Pixel4 scale;
+    for (int c = 0; c < 4; ++c)
+        scale[c] = Octaves[octave[c]];
+    ByteAndAHalf(light, mantissa, scale);
+    const __m128i whole = _mm_cvttps_epi32(light);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), whole);
+    const int four = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out, &four, 4);
+}
+
+// Eight values at a time as Encode4 does them; the octaves' factors picked from the table by two
+// permutations. Returns how many were encoded.
+VARONEL_WIDE std::size_t Encode8(const float* values, std::size_t count, std::uint8_t* out) {
+    const __m256 low = _mm256_load_ps(Octaves), high = _mm256_load_ps(Octaves + 8);
+    const __m256i together = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+    const Pixel8 white{1, 1, 1, 1, 1, 1, 1, 1};
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        Pixel8 light = Clipped8(Load8(values + k), white);
+        Pixel8 mantissa;
+        Bits8 octave;
+        Split(light, mantissa, octave);
+        const __m256i at = __m256i(octave);
+        const Pixel8 scale{
+            _mm256_blendv_ps(_mm256_permutevar8x32_ps(low, at), _mm256_permutevar8x32_ps(high, at),
+                             _mm256_castsi256_ps(_mm256_cmpgt_epi32(at, _mm256_set1_epi32(7))))};
+        ByteAndAHalf(light, mantissa, scale);
+        const __m256i whole = _mm256_cvttps_epi32(light);
+        const __m256i words = _mm256_packus_epi32(whole, whole);
+        const __m256i bytes =
+            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), together);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(bytes));
+    }
+    return k;
 }
 
 // The pass down: `values` floats of `taps` rows, each weighted and summed, clipped to black
@@ -518,9 +637,8 @@ bool UseWideKernels(bool wide) {
     return WideKernels();
 }
 
-void ScaledDrawing::MakeRow(int y) {
+void ScaledDrawing::MakeRow(int y, std::uint8_t* out) {
     Work& w = *work_;
-    const Light& light = Lights();
     // Down first: the first pass's light is clipped to black and white before the pass across
     // takes it, as no light can be negative.
     const auto yy = static_cast<std::size_t>(y);
@@ -551,24 +669,15 @@ void ScaledDrawing::MakeRow(int y) {
     const float* resampled = w.Across1.data();
     const auto columns = static_cast<std::size_t>(columns_);
 
-    std::uint8_t* out = canvas_.Row(top_ + y) + 3 * static_cast<std::size_t>(left_);
-    const Pixel4 scale{LinearSteps, LinearSteps, LinearSteps, LinearSteps};
-    const Pixel4 half{0.5f, 0.5f, 0.5f, 0.5f};
     const std::size_t encoded = 3 * columns;
-    // Four values of the canvas row at a time, whichever colours they are, the last of them
-    // reading the row's padding and writing only what belongs to the row.
-    const auto encode = [&](std::size_t k, std::uint8_t* bytes) {
-        const auto index = __builtin_convertvector(
-            Clipped(Load<Pixel4>(resampled + k) * scale + half, scale), Index4);
-        for (int c = 0; c < 4; ++c)
-            bytes[c] = light.Encoded[static_cast<std::size_t>(index[c])];
-    };
-    std::size_t k = wide ? Encode8(resampled, encoded, light.Encoded.data(), out) : 0;
+    // The canvas row's values, whichever colours they are: the last four read the row's padding
+    // and write only what belongs to the row.
+    std::size_t k = wide ? Encode8(resampled, encoded, out) : 0;
     for (; k + 4 <= encoded; k += 4)
-        encode(k, out + k);
+        Encode4(resampled + k, out + k);
     if (k < encoded) {
         std::uint8_t bytes[4];
-        encode(k, bytes);
+        Encode4(resampled + k, bytes);
         std::memcpy(out + k, bytes, encoded - k);
     }
 }

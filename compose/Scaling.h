@@ -28,10 +28,10 @@ std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int sc
                                            int pictureWidth, int pictureHeight, Position point);
 
 // Resamples the whole picture, at whatever size it was decoded, to `placement`'s size and draws
-// what of it falls on `canvas`, leaving the rest of the canvas as it is. Lanczos-3, widened by
-// the reduction factor when shrinking so that fine patterns do not alias, in linear light so
-// that averaged colours keep their brightness; taps falling beside the picture are left out and
-// the rest weighted up, so the edges get no dark or light seam.
+// what of it falls on `canvas`, leaving the rest of each row it is given as it is. Lanczos-3,
+// widened by the reduction factor when shrinking so that fine patterns do not alias, in linear
+// light so that averaged colours keep their brightness; taps falling beside the picture are left
+// out and the rest weighted up, so the edges get no dark or light seam.
 //
 // It is fed with the source's rows from the top down as a decoder hands them: each row is
 // resampled across as it comes and kept only while an output row still needs it, so a few rows
@@ -42,10 +42,20 @@ std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int sc
 // Returns whether the eight are used.
 bool UseWideKernels(bool wide);
 
+// Where a drawing's rows go: the rows of a screen-sized picture, each asked for once, from the
+// top down, 3 * width bytes of which the drawing writes the part that the picture covers.
+// Nothing when the row cannot be had (its file cannot be written): the drawing stops there.
+class CanvasRows {
+public:
+    virtual ~CanvasRows() = default;
+    virtual PictureSize Size() const = 0;
+    virtual std::uint8_t* Row(int y) = 0;
+};
+
 class ScaledDrawing final : public RowSink {
 public:
     // `source` is the size of the whole picture as it is decoded; `canvas` must outlive this.
-    ScaledDrawing(PictureSize source, const ScaledPlacement& placement, Image& canvas);
+    ScaledDrawing(PictureSize source, const ScaledPlacement& placement, CanvasRows& canvas);
     ~ScaledDrawing() override;
     ScaledDrawing(const ScaledDrawing&) = delete;
     ScaledDrawing& operator=(const ScaledDrawing&) = delete;
@@ -60,15 +70,17 @@ public:
     // Source row `y` (of the whole picture), 3 * width bytes.
     void TakeRow(int y, const std::uint8_t* row);
     // Every canvas row the picture covers has been drawn.
-    bool Complete() const { return done_ == rows_; }
+    bool Complete() const { return done_ == rows_ && !stopped_; }
 
 private:
-    static constexpr int StagedRows = 16;
+    static constexpr int StagedRows = 2;
     struct Work;
-    void MakeRow(int y);
+    // Output row `y` into `out`, the place of its first pixel on its canvas row.
+    void MakeRow(int y, std::uint8_t* out);
 
     PictureSize source_;
-    Image& canvas_;
+    CanvasRows& canvas_;
+    bool stopped_ = false; // a canvas row could not be had
     int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0;
     int firstRow_ = 0, lastRow_ = -1;
     int staged_ = 0; // the source row in the staging's first place, as the sink counts

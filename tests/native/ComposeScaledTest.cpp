@@ -170,6 +170,39 @@ TEST(ScaledTypes, EachPixelShowsThePartOfThePictureItsPlaceScalesTo) {
             }
 }
 
+// The file is written a band of rows at a time, the band's memory used again for the next: on a
+// screen of several bands, a row that the picture leaves is the background alone even where the
+// band before held the picture, and the columns beside it stay the background band after band.
+TEST(ScaledTypes, RowsOfLaterBandsKeepOnlyTheirOwnPixels) {
+    const Rgb colour{200, 90, 40};
+    const struct {
+        PictureSize Picture;
+        int Type;
+    } cases[] = {
+        {{400, 200}, Fit},  // the background above and below
+        {{200, 400}, Fit},  // the background beside
+        {{200, 400}, Fill}, // nothing of the background
+    };
+    for (const auto& c : cases)
+        for (const int point : {0, 4, 8}) {
+            ScaledFixture f({1200, 1200}); // about a mebibyte is 291 of its rows
+            f.Picture(Image::Filled(c.Picture.Width, c.Picture.Height, colour));
+            const auto file = f.Compose(c.Type, point);
+            ASSERT_TRUE(file);
+            const auto at =
+                *PlaceScaled(c.Type == Fill ? ScaleTo::Cover : ScaleTo::Fit, 1200, 1200,
+                             c.Picture.Width, c.Picture.Height, static_cast<Position>(point));
+            Image want = Image::Filled(1200, 1200, Background);
+            for (int y = 0; y < 1200; ++y)
+                for (int x = 0; x < 1200; ++x)
+                    if (x >= at.At.X && x < at.At.X + at.Width && y >= at.At.Y &&
+                        y < at.At.Y + at.Height)
+                        want.SetPixel(x, y, colour);
+            EXPECT_EQ(Difference(*file, want), "") << c.Picture.Width << "x" << c.Picture.Height
+                                                   << ", type " << c.Type << " at " << point;
+        }
+}
+
 TEST(ScaledTypes, PictureOfTheScreensSizeIsCopiedUnchanged) {
     const Image picture = Gradient(320, 200);
     for (const int type : {Fill, Fit})
