@@ -90,7 +90,8 @@ visible_windows() {
 # Wine's caption bar, measured on a screenshot: prints "LEFT TOP BOTTOM" for WINDOW, the bar's
 # offset from the window's left edge and its first and past-the-last row from the window's
 # top. The bar is the first run of at least eight rows of one colour down the window's middle
-# column.
+# column, and it ends within the window's first 64 rows: a window mapped but not yet painted is
+# one colour all the way down, and fails until it is painted, instead of giving a bar of 64.
 caption_bar() { # WINDOW SHOT
     local x y w h
     read -r x y w h < <(geometry "$1") || return 1
@@ -102,7 +103,7 @@ caption_bar() { # WINDOW SHOT
                                if (c != last) { start = r; last = c }
                                if (r - start + 1 >= 8) { found = 1; colour = c; from = start; to = r + 1 }
                                else if (found) done = 1 }
-             END { if (found) print from, to, colour; else exit 1 }') || return 1
+             END { if (done) print from, to, colour; else exit 1 }') || return 1
     local left
     left=$(convert "$2" -crop "$((w / 2))x1+$x+$((y + (top + bottom) / 2))" +repage txt:- |
         awk -v c="$colour" 'NR > 1 && !found && index($0, c) { at = NR - 2; found = 1 }
