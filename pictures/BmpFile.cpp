@@ -1,6 +1,7 @@
 #include "pictures/BmpFile.h"
 
 #include "pictures/DecodeTarget.h"
+#include "pictures/PictureDecoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -420,23 +421,6 @@ private:
     Layout layout_;
 };
 
-// The bytes a caller holds, as a file.
-class ViewedBytes final : public PictureFile {
-public:
-    explicit ViewedBytes(std::string_view bytes) : bytes_(bytes) {}
-    std::string_view Bytes() const override { return bytes_; }
-    std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
-        if (offset >= bytes_.size())
-            return 0;
-        const std::size_t count = std::min<std::size_t>(size, bytes_.size() - offset);
-        std::memcpy(to, bytes_.data() + offset, count);
-        return count;
-    }
-
-private:
-    std::string_view bytes_;
-};
-
 std::optional<Image> DecodeBytes(std::string_view b, const Layout& layout, PictureRect r) {
     auto image =
         Image::Allocate(static_cast<std::uint64_t>(r.Width), static_cast<std::uint64_t>(r.Height));
@@ -444,7 +428,7 @@ std::optional<Image> DecodeBytes(std::string_view b, const Layout& layout, Pictu
         return std::nullopt;
     image->ClearPadding();
     ImageRows rows(*image);
-    const ViewedBytes file(b);
+    const BytesFile file(b);
     if (!DecodeRows(file, layout, decoding::Target::Part(r), rows))
         return std::nullopt;
     return image;

@@ -6,9 +6,13 @@
 
 #include "pictures/Image.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace varonel {
 
@@ -32,6 +36,30 @@ public:
     // Up to `size` bytes from `offset` on into `to`: how many were read, 0 at the end of the
     // file or when it cannot be read.
     virtual std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const = 0;
+};
+
+// A file whose bytes are all in memory: held by the file itself, or by the caller for as long
+// as the file is used.
+class BytesFile final : public PictureFile {
+public:
+    explicit BytesFile(std::string bytes) : held_(std::move(bytes)), bytes_(held_) {}
+    explicit BytesFile(std::string_view bytes) : bytes_(bytes) {}
+    // bytes_ may point into held_, which a copy or a move would leave behind.
+    BytesFile(const BytesFile&) = delete;
+    BytesFile& operator=(const BytesFile&) = delete;
+
+    std::string_view Bytes() const override { return bytes_; }
+    std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
+        if (offset >= bytes_.size())
+            return 0;
+        const std::size_t count = std::min<std::size_t>(size, bytes_.size() - offset);
+        std::memcpy(to, bytes_.data() + offset, count);
+        return count;
+    }
+
+private:
+    std::string held_;
+    std::string_view bytes_;
 };
 
 // Receives the decoded rows of a rectangle from its top down. The decoder asks where the next

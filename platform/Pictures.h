@@ -14,13 +14,13 @@ class Pictures {
 public:
     virtual ~Pictures() = default;
 
-    // Opens a BMP or JPEG file, chosen by content whatever its name says; on Windows, any other
-    // format the system's codecs know opens as well (OpenPictureFile). The size comes from the
-    // file's headers and nothing is decoded until the picture is read, through the one decoder
-    // opened here. A JPEG whose Exif block says the camera was turned is the upright photo
-    // everywhere: its size, its parts and its pixels. PNG, GIF (its first frame) and TIFF (its
-    // first page) open on both builds; their transparency is drawn over the colour the picture
-    // is given (Picture::SetBackground), black until then; a BMP's fourth byte is never alpha.
+    // Opens a BMP, JPEG, PNG, GIF (its first frame) or TIFF (its first page) file, chosen by
+    // content whatever its name says, with the program's own decoders on both builds
+    // (OpenPictureFile). The size comes from the file's headers and nothing is decoded until the
+    // picture is read, through the one decoder opened here. A JPEG whose Exif block says the
+    // camera was turned is the upright photo everywhere: its size, its parts and its pixels.
+    // Transparency is drawn over the colour the picture is given (Picture::SetBackground), black
+    // until then; a BMP's fourth byte is never alpha.
     // CMYK is converted without a colour profile. Nothing when the file is missing, unreadable, too
     // large for a wallpaper, no picture at all, or when its headers claim more than its data
     // holds (picture::MayDecode), so a few bytes claiming a huge picture cost next to nothing.

@@ -1,40 +1,20 @@
 #include "pictures/BmpFile.h"
 #include "pictures/OtherFormats.h"
 #include "pictures/OwnDecoders.h"
+#include "pictures/PictureDecoder.h"
 #include "platform/memory/MemoryDesktop.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace varonel {
-namespace {
-
-// A copy of the file's bytes, as reading it into memory would give.
-class HeldBytes final : public PictureFile {
-public:
-    explicit HeldBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::string_view Bytes() const override { return bytes_; }
-    std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
-        if (offset >= bytes_.size())
-            return 0;
-        const std::size_t count = std::min<std::size_t>(size, bytes_.size() - offset);
-        std::memcpy(to, bytes_.data() + offset, count);
-        return count;
-    }
-
-private:
-    std::string bytes_;
-};
-
-} // namespace
 
 std::optional<Picture> MemoryPictures::Open(const std::wstring& path) {
     ++Opened;
     auto bytes = files_.ReadBytes(path);
     if (!bytes)
         return std::nullopt;
-    return OpenPictureFile(std::make_unique<HeldBytes>(std::move(*bytes)));
+    return OpenPictureFile(std::make_unique<BytesFile>(std::move(*bytes)));
 }
 
 bool MemoryPictures::SaveBmp(const std::wstring& path, const Image& image) {
