@@ -155,11 +155,11 @@ public:
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, UnusedChunks,
                                     static_cast<int>(sizeof UnusedChunks / 5));
-        // The stream's own checksum (Adler-32) is not computed. It covers the decompressed
-        // bytes and is compared only at the stream's end, which a part above the last row never
-        // reaches, yet zlib would sum every byte on the way there: about an eighth of the time.
-        // What it would catch is caught already: every chunk's CRC-32, over the compressed bytes,
-        // was checked when the file was opened (ChunksComplete), and a stream that does not
+        // The stream's own checksum (Adler-32), over the decompressed bytes, is not compared.
+        // It is compared only at the stream's end, which a part above the last row never
+        // reaches: a wrong one would fail the whole picture and none of its upper parts. What
+        // it would catch is caught already: every chunk's CRC-32, over the compressed bytes, was
+        // checked when the file was opened (ChunksComplete), and a stream that does not
         // decompress, or ends before the last row, still fails in inflate and libpng.
         png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         // Nor are a palette's indexes checked on every row for one beyond the palette: such a

@@ -45,7 +45,8 @@ preview() { # FILENO
     shown() { xdotool search --all --onlyvisible --name '^Varonel Ver' >/dev/null 2>&1; }
     local opened=0
     wait_for 30 shown && opened=1
-    # The preview is decoded before the window shows; a moment more for a late fault to show.
+    # The window shows first and its preview follows as idle work: a moment more for that, and
+    # for a late fault, to show.
     sleep 1
     has_window 'Varonel Ver1.04' || opened=0
     wineserver -k 2>/dev/null || true
