@@ -79,7 +79,9 @@ PicturePanel::Switched PicturePanel::SwitchList() {
     inFile_.clear();
     rest_ = {};
 
-    const PictureList list = ReadPictureList(in_.files, in_.folder + in_.listName);
+    const std::wstring path = in_.folder + in_.listName;
+    std::optional<PictureList> ahead = ahead_ ? ahead_->TakeList(path) : std::nullopt;
+    const PictureList list = ahead ? std::move(*ahead) : ReadPictureList(in_.files, path);
     if (list.Status == ReadStatus::NotFound)
         return Switched::NotFound;
     if (list.Status == ReadStatus::Unreadable) {

@@ -4,6 +4,7 @@
 // entries in the same order, and a sorted scratch list (lstWork).
 
 #include "core/ListFile.h"
+#include "lists/ReadAhead.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/ui/Toolkit.h"
@@ -52,6 +53,8 @@ public:
     // The list switch without its window-specific end: writes the list being left when the
     // combo now names another one, then reads the chosen list into the panel.
     Switched SwitchList();
+    // While set, a switch to the list read ahead takes what was read instead of reading it.
+    void UseReadAhead(ReadAhead* ahead) { ahead_ = ahead; }
 
     // The full paths of the entries, in order.
     std::vector<std::wstring> Paths() const;
@@ -71,6 +74,7 @@ private:
     bool WrittenOrUnchanged();
 
     PanelInputs in_;
+    ReadAhead* ahead_ = nullptr;
     ui::ComboBox& cmbList_;
     ui::ListBox& lstFile_;
     ui::ListBox& lstPath_;

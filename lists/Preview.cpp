@@ -24,7 +24,9 @@ std::wstring SizeText(int width, int height) {
 }
 
 std::optional<Picture> Preview::OpenShown(const std::wstring& path) {
-    auto picture = in_.pictures.Open(path);
+    std::optional<Picture> picture;
+    if (!ahead_ || !ahead_->TakePicture(path, picture))
+        picture = in_.pictures.Open(path);
     // Transparency shows the desktop's background colour, as it will on the wallpaper.
     if (picture)
         picture->SetBackground(DesktopBackground(in_.desktop));

@@ -8,6 +8,7 @@
 // down) are never decoded, and a decoding that the user's next input overtakes stops at its next
 // band and starts afresh for whatever entry is current then.
 
+#include "lists/ReadAhead.h"
 #include "pictures/Picture.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
@@ -61,6 +62,8 @@ public:
     // Decodes the current entry's picture now if it waits for the idle window.
     void Settle();
     bool Waiting() const { return pending_.has_value(); }
+    // While set, the picture opened ahead is taken instead of opening its file again.
+    void UseReadAhead(ReadAhead* ahead) { ahead_ = ahead; }
 
     // The shown picture for the viewer on the window's screen: the part of it from its
     // top left corner that fits the screen (the whole picture when it fits), the picture the
@@ -82,6 +85,7 @@ private:
 
     PreviewInputs in_;
     PreviewControls c_;
+    ReadAhead* ahead_ = nullptr;
     ui::IdleTask idle_;
     std::optional<Pending> pending_;
     std::wstring shownPath_;

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace varonel {
@@ -36,6 +38,14 @@ struct WriteResult {
 // Called once per line, without its line end; returning false stops the reading.
 using LineVisitor = std::function<bool(std::wstring_view line)>;
 
+// Work handed to Files::Beside. Wait returns once it has run, passing on what it threw; the
+// work has run, or never will, once this is destroyed.
+class BesideWork {
+public:
+    virtual ~BesideWork() = default;
+    virtual void Wait() = 0;
+};
+
 class Files {
 public:
     virtual ~Files() = default;
@@ -52,6 +62,24 @@ public:
         for (const std::wstring_view path : paths)
             normal.push_back(IsNormalFile(std::wstring(path)));
         return normal;
+    }
+
+    // Runs `work`, which reads files through this and the picture service and touches nothing
+    // its caller uses meanwhile, where the caller need not wait for it: on a platform that can,
+    // on a thread of its own from now on; else (as here) when its Wait is first called.
+    virtual std::unique_ptr<BesideWork> Beside(std::function<void()> work) {
+        class WhenWaited final : public BesideWork {
+        public:
+            explicit WhenWaited(std::function<void()> work) : work_(std::move(work)) {}
+            void Wait() override {
+                if (auto work = std::exchange(work_, nullptr))
+                    work();
+            }
+
+        private:
+            std::function<void()> work_;
+        };
+        return std::make_unique<WhenWaited>(std::move(work));
     }
 
     // Names (without folder) of the normal files in `folder` whose extension is `extension`

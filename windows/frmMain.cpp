@@ -20,6 +20,14 @@ namespace {
 
 constexpr int ShortestInterval = 10;
 
+// The list the window will show and its current entry, as its start will choose them when the
+// remembered list is there.
+std::unique_ptr<ReadAhead> ReadRememberedListAhead(App& app) {
+    const ListSettings settings = LoadListSettings(app.Settings(), keys::Main);
+    return std::make_unique<ReadAhead>(app.Os.files, app.Os.pictures,
+                                       app.State.AppPath + settings.List, settings.FileNo);
+}
+
 } // namespace
 
 std::wstring CorrectedInterval(const std::wstring& text, const std::wstring& before) {
@@ -32,12 +40,12 @@ std::wstring CorrectedInterval(const std::wstring& text, const std::wstring& bef
 }
 
 frmMain::frmMain(App& app, Windows& windows)
-    : Form(app.Ui, ui::FormStyle::Single), view(Form, ListViewInputs(app), ui::ListStyle::Single),
-      cmdVersion(view.MakePreviewFrame()), frmSetting(Form), cmbType(frmSetting),
-      cmbPoint(frmSetting), lblTime1(frmSetting), txtTime(frmSetting, 4, ui::TextAlign::Right),
-      lblTime(frmSetting), fraButton(Form), cmdOK(fraButton), cmdDel(fraButton), cmdIcon(fraButton),
-      cmdFile(fraButton), cmdSet(fraButton), cmdEnd(fraButton), screenWatch(app, Form), app_(app),
-      windows_(windows) {
+    : ahead_(ReadRememberedListAhead(app)), Form(app.Ui, ui::FormStyle::Single),
+      view(Form, ListViewInputs(app), ui::ListStyle::Single), cmdVersion(view.MakePreviewFrame()),
+      frmSetting(Form), cmbType(frmSetting), cmbPoint(frmSetting), lblTime1(frmSetting),
+      txtTime(frmSetting, 4, ui::TextAlign::Right), lblTime(frmSetting), fraButton(Form),
+      cmdOK(fraButton), cmdDel(fraButton), cmdIcon(fraButton), cmdFile(fraButton),
+      cmdSet(fraButton), cmdEnd(fraButton), screenWatch(app, Form), app_(app), windows_(windows) {
     // Below the window's own controls, as they have always been made.
     view.MakeListFrame();
     view.MakeHiddenPicture();
@@ -154,6 +162,8 @@ void frmMain::Form_Load() {
         chosen = 0;
         fileNo = 0;
     }
+    view.panel().UseReadAhead(ahead_.get());
+    view.preview().UseReadAhead(ahead_.get());
     view.cmbList().SetListIndex(chosen);
 
     if (view.lstFile().ListCount() > 0) {
@@ -161,6 +171,9 @@ void frmMain::Form_Load() {
             fileNo = 0;
         view.lstFile().SetListIndex(fileNo);
     }
+    view.panel().UseReadAhead(nullptr);
+    view.preview().UseReadAhead(nullptr);
+    ahead_.reset();
     Form.CenterOnScreen();
     s.MainOpen = true;
 }

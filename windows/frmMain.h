@@ -9,12 +9,17 @@
 #include "windows/ScreenWatch.h"
 #include "windows/Windows.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace varonel {
 
 class frmMain {
+    // Before the form and its controls, so that the list and its current picture are read
+    // while they are made; taken at the window's start.
+    std::unique_ptr<ReadAhead> ahead_;
+
 public:
     // `windows` holds the tray that this window stops, loads, unloads and hands its list to.
     frmMain(App& app, Windows& windows);

@@ -116,6 +116,7 @@ std::vector<std::wstring> MemoryFiles::ListNormalFiles(const std::wstring& folde
 }
 
 ReadStatus MemoryFiles::ReadLines(const std::wstring& path, const LineVisitor& visit) {
+    ++LinesRead;
     const Node* node = Find(path);
     if (!node || node->Folder)
         return ReadStatus::NotFound;
@@ -175,6 +176,12 @@ bool MemoryFiles::IsReachableRoot(const std::wstring& root) {
 
 bool MemoryFiles::IsRepresentable(std::wstring_view line) {
     return text::IsStorable(line);
+}
+
+std::unique_ptr<BesideWork> MemoryFiles::Beside(std::function<void()> work) {
+    if (BesideAtOnce)
+        work();
+    return Files::Beside(BesideAtOnce ? std::function<void()>() : std::move(work));
 }
 
 } // namespace varonel

@@ -40,6 +40,11 @@ public:
     void SetRootReachable(const std::wstring& root, bool reachable);
     // How often a root was asked about.
     int RootQuestions = 0;
+    // How often a text file was read (ReadLines), whether it was there or not.
+    int LinesRead = 0;
+    // Beside's work runs at its call when set, as a thread would that is done before its caller
+    // goes on; else when it is first waited for.
+    bool BesideAtOnce = false;
     // Runs whenever a program reads a file's bytes (a picture being opened), before it gets
     // them: where a program could die on what it reads.
     std::function<void(const std::wstring& path)> WhileReading;
@@ -55,6 +60,7 @@ public:
     bool Delete(const std::wstring& path) override;
     bool IsRepresentable(std::wstring_view text) override;
     bool IsReachableRoot(const std::wstring& root) override;
+    std::unique_ptr<BesideWork> Beside(std::function<void()> work) override;
 
     // Reads raw bytes as a program would: nothing for a missing file, a folder, or a file that
     // FailWritesTo made unreachable.

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <winioctl.h>
 
 namespace varonel::win32 {
@@ -205,6 +207,40 @@ std::vector<bool> Win32Files::AreNormalFiles(std::span<const std::wstring_view> 
         lookUp(0, std::min(paths.size(), share));
     }
     return {normal.begin(), normal.end()};
+}
+
+namespace {
+
+// On a thread of its own; where none can be had, when waited for.
+class ThreadWork final : public BesideWork {
+public:
+    explicit ThreadWork(std::function<void()> work) {
+        try {
+            done_ = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            work_ = std::move(work);
+        }
+    }
+    ~ThreadWork() override {
+        if (done_.valid())
+            done_.wait();
+    }
+    void Wait() override {
+        if (done_.valid())
+            done_.get();
+        else if (auto work = std::exchange(work_, nullptr))
+            work();
+    }
+
+private:
+    std::future<void> done_;
+    std::function<void()> work_;
+};
+
+} // namespace
+
+std::unique_ptr<BesideWork> Win32Files::Beside(std::function<void()> work) {
+    return std::make_unique<ThreadWork>(std::move(work));
 }
 
 std::vector<std::wstring> Win32Files::ListNormalFiles(const std::wstring& folder,

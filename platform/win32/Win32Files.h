@@ -44,6 +44,7 @@ class Win32Files final : public Files {
 public:
     bool IsNormalFile(const std::wstring& path) override;
     std::vector<bool> AreNormalFiles(std::span<const std::wstring_view> paths) override;
+    std::unique_ptr<BesideWork> Beside(std::function<void()> work) override;
     std::vector<std::wstring> ListNormalFiles(const std::wstring& folder,
                                               std::wstring_view extension) override;
     ReadStatus ReadLines(const std::wstring& path, const LineVisitor& visit) override;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -14,6 +15,42 @@
 
 namespace varonel::win32 {
 namespace {
+
+// A JPEG read whole, kept with what tells the file's content apart: the viewer opens the picture
+// that the preview opened a moment before, and reading its megabytes again would cost it more
+// than anything but the decoding. Only the last one is kept, and only while the file is the same
+// one (volume and file number), as long and last written at the same moment.
+struct ReadWhole {
+    std::wstring Path;
+    BY_HANDLE_FILE_INFORMATION File{};
+    std::shared_ptr<const std::string> Bytes;
+};
+
+bool SameContent(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow &&
+           a.nFileSizeHigh == b.nFileSizeHigh && a.nFileSizeLow == b.nFileSizeLow &&
+           a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime &&
+           a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
+}
+
+// Pictures are opened on the window's thread and, read ahead, on one beside it.
+std::mutex lastReadLock;
+ReadWhole lastRead;
+
+std::shared_ptr<const std::string> KeptBytesOf(const std::wstring& path,
+                                               const BY_HANDLE_FILE_INFORMATION& file) {
+    const std::lock_guard lock(lastReadLock);
+    if (lastRead.Bytes && lastRead.Path == path && SameContent(lastRead.File, file))
+        return lastRead.Bytes;
+    return nullptr;
+}
+
+void Keep(const std::wstring& path, const BY_HANDLE_FILE_INFORMATION& file,
+          std::shared_ptr<const std::string> bytes) {
+    const std::lock_guard lock(lastReadLock);
+    lastRead = ReadWhole{path, file, std::move(bytes)};
+}
 
 // The file read through the file API into memory of its own for checking its structure (the
 // whole of a JPEG, the first PictureFile::HeadBytes of the others), and read in pieces after: no
@@ -25,19 +62,33 @@ public:
     bool Open(const std::wstring& path) {
         file_.Reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-        LARGE_INTEGER size{};
+        BY_HANDLE_FILE_INFORMATION file{};
+        if (!file_ || !::GetFileInformationByHandle(file_.Get(), &file))
+            return false;
+        size_ = (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
         // An empty file is no picture; the JPEG decoder's source takes a 32-bit size.
-        if (!file_ || !::GetFileSizeEx(file_.Get(), &size) || size.QuadPart <= 0 ||
-            size.QuadPart > MAXDWORD)
+        if (size_ == 0 || size_ > MAXDWORD)
             return false;
-        size_ = static_cast<std::uint64_t>(size.QuadPart);
-        if (!Hold(std::min<std::uint64_t>(size_, HeadBytes)))
+        std::string head;
+        if (!Hold(head, std::min<std::uint64_t>(size_, HeadBytes)))
             return false;
-        return !picture::NeedsWholeFile(bytes_) || Hold(size_);
+        if (!picture::NeedsWholeFile(head)) {
+            bytes_ = std::make_shared<const std::string>(std::move(head));
+            return true;
+        }
+        if ((bytes_ = KeptBytesOf(path, file)))
+            return true;
+        if (!Hold(head, size_))
+            return false;
+        bytes_ = std::make_shared<const std::string>(std::move(head));
+        Keep(path, file, bytes_);
+        return true;
     }
-    std::string_view Bytes() const override { return bytes_; }
+    std::string_view Bytes() const override {
+        return bytes_ ? std::string_view(*bytes_) : std::string_view();
+    }
     std::uint64_t Size() const override { return size_; }
-    void LetGoOfBytes() override { std::string().swap(bytes_); }
+    void LetGoOfBytes() override { bytes_.reset(); }
     // At `offset` whatever the file position is; the handle is synchronous.
     std::size_t Read(std::uint64_t offset, std::uint8_t* to, std::size_t size) const override {
         OVERLAPPED at{};
@@ -49,18 +100,19 @@ public:
     }
 
 private:
-    // The file's first `count` bytes in memory; false when they cannot all be read (the file
-    // was cut short since it was measured, or is unreadable) or memory runs out.
-    bool Hold(std::uint64_t count) {
-        const std::size_t from = bytes_.size();
+    // The file's first `count` bytes in `bytes`, which holds the first ones already; false when
+    // they cannot all be read (the file was cut short since it was measured, or is unreadable)
+    // or memory runs out.
+    bool Hold(std::string& bytes, std::uint64_t count) const {
+        const std::size_t from = bytes.size();
         try {
-            bytes_.resize(static_cast<std::size_t>(count));
+            bytes.resize(static_cast<std::size_t>(count));
         } catch (const std::bad_alloc&) {
             return false;
         }
-        for (std::size_t done = from; done < bytes_.size();) {
-            const std::size_t got = Read(
-                done, reinterpret_cast<std::uint8_t*>(bytes_.data() + done), bytes_.size() - done);
+        for (std::size_t done = from; done < bytes.size();) {
+            const std::size_t got = Read(done, reinterpret_cast<std::uint8_t*>(bytes.data() + done),
+                                         bytes.size() - done);
             if (got == 0)
                 return false;
             done += got;
@@ -70,7 +122,7 @@ private:
 
     FileHandle file_;
     std::uint64_t size_ = 0;
-    std::string bytes_;
+    std::shared_ptr<const std::string> bytes_;
 };
 
 } // namespace

@@ -162,6 +162,14 @@ TEST_F(PicturesContract, JpegAndBmpFormsLoadWithTheirColours) {
             << ::testing::PrintToString(std::wstring(c.name));
 }
 
+TEST_F(PicturesContract, JpegWrittenAnewBetweenTwoOpeningsIsReadAnew) {
+    // The viewer opens what the preview opened a moment before; the file may have changed.
+    fixture->PutBytes(L"photo.jpg", TestPicture("baseline.jpg"));
+    ASSERT_EQ(os.pictures.Open(dir + L"photo.jpg").value().Size(), (PictureSize{48, 32}));
+    fixture->PutBytes(L"photo.jpg", TestPicture("odd.jpg"));
+    ASSERT_EQ(os.pictures.Open(dir + L"photo.jpg").value().Size(), (PictureSize{13, 7}));
+}
+
 TEST_F(PicturesContract, TallPicturesKeepTheirRowsInOrder) {
     EXPECT_TRUE(ShowsBands(LoadBytes(L"bands.jpg", TestPicture("bands.jpg")), 10));
     EXPECT_TRUE(ShowsBands(LoadBytes(L"bands-cmyk.jpg", TestPicture("bands-cmyk.jpg")), 10));

@@ -1079,6 +1079,40 @@ TEST_F(MainWindow, OpeningReadsAndDecodesTheRememberedEntryOnce) {
     }
 }
 
+TEST_F(MainWindow, TheStartTakesWhatWasReadAheadOfTheWindowOnce) {
+    // The remembered list and its current picture are read while the window is made (here at
+    // once, as a thread done in time would): the start takes them instead of reading again,
+    // and reads for itself whatever else it comes to.
+    const struct {
+        const char* ini;
+        int linesRead; // the list file (and the list read ahead for nothing)
+        int opened;
+        const wchar_t* no;
+        int width;
+    } cases[] = {
+        {"List=a.lst\r\nFileNo=0", 1, 1, L"1/3", 10},
+        {"List=a.lst\r\nFileNo=2", 1, 2, L"3/3", 12}, // entry 1 first, as the switch shows it
+        {"List=a.lst\r\nFileNo=7", 1, 1, L"1/3", 10},
+        {"List=A.LST\r\nFileNo=1", 2, 2, L"1/3", 10}, // a name that differs from the file's
+        {"List=gone.lst\r\nFileNo=1", 1, 1, L"1/3", 10},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.List(L"a.lst", r.Pics(L"p", 3));
+        r.Ini(std::string("[Main]\r\n") + c.ini + "\r\n");
+        r.os.files.BesideAtOnce = true;
+        r.os.uiBackend.HoldIdleWork = true;
+        frmMain& main = r.Open();
+        r.os.uiBackend.RunIdleWork();
+        EXPECT_EQ(r.os.files.LinesRead, c.linesRead) << c.ini;
+        EXPECT_EQ(r.os.pictures.Opened, c.opened) << c.ini;
+        EXPECT_EQ(NativeOf(main.view.lblNo()).Text(), c.no) << c.ini;
+        EXPECT_EQ(r.Paths().size(), 3u) << c.ini;
+        ASSERT_TRUE(r.Previewing()) << c.ini;
+        EXPECT_EQ(r.PreviewWidth(), c.width) << c.ini;
+    }
+}
+
 TEST_F(MainWindow, TheViewerDecodesOnlyWhatCanBeOnTheScreen) {
     // 512 x 1100 on a screen 768 high: the window is the whole picture's, the rows below the
     // screen never decoded.

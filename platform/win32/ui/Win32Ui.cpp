@@ -560,10 +560,12 @@ void Win32Backend::WhenIdle(std::function<void()> work) {
         RunIdleWork(); // no timer to be had: the work runs now rather than never
 }
 
+namespace {
+
 // A key or button going down, not one let go: the release of a key that moved the selection
 // leaves the work for the new entry to finish. PM_QS_INPUT alone delivers no sent message, so
 // no window procedure runs inside the work that asks.
-bool Win32Backend::InputWaiting() {
+bool PressWaiting() {
     if (HIWORD(::GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) == 0)
         return false;
     const auto waiting = [](UINT first, UINT last) {
@@ -574,6 +576,24 @@ bool Win32Backend::InputWaiting() {
     return waiting(WM_KEYDOWN, WM_KEYDOWN) || waiting(WM_SYSKEYDOWN, WM_SYSKEYDOWN) ||
            waiting(WM_LBUTTONDOWN, WM_LBUTTONDOWN) || waiting(WM_RBUTTONDOWN, WM_RBUTTONDOWN) ||
            waiting(WM_MBUTTONDOWN, WM_MBUTTONDOWN);
+}
+
+// How long a "no" stands. A decoding asks between its bands, hundreds of times a picture, and
+// each question is a round trip to the window system, six of them while a key's release waits
+// (as when a held key is let go during the last decoding): answered afresh every time, the
+// questions took as long as the decoding itself. A press is noticed this much later at most.
+constexpr auto NoPressStands = std::chrono::milliseconds(4);
+
+} // namespace
+
+bool Win32Backend::InputWaiting() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - noPress_ < NoPressStands)
+        return false;
+    if (PressWaiting())
+        return true;
+    noPress_ = now;
+    return false;
 }
 
 void CALLBACK Win32Backend::IdleElapsed(HWND, UINT, UINT_PTR id, DWORD) noexcept {

@@ -6,6 +6,7 @@
 #include "platform/ui/Toolkit.h"
 #include "platform/win32/Handles.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -212,6 +213,8 @@ private:
     WindowHandle parking_;
     std::vector<std::function<void()>> idle_;
     UINT_PTR idleTimer_ = 0;
+    // When InputWaiting last found no press waiting.
+    std::chrono::steady_clock::time_point noPress_;
     bool waiting_ = false;
 };
 
