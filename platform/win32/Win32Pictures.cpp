@@ -19,7 +19,10 @@ namespace {
 // A JPEG read whole, kept with what tells the file's content apart: the viewer opens the picture
 // that the preview opened a moment before, and reading its megabytes again would cost it more
 // than anything but the decoding. Only the last one is kept, and only while the file is the same
-// one (volume and file number), as long and last written at the same moment.
+// one (volume and file number), as long and last written at the same moment. A resident program
+// keeps it for as long as it runs, so a file larger than a photo's few megabytes is not kept.
+constexpr std::uint64_t KeptAtMost = std::uint64_t{16} << 20;
+
 struct ReadWhole {
     std::wstring Path;
     BY_HANDLE_FILE_INFORMATION File{};
@@ -81,7 +84,8 @@ public:
         if (!Hold(head, size_))
             return false;
         bytes_ = std::make_shared<const std::string>(std::move(head));
-        Keep(path, file, bytes_);
+        if (size_ <= KeptAtMost)
+            Keep(path, file, bytes_);
         return true;
     }
     std::string_view Bytes() const override {
