@@ -6,7 +6,9 @@
 #include "compose/Layout.h"
 #include "pictures/Image.h"
 #include "pictures/PictureDecoder.h"
+#include "platform/Threads.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -37,6 +39,13 @@ std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int sc
 // resampled across as it comes and kept only while an output row still needs it, so a few rows
 // of the source are held, never the whole. The sink's row y is source row FirstRow() + y: the
 // rows above and below those that the canvas shows are never asked for.
+//
+// Given threads, a drawing of many rows shares the work with a thread of its own: the rows are
+// taken to linear light as they come, and that thread makes the canvas rows from them (the
+// passes down and across and the encoding), and asks for the canvas's rows, while the next are
+// decoded. The two tell each other how far they are by two counts, waiting only when one is a
+// few rows short of what it needs, so that a thread rarely waits and is rarely woken. The pixels
+// are the same as on one thread; where no thread can be started, all of it runs on this one.
 // Whether the filter runs on eight floats an instruction (AVX2) where the processor has them, as
 // it does from the start; false makes it run on four, as on any x86-64. The pixels are the same.
 // Returns whether the eight are used.
@@ -55,7 +64,8 @@ public:
 class ScaledDrawing final : public RowSink {
 public:
     // `source` is the size of the whole picture as it is decoded; `canvas` must outlive this.
-    ScaledDrawing(PictureSize source, const ScaledPlacement& placement, CanvasRows& canvas);
+    ScaledDrawing(PictureSize source, const ScaledPlacement& placement, CanvasRows& canvas,
+                  Threads* threads = nullptr);
     ~ScaledDrawing() override;
     ScaledDrawing(const ScaledDrawing&) = delete;
     ScaledDrawing& operator=(const ScaledDrawing&) = delete;
@@ -69,22 +79,35 @@ public:
 
     // Source row `y` (of the whole picture), 3 * width bytes.
     void TakeRow(int y, const std::uint8_t* row);
-    // Every canvas row the picture covers has been drawn.
-    bool Complete() const { return done_ == rows_ && !stopped_; }
+    // Once every row is taken: waits for the canvas rows still being made; true when every one
+    // that the picture covers was drawn.
+    bool Complete();
 
 private:
     static constexpr int StagedRows = 2;
     struct Work;
+    bool StartFiltering(Threads& threads);
+    void FilterRows();
+    void EndFiltering();
+    // The slot handed on for source row FirstRow() + i.
+    std::uint8_t* HandedRow(std::int64_t i);
+    // Source row `y` into the ring, in linear light.
+    void TakeLinear(int y, const std::uint8_t* row);
+    // The canvas rows that source row `y` is the last to be needed for.
+    void MakeRows(int y);
+    // The next canvas row; false when it cannot be had.
+    bool MakeNextRow();
     // Output row `y` into `out`, the place of its first pixel on its canvas row.
     void MakeRow(int y, std::uint8_t* out);
 
     PictureSize source_;
     CanvasRows& canvas_;
-    bool stopped_ = false; // a canvas row could not be had
+    std::atomic<bool> stopped_ = false; // a canvas row could not be had
     int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0;
     int firstRow_ = 0, lastRow_ = -1;
-    int staged_ = 0; // the source row in the staging's first place, as the sink counts
-    int done_ = 0;   // canvas rows made
+    int staged_ = 0;  // the source row in the staging's first place, as the sink counts
+    int decoded_ = 0; // source rows handed on, from FirstRow() on
+    int done_ = 0;    // canvas rows made (by the filtering thread while it runs)
     std::unique_ptr<Work> work_;
 };
 
