@@ -115,7 +115,8 @@ Taps TapsFor(int source, std::int64_t scaled, std::int64_t from, int count) {
 // neither waits again for a while.
 constexpr int HandedRows = 32;
 constexpr int Ahead = HandedRows / 2;
-// A count that needs no more waiting for: the work ended. Rows can still be added to it.
+// A count that needs no more waiting for: the work ended. Far enough below the largest, so that
+// a few rows more still fit.
 constexpr std::int64_t Ended = std::numeric_limits<std::int64_t>::max() / 2;
 
 std::optional<int> Rounded(std::int64_t numerator, std::int64_t denominator) {
@@ -231,7 +232,7 @@ ScaledDrawing::~ScaledDrawing() {
     EndFiltering();
 }
 
-bool ScaledDrawing::StartFiltering(Threads& threads) {
+void ScaledDrawing::StartFiltering(Threads& threads) {
     Work& w = *work_;
     w.Decoded = threads.NewProgress();
     w.Taken = threads.NewProgress();
@@ -239,7 +240,7 @@ bool ScaledDrawing::StartFiltering(Threads& threads) {
         w.Handed.resize(Image::StrideOf(source_.Width) * HandedRows);
         try {
             w.Filter = std::thread([this] { FilterRows(); });
-            return true;
+            return;
         } catch (const std::system_error&) {
         }
     }
@@ -247,7 +248,6 @@ bool ScaledDrawing::StartFiltering(Threads& threads) {
     std::vector<std::uint8_t>().swap(w.Handed);
     w.Decoded.reset();
     w.Taken.reset();
-    return false;
 }
 
 std::uint8_t* ScaledDrawing::HandedRow(std::int64_t i) {

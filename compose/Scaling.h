@@ -39,13 +39,6 @@ std::optional<ScaledPlacement> PlaceScaled(ScaleTo mode, int screenWidth, int sc
 // resampled across as it comes and kept only while an output row still needs it, so a few rows
 // of the source are held, never the whole. The sink's row y is source row FirstRow() + y: the
 // rows above and below those that the canvas shows are never asked for.
-//
-// Given threads, a drawing of many rows shares the work with a thread of its own: the rows are
-// taken to linear light as they come, and that thread makes the canvas rows from them (the
-// passes down and across and the encoding), and asks for the canvas's rows, while the next are
-// decoded. The two tell each other how far they are by two counts, waiting only when one is a
-// few rows short of what it needs, so that a thread rarely waits and is rarely woken. The pixels
-// are the same as on one thread; where no thread can be started, all of it runs on this one.
 // Whether the filter runs on eight floats an instruction (AVX2) where the processor has them, as
 // it does from the start; false makes it run on four, as on any x86-64. The pixels are the same.
 // Returns whether the eight are used.
@@ -61,6 +54,12 @@ public:
     virtual std::uint8_t* Row(int y) = 0;
 };
 
+// Given threads (and a second processor), a drawing hands the decoded rows to a thread of its
+// own, straight from the decoder into a few slots: that thread takes them to linear light, makes
+// the canvas rows from them and asks for the canvas's rows, while the next rows are decoded. The
+// two tell each other how far they are by two counts, and wait only when one is a few rows
+// short of what it needs, then for several, so that a thread is rarely woken. The pixels are the
+// same as on one thread; where no thread can be started, all of it runs on the caller's.
 class ScaledDrawing final : public RowSink {
 public:
     // `source` is the size of the whole picture as it is decoded; `canvas` must outlive this.
@@ -86,7 +85,7 @@ public:
 private:
     static constexpr int StagedRows = 2;
     struct Work;
-    bool StartFiltering(Threads& threads);
+    void StartFiltering(Threads& threads);
     void FilterRows();
     void EndFiltering();
     // The slot handed on for source row FirstRow() + i.
