@@ -152,8 +152,8 @@ std::int64_t Decoded(PictureSize size) {
 }
 
 // A scaled picture decoded with at least this many pixels is filtered on a second thread beside
-// the decoding: below it, the filter's work is too little to pay for starting a thread (about a
-// millisecond under Wine) and the rows it holds.
+// the decoding: below it, the filter's work is too little to pay for starting a thread (a
+// millisecond or more under Wine) and the rows it holds.
 constexpr std::int64_t SharedFrom = 1 << 20;
 
 // The picture scaled to `placement` on a screen-sized canvas. At its own size it is the normal
