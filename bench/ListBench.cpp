@@ -61,7 +61,7 @@ struct System {
     win32::Win32Platform os;
     AnsweringDialogs dialogs;
     App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, dialogs, os.clock,
-                     os.startUp},
+                     os.startUp, os.threads},
             os.ui};
     static constexpr const char* Name = "Win32 (under Wine: its list boxes and collation)";
     static constexpr bool RatioGoals = false;
@@ -71,7 +71,7 @@ struct System {
     MemoryPlatform os;
     AnsweringDialogs dialogs;
     App app{Platform{os.process, os.files, os.profile, os.pictures, os.desktop, dialogs, os.clock,
-                     os.startUp},
+                     os.startUp, os.threads},
             os.ui};
     static constexpr const char* Name = "in-memory (the tests' list boxes and stand-in collation)";
     static constexpr bool RatioGoals = true;

@@ -14,6 +14,7 @@
 #include "bench/Processes.h"
 #include "compose/DisplayTypes.h"
 #include "compose/Monitors.h"
+#include "platform/memory/MemoryThreads.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,13 +42,15 @@ ScreenShows ShowsFor(DisplayType type) {
 
 int ComposeOnce(int argc, char** argv) {
     FilePictures pictures;
+    MemoryThreads threads;
     const auto type = static_cast<DisplayType>(std::atoi(argv[4]));
     const int monitors = std::atoi(argv[5]);
     const std::wstring photo = Wide(argv[2]);
     const std::wstring bitmap = Wide(argv[3]);
     if (monitors == 1) {
         const CompositionRequest request{photo, type, Position::Centre, bitmap};
-        return ComposeWallpaper(request, {pictures, {Width, Height}, Background}) == Composed::Saved
+        return ComposeWallpaper(request, {pictures, {Width, Height}, Background, &threads}) ==
+                       Composed::Saved
                    ? 0
                    : 1;
     }
@@ -60,8 +63,10 @@ int ComposeOnce(int argc, char** argv) {
     request.Shows = ShowsFor(type);
     request.How = Spread::Span;
     request.Bitmap = bitmap;
-    return ComposeMonitors(request, {pictures, {Width, Height}, Background}) == Composed::Saved ? 0
-                                                                                                : 1;
+    return ComposeMonitors(request, {pictures, {Width, Height}, Background, &threads}) ==
+                   Composed::Saved
+               ? 0
+               : 1;
 }
 
 double Median(std::vector<double> values) {

@@ -19,6 +19,7 @@
 #include "compose/Composition.h"
 #include "compose/Plan.h"
 #include "compose/Scaling.h"
+#include "platform/memory/MemoryThreads.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -106,7 +107,8 @@ public:
                    static_cast<Position>(scenario.Point), Wide(bmp)},
           services_{pictures_,
                     {scenario.Desktop.Width, scenario.Desktop.Height},
-                    BackgroundColour(BackgroundText)} {
+                    BackgroundColour(BackgroundText),
+                    &threads_} {
         if (const auto picture = pictures_.Open(request_.Picture)) {
             width_ = picture->Size().Width;
             height_ = picture->Size().Height;
@@ -150,6 +152,7 @@ private:
     }
 
     FilePictures pictures_;
+    MemoryThreads threads_;
     CompositionRequest request_;
     CompositionServices services_;
     int width_ = 0;

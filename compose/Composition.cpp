@@ -146,6 +146,16 @@ private:
     int first_ = 0;            // the band's first row
 };
 
+// The pixels of a picture as it is decoded.
+std::int64_t Decoded(PictureSize size) {
+    return std::int64_t{size.Width} * size.Height;
+}
+
+// A scaled picture decoded with at least this many pixels is filtered on a second thread beside
+// the decoding: below it, the filter's work is too little to pay for starting a thread (a
+// millisecond or more under Wine) and the rows it holds.
+constexpr std::int64_t SharedFrom = 1 << 20;
+
 // The picture scaled to `placement` on a screen-sized canvas. At its own size it is the normal
 // layout, so a picture that needs no scaling is copied as it is.
 Composed DrawScaled(const CompositionRequest& request, const CompositionServices& services,
@@ -173,7 +183,8 @@ Composed DrawScaled(const CompositionRequest& request, const CompositionServices
     }
     const auto write = [&](const bmp::PlacedSink& sink) {
         ScaledFile file(sink, screen, services.Background);
-        ScaledDrawing drawing(covering.Size, placement, file);
+        ScaledDrawing drawing(covering.Size, placement, file,
+                              Decoded(covering.Size) >= SharedFrom ? services.threads : nullptr);
         if (!file.Ready())
             return false;
         if (drawing.RowCount() == 0)

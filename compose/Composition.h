@@ -6,6 +6,7 @@
 #include "pictures/Image.h"
 #include "platform/Desktop.h"
 #include "platform/Pictures.h"
+#include "platform/Threads.h"
 
 #include <string>
 
@@ -20,11 +21,13 @@ struct CompositionRequest {
 };
 
 // What the composition takes from the system: the pictures it loads and saves, the primary
-// screen's size and the colour that fills what the picture leaves.
+// screen's size, the colour that fills what the picture leaves, and the counts by which a
+// second thread shares the scaled types' filter (none: all of it on the calling thread).
 struct CompositionServices {
     Pictures& pictures;
     ScreenSize Screen;
     Rgb Background;
+    Threads* threads = nullptr;
 };
 
 enum class Composed { Saved, NotSaved };

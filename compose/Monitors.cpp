@@ -443,7 +443,8 @@ Composed ComposeMonitors(const MonitorsRequest& request, const CompositionServic
                                    services.Background);
             const CompositionRequest one{group.First->Picture, request.Type, request.Point,
                                          request.Bitmap};
-            const CompositionServices alone{capture, {m.Width, m.Height}, services.Background};
+            const CompositionServices alone{
+                capture, {m.Width, m.Height}, services.Background, services.threads};
             if ((stretched ? ComposeStretched(one, alone) : ComposeWallpaper(one, alone)) !=
                 Composed::Saved)
                 return false;

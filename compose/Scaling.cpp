@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #include <limits>
 #include <numbers>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 // The kernels that run on eight floats are compiled for AVX2 alone, and only called where the
@@ -108,6 +110,15 @@ Taps TapsFor(int source, std::int64_t scaled, std::int64_t from, int count) {
     return Tightened(std::move(taps));
 }
 
+// The decoded rows held between the two threads, and how far short of what it needs a thread
+// waits: half of them, so that the other thread gets on that far before it is woken, and
+// neither waits again for a while.
+constexpr int HandedRows = 32;
+constexpr int Ahead = HandedRows / 2;
+// A count that needs no more waiting for: the work ended. Far enough below the largest, so that
+// a few rows more still fit.
+constexpr std::int64_t Ended = std::numeric_limits<std::int64_t>::max() / 2;
+
 std::optional<int> Rounded(std::int64_t numerator, std::int64_t denominator) {
     const std::int64_t value =
         std::max<std::int64_t>(1, (2 * numerator + denominator) / (2 * denominator));
@@ -155,7 +166,7 @@ struct ScaledDrawing::Work {
     // floats.
     std::vector<float> Ring;
     std::size_t RingStride = 0;     // floats a slot, a whole number of the pass down's steps
-    std::vector<int> Held;          // the source row in each of the ring's slots, -1 for none
+    std::size_t RingRows = 0;       // source row y goes to slot y % RingRows
     std::vector<const float*> Rows; // the ring's rows that one output row takes
     // One output row resampled down, still at the source's width, packed as the ring; zeros
     // after it for the zero-weighted taps of the widest reach and a whole Pixel4 read at the
@@ -167,10 +178,20 @@ struct ScaledDrawing::Work {
     std::vector<int> AcrossFirst;     // Across.First, counted from FirstColumn
     std::vector<float> AcrossWeights; // Across.Weights grouped as AcrossJob takes them
     std::vector<std::uint8_t> Staging;
+    // With a second thread: the decoded rows handed to it, source row FirstRow() + i in slot
+    // i % HandedRows; the rows decoded into them (raised by the decoding thread) and the rows
+    // taken out of them into linear light (raised by the filtering thread), from FirstRow() on.
+    std::vector<std::uint8_t> Handed;
+    std::unique_ptr<Progress> Decoded;
+    std::unique_ptr<Progress> Taken;
+    std::int64_t TakenSeen = 0; // by the decoding thread
+    // Set once the decoding thread hands on no more, short of every row: how many it handed.
+    std::atomic<std::int64_t> Given = -1;
+    std::thread Filter;
 };
 
 ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placement,
-                             CanvasRows& canvas)
+                             CanvasRows& canvas, Threads* threads)
     : source_(source), canvas_(canvas) {
     left_ = static_cast<int>(std::max<Coord>(0, placement.At.X));
     top_ = static_cast<int>(std::max<Coord>(0, placement.At.Y));
@@ -189,11 +210,11 @@ ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placemen
     firstRow_ = w.Down.First.front();
     lastRow_ = w.Down.First.back() + w.Down.Count.back() - 1;
     const auto values = 3 * static_cast<std::size_t>(w.Columns);
-    const auto ringRows = static_cast<std::size_t>(w.Down.Widest);
+    const bool shared = threads && std::thread::hardware_concurrency() > 1;
+    w.RingRows = static_cast<std::size_t>(w.Down.Widest);
     w.RingStride = (values + 31) / 32 * 32;
-    w.Ring.assign(ringRows * w.RingStride, 0.0f);
-    w.Held.assign(ringRows, -1);
-    w.Rows.resize(ringRows);
+    w.Ring.assign(w.RingRows * w.RingStride, 0.0f);
+    w.Rows.resize(static_cast<std::size_t>(w.Down.Widest));
     w.Down1.assign(
         std::max(w.RingStride, 3 * static_cast<std::size_t>(w.Columns + w.Across.Widest)) + 4,
         0.0f);
@@ -203,20 +224,120 @@ ScaledDrawing::ScaledDrawing(PictureSize source, const ScaledPlacement& placemen
         w.AcrossFirst[j] = w.Across.First[j] - w.FirstColumn;
     w.Across1.assign(3 * static_cast<std::size_t>(columns_) + 4, 0.0f);
     w.Staging.resize(Image::StrideOf(source.Width) * static_cast<std::size_t>(StagedRows));
+    if (shared)
+        StartFiltering(*threads);
 }
 
-ScaledDrawing::~ScaledDrawing() = default;
+ScaledDrawing::~ScaledDrawing() {
+    EndFiltering();
+}
+
+void ScaledDrawing::StartFiltering(Threads& threads) {
+    Work& w = *work_;
+    w.Decoded = threads.NewProgress();
+    w.Taken = threads.NewProgress();
+    if (w.Decoded && w.Taken) {
+        w.Handed.resize(Image::StrideOf(source_.Width) * HandedRows);
+        try {
+            w.Filter = std::thread([this] { FilterRows(); });
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    // No thread to be had: the rows are filtered as they come.
+    std::vector<std::uint8_t>().swap(w.Handed);
+    w.Decoded.reset();
+    w.Taken.reset();
+}
+
+std::uint8_t* ScaledDrawing::HandedRow(std::int64_t i) {
+    return work_->Handed.data() +
+           Image::StrideOf(source_.Width) * static_cast<std::size_t>(i % HandedRows);
+}
+
+// On the filtering thread: each decoded row as soon as it is handed on, as the decoding thread
+// takes it when it filters alone.
+void ScaledDrawing::FilterRows() {
+    Work& w = *work_;
+    const std::int64_t all = lastRow_ - firstRow_ + 1;
+    std::int64_t decoded = 0;
+    for (std::int64_t i = 0; i < all && !stopped_; ++i) {
+        if (decoded <= i) {
+            decoded = w.Decoded->WaitFor(std::min(all, i + 1 + Ahead));
+            // The rows that came are drawn, as on one thread.
+            if (const std::int64_t given = w.Given; given >= 0)
+                decoded = given;
+            if (decoded <= i)
+                break;
+        }
+        TakeLinear(firstRow_ + static_cast<int>(i), HandedRow(i));
+        w.Taken->Raise(i + 1); // its slot is free
+        MakeRows(firstRow_ + static_cast<int>(i));
+    }
+    // Done, or stopped: the decoding thread waits for no slot any more.
+    w.Taken->Raise(Ended);
+}
+
+// The decoding thread's end of the sharing: once no more rows come, the filtering thread is
+// told so (unless it has every row it needs) and waited for.
+void ScaledDrawing::EndFiltering() {
+    if (!work_ || !work_->Filter.joinable())
+        return;
+    Work& w = *work_;
+    if (decoded_ < lastRow_ - firstRow_ + 1) {
+        w.Given = decoded_;
+        w.Decoded->Raise(Ended);
+    }
+    w.Filter.join();
+}
+
+bool ScaledDrawing::Complete() {
+    EndFiltering();
+    return done_ == rows_ && !stopped_;
+}
+
+bool ScaledDrawing::MakeNextRow() {
+    std::uint8_t* out = canvas_.Row(top_ + done_);
+    if (!out) {
+        stopped_ = true;
+        return false;
+    }
+    MakeRow(done_, out + 3 * static_cast<std::size_t>(left_));
+    ++done_;
+    return true;
+}
 
 int ScaledDrawing::Place(int y, int count, std::uint8_t** rows) {
-    const int placed = std::min(count, StagedRows);
+    Work& w = *work_;
     const std::size_t stride = Image::StrideOf(source_.Width);
-    for (int i = 0; i < placed; ++i)
-        rows[i] = work_->Staging.data() + stride * static_cast<std::size_t>(i);
     staged_ = y;
+    int placed = std::min(count, StagedRows);
+    std::uint8_t* const staging = w.Staging.data();
+    if (w.Filter.joinable()) {
+        // Straight into the slots handed on, once the filtering thread has taken what they held.
+        const std::int64_t free = y + 1 - HandedRows;
+        if (w.TakenSeen < free)
+            w.TakenSeen = w.Taken->WaitFor(free + Ahead); // rows before y are all decoded
+        if (!stopped_) {
+            placed = static_cast<int>(std::min<std::int64_t>(count, w.TakenSeen + HandedRows - y));
+            for (int i = 0; i < placed; ++i)
+                rows[i] = HandedRow(y + i);
+            return placed;
+        }
+    }
+    for (int i = 0; i < placed; ++i)
+        rows[i] = staging + stride * static_cast<std::size_t>(i);
     return placed;
 }
 
 bool ScaledDrawing::Filled(int y, int count) {
+    if (stopped_)
+        return false;
+    if (work_->Filter.joinable()) {
+        decoded_ = y + count;
+        work_->Decoded->Raise(decoded_);
+        return true;
+    }
     const std::size_t stride = Image::StrideOf(source_.Width);
     for (int i = 0; i < count; ++i)
         TakeRow(firstRow_ + y + i,
@@ -339,9 +460,22 @@ VARONEL_WIDE void Linearize8(const std::uint8_t* bytes, std::size_t count, float
 void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
     if (!work_ || stopped_ || y < firstRow_ || y > lastRow_)
         return;
+    if (work_->Filter.joinable()) {
+        // Handed on like a decoded row.
+        std::uint8_t* place = nullptr;
+        Place(y - firstRow_, 1, &place);
+        std::memcpy(place, row, 3 * static_cast<std::size_t>(source_.Width));
+        Filled(y - firstRow_, 1);
+        return;
+    }
+    TakeLinear(y, row);
+    MakeRows(y);
+}
+
+void ScaledDrawing::TakeLinear(int y, const std::uint8_t* row) {
     Work& w = *work_;
     // The row in linear light, into its slot of the ring.
-    const std::size_t slot = static_cast<std::size_t>(y) % w.Held.size();
+    const std::size_t slot = static_cast<std::size_t>(y) % w.RingRows;
     float* linear = &w.Ring[slot * w.RingStride];
     const std::uint8_t* p = row + 3 * static_cast<std::size_t>(w.FirstColumn);
     const auto values = 3 * static_cast<std::size_t>(w.Columns);
@@ -349,19 +483,15 @@ void ScaledDrawing::TakeRow(int y, const std::uint8_t* row) {
         Linearize8(p, values, linear);
     else
         Linearize4(p, values, linear);
-    w.Held[slot] = y;
+}
+
+void ScaledDrawing::MakeRows(int y) {
+    Work& w = *work_;
     // Every output row whose last tap this row is can now be made.
     while (done_ < rows_) {
         const auto d = static_cast<std::size_t>(done_);
-        if (w.Down.First[d] + w.Down.Count[d] - 1 > y)
+        if (w.Down.First[d] + w.Down.Count[d] - 1 > y || !MakeNextRow())
             break;
-        std::uint8_t* out = canvas_.Row(top_ + done_);
-        if (!out) {
-            stopped_ = true;
-            return;
-        }
-        MakeRow(done_, out + 3 * static_cast<std::size_t>(left_));
-        ++done_;
     }
 }
 
@@ -645,8 +775,7 @@ void ScaledDrawing::MakeRow(int y, std::uint8_t* out) {
     const int firstRow = w.Down.First[yy];
     const auto taps = static_cast<std::size_t>(w.Down.Count[yy]);
     for (std::size_t i = 0; i < taps; ++i)
-        w.Rows[i] =
-            &w.Ring[(static_cast<std::size_t>(firstRow) + i) % w.Held.size() * w.RingStride];
+        w.Rows[i] = &w.Ring[(static_cast<std::size_t>(firstRow) + i) % w.RingRows * w.RingStride];
     const bool wide = WideKernels();
     const float* downWeights = &w.Down.Weights[yy * static_cast<std::size_t>(w.Down.Widest)];
     const auto values = 3 * static_cast<std::size_t>(w.Columns);

@@ -6,7 +6,9 @@
 #include "compose/Layout.h"
 #include "pictures/Image.h"
 #include "pictures/PictureDecoder.h"
+#include "platform/Threads.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -52,10 +54,17 @@ public:
     virtual std::uint8_t* Row(int y) = 0;
 };
 
+// Given threads (and a second processor), a drawing hands the decoded rows to a thread of its
+// own, straight from the decoder into a few slots: that thread takes them to linear light, makes
+// the canvas rows from them and asks for the canvas's rows, while the next rows are decoded. The
+// two tell each other how far they are by two counts, and wait only when one is a few rows
+// short of what it needs, then for several, so that a thread is rarely woken. The pixels are the
+// same as on one thread; where no thread can be started, all of it runs on the caller's.
 class ScaledDrawing final : public RowSink {
 public:
     // `source` is the size of the whole picture as it is decoded; `canvas` must outlive this.
-    ScaledDrawing(PictureSize source, const ScaledPlacement& placement, CanvasRows& canvas);
+    ScaledDrawing(PictureSize source, const ScaledPlacement& placement, CanvasRows& canvas,
+                  Threads* threads = nullptr);
     ~ScaledDrawing() override;
     ScaledDrawing(const ScaledDrawing&) = delete;
     ScaledDrawing& operator=(const ScaledDrawing&) = delete;
@@ -69,22 +78,35 @@ public:
 
     // Source row `y` (of the whole picture), 3 * width bytes.
     void TakeRow(int y, const std::uint8_t* row);
-    // Every canvas row the picture covers has been drawn.
-    bool Complete() const { return done_ == rows_ && !stopped_; }
+    // Once every row is taken: waits for the canvas rows still being made; true when every one
+    // that the picture covers was drawn.
+    bool Complete();
 
 private:
     static constexpr int StagedRows = 2;
     struct Work;
+    void StartFiltering(Threads& threads);
+    void FilterRows();
+    void EndFiltering();
+    // The slot handed on for source row FirstRow() + i.
+    std::uint8_t* HandedRow(std::int64_t i);
+    // Source row `y` into the ring, in linear light.
+    void TakeLinear(int y, const std::uint8_t* row);
+    // The canvas rows that source row `y` is the last to be needed for.
+    void MakeRows(int y);
+    // The next canvas row; false when it cannot be had.
+    bool MakeNextRow();
     // Output row `y` into `out`, the place of its first pixel on its canvas row.
     void MakeRow(int y, std::uint8_t* out);
 
     PictureSize source_;
     CanvasRows& canvas_;
-    bool stopped_ = false; // a canvas row could not be had
+    std::atomic<bool> stopped_ = false; // a canvas row could not be had
     int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0;
     int firstRow_ = 0, lastRow_ = -1;
-    int staged_ = 0; // the source row in the staging's first place, as the sink counts
-    int done_ = 0;   // canvas rows made
+    int staged_ = 0;  // the source row in the staging's first place, as the sink counts
+    int decoded_ = 0; // source rows handed on, from FirstRow() on
+    int done_ = 0;    // canvas rows made (by the filtering thread while it runs)
     std::unique_ptr<Work> work_;
 };
 

@@ -64,10 +64,11 @@ Composed Compose(const Platform& os, const CompositionRequest& request, const Ar
                  const std::vector<std::wstring>& others, LastComposition& composed) {
     const Rgb background = DesktopBackground(os.desktop);
     const Composed result =
-        desktop.Several() ? ComposeMonitors(MonitorsRequestFor(request, desktop.Monitors, others,
-                                                               SpreadFor(os.desktop.Version())),
-                                            {os.pictures, desktop.Screen, background})
-                          : ComposeWallpaper(request, {os.pictures, desktop.Screen, background});
+        desktop.Several()
+            ? ComposeMonitors(MonitorsRequestFor(request, desktop.Monitors, others,
+                                                 SpreadFor(os.desktop.Version())),
+                              {os.pictures, desktop.Screen, background, &os.threads})
+            : ComposeWallpaper(request, {os.pictures, desktop.Screen, background, &os.threads});
     if (result == Composed::Saved)
         composed = AppState::Composition{request, desktop.Screen, desktop.Monitors, others};
     return result;

@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/StartUpShortcut.h"
+#include "platform/Threads.h"
 
 namespace varonel {
 
@@ -23,6 +24,7 @@ struct Platform {
     Dialogs& dialogs;
     Clock& clock;
     StartUpShortcut& startUp;
+    Threads& threads;
 };
 
 } // namespace varonel

@@ -6,6 +6,7 @@
 #include "platform/memory/MemoryFiles.h"
 #include "platform/memory/MemoryProfile.h"
 #include "platform/memory/MemoryStartUpShortcut.h"
+#include "platform/memory/MemoryThreads.h"
 #include "platform/memory/ui/MemoryUi.h"
 
 #include <string>
@@ -38,9 +39,11 @@ struct MemoryPlatform {
     MemoryBackend uiBackend;
     ui::Application ui{uiBackend};
     MemoryStartUpShortcut startUp;
+    MemoryThreads threads;
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock, startUp};
+        return Platform{process, files, profile, pictures, desktop,
+                        dialogs, clock, startUp, threads};
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Profile.h"
 #include "platform/win32/Win32StartUpShortcut.h"
+#include "platform/win32/Win32Threads.h"
 #include "platform/win32/ui/Win32Ui.h"
 
 namespace varonel::win32 {
@@ -28,9 +29,11 @@ struct Win32Platform {
     Win32Backend uiBackend{com};
     ui::Application ui{uiBackend};
     Win32StartUpShortcut startUp{files, com};
+    Win32Threads threads;
 
     Platform Services() {
-        return Platform{process, files, profile, pictures, desktop, dialogs, clock, startUp};
+        return Platform{process, files, profile, pictures, desktop,
+                        dialogs, clock, startUp, threads};
     }
 };
 

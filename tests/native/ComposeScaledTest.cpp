@@ -4,10 +4,13 @@
 #include "core/Wallpaper.h"
 #include "native/AppFixture.h"
 #include "native/ComposeFixture.h"
+#include "pictures/BmpFile.h"
 #include "pictures/TestPictures.h"
+#include "platform/memory/MemoryThreads.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -303,6 +306,100 @@ TEST(ScaledTypes, WideAndNarrowKernelsGiveTheSameFile) {
             UseWideKernels(true);
             ASSERT_TRUE(files[0] && files[1]);
             EXPECT_EQ(Difference(*files[0], *files[1]), "") << type << " on " << screen.Width;
+        }
+}
+
+// A picture with something different in every pixel and channel.
+Image Rings(int width, int height) {
+    Image picture(width, height);
+    picture.ClearPadding();
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const auto ring =
+                static_cast<std::uint8_t>(127.5 + 127.5 * std::cos(0.002 * (x * x + y * y)));
+            picture.SetPixel(x, y,
+                             {ring, static_cast<std::uint8_t>(x % 2 * 255),
+                              static_cast<std::uint8_t>(y * 255 / (height - 1))});
+        }
+    return picture;
+}
+
+// With a second thread making the canvas rows, the file is the one thread's byte for byte:
+// shrunk (the rows handed on going many times round) and enlarged, in a file of many bands.
+TEST(ScaledTypes, ASecondThreadGivesTheSameFile) {
+    const std::string rings = BmpBytes(Rings(1500, 1000));
+    const struct {
+        int Type;
+        ScreenSize Screen;
+        const std::string Picture;
+    } cases[] = {
+        {Fill, {1021, 767}, rings},
+        {Fit, {767, 1021}, rings},
+        {Fit, {1600, 1200}, BmpBytes(Rings(1301, 817))},
+    };
+    for (const auto& c : cases) {
+        std::optional<Image> files[2];
+        for (const bool shared : {false, true}) {
+            MemoryPlatform os;
+            os.files.Put(L"C:\\picture", c.Picture);
+            const CompositionRequest request{L"C:\\picture", static_cast<DisplayType>(c.Type),
+                                             Position::Centre, L"C:\\wallpaper.bmp"};
+            ASSERT_EQ(ComposeWallpaper(request, {os.pictures, c.Screen, Background,
+                                                 shared ? &os.threads : nullptr}),
+                      Composed::Saved);
+            const auto bytes = os.files.Get(request.Bitmap);
+            ASSERT_TRUE(bytes);
+            files[shared] = bmp::Decode(*bytes);
+        }
+        ASSERT_TRUE(files[0] && files[1]);
+        EXPECT_EQ(Difference(*files[1], *files[0]), "") << c.Type << " on " << c.Screen.Width;
+    }
+}
+
+// A canvas of rows in memory, of which rows from `Lost` on cannot be had.
+struct RowsInMemory final : CanvasRows {
+    Image Canvas;
+    int Lost;
+    RowsInMemory(int width, int height, int lost)
+        : Canvas(Image::Filled(width, height, Background)), Lost(lost) {}
+    PictureSize Size() const override { return Canvas.Size(); }
+    std::uint8_t* Row(int y) override { return y < Lost ? Canvas.Row(y) : nullptr; }
+};
+
+// Shared with a second thread, whether the rows come from the decoder or one by one (a turned
+// photo's), a drawing draws what one thread draws, and still ends when the canvas's rows cannot
+// be had or the decoder's rows stop coming: it says it is not complete, without waiting for ever.
+TEST(ScaledTypes, ASharedDrawingDrawsAndEndsAsOnOneThread) {
+    const Image picture = Rings(900, 600);
+    const auto placement = PlaceScaled(ScaleTo::Cover, 300, 200, 900, 600, Position::Centre);
+    ASSERT_TRUE(placement);
+    const struct {
+        int Lost;  // the first canvas row not had
+        int Given; // source rows handed, of 600
+    } cases[] = {{200, 600}, {0, 600}, {120, 600}, {200, 300}, {200, 0}, {50, 400}};
+    for (const bool oneByOne : {false, true})
+        for (const auto& c : cases) {
+            RowsInMemory canvases[] = {{300, 200, c.Lost}, {300, 200, c.Lost}};
+            bool complete[2] = {};
+            MemoryThreads threads;
+            for (const bool shared : {false, true}) {
+                ScaledDrawing drawing(picture.Size(), *placement, canvases[shared],
+                                      shared ? &threads : nullptr);
+                ASSERT_EQ(drawing.RowCount(), 600);
+                if (oneByOne)
+                    for (int y = 0; y < c.Given; ++y)
+                        drawing.TakeRow(y, picture.Row(y));
+                else
+                    HandRows(drawing, 0, c.Given, [&](int i, std::uint8_t* place) {
+                        std::memcpy(place, picture.Row(i), 3 * 900);
+                    });
+                complete[shared] = drawing.Complete();
+            }
+            const std::string name = std::to_string(c.Lost) + " " + std::to_string(c.Given) +
+                                     (oneByOne ? " one by one" : "");
+            EXPECT_EQ(complete[0], c.Lost == 200 && c.Given == 600) << name;
+            EXPECT_EQ(complete[1], complete[0]) << name;
+            EXPECT_EQ(Difference(canvases[1].Canvas, canvases[0].Canvas), "") << name;
         }
 }
 
