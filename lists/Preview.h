@@ -39,8 +39,9 @@ struct PreviewControls {
 };
 
 // What the viewer shows: the picture's own size, and its pixels from its top left corner as far
-// as they can be on the screen. Those are decoded beside the viewer's making (Files::Beside):
-// Shown waits for them, on the window's thread; nothing when they could not be decoded.
+// as they can be on the screen. Where the preview does not hold them, they are decoded beside
+// the viewer's making (Files::Beside): Shown waits for them, on the window's thread; nothing
+// when they could not be decoded.
 struct ViewerPicture {
     PictureSize Size;
     std::function<std::shared_ptr<const Image>()> Shown;
