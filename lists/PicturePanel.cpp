@@ -81,7 +81,7 @@ PicturePanel::Switched PicturePanel::SwitchList() {
 
     const std::wstring path = in_.folder + in_.listName;
     std::optional<PictureList> ahead = ahead_ ? ahead_->TakeList(path) : std::nullopt;
-    const PictureList list = ahead ? std::move(*ahead) : ReadPictureList(in_.files, path);
+    PictureList list = ahead ? std::move(*ahead) : ReadPictureList(in_.files, path);
     if (list.Status == ReadStatus::NotFound)
         return Switched::NotFound;
     if (list.Status == ReadStatus::Unreadable) {
@@ -91,9 +91,9 @@ PicturePanel::Switched PicturePanel::SwitchList() {
         return Switched::Empty;
     }
     Append(list.Entries);
-    inFile_ = list.Entries;
-    rest_ = list.Rest;
-    return list.Entries.empty() ? Switched::Empty : Switched::Entries;
+    inFile_ = std::move(list.Entries); // a copy would cost an allocation per entry
+    rest_ = std::move(list.Rest);
+    return inFile_.empty() ? Switched::Empty : Switched::Entries;
 }
 
 std::vector<std::wstring> PicturePanel::Paths() const {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace varonel {
 
@@ -114,13 +116,43 @@ bool Preview::ShowsPicture() {
     return c_.imgImage.HasPicture();
 }
 
+namespace {
+
+// The viewer's pixels decoded beside the window's making: the opened picture and the memory it
+// is decoded into belong to the work until it has run, and are touched only by it.
+struct ViewerDecoding {
+    ViewerDecoding(Picture opened, PictureRect part, std::optional<Image> whole)
+        : Opened(std::move(opened)), Part(part), Whole(std::move(whole)) {}
+
+    void Decode() {
+        std::optional<Image> shown;
+        if (!Whole)
+            shown = Opened.Read(Part);
+        else if (Opened.ReadInto(Part, *Whole))
+            shown = std::move(Whole);
+        try {
+            if (shown)
+                Shown = std::make_shared<const Image>(std::move(*shown));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+    Picture Opened;
+    PictureRect Part;
+    std::optional<Image> Whole;
+    std::shared_ptr<const Image> Shown;
+    std::unique_ptr<BesideWork> Work; // last: its end waits for the work
+};
+
+} // namespace
+
 std::optional<ViewerPicture> Preview::PictureForViewer() {
     if (!ShowsPicture() || !c_.picImage.HasPicture())
         return std::nullopt;
     const ui::PixelSize screen = c_.imgImage.Owner().ScreenPixels();
-    const std::shared_ptr<const Image>& held = c_.picImage.Picture();
+    std::shared_ptr<const Image> held = c_.picImage.Picture();
     if (held->Size() == shownSize_)
-        return ViewerPicture{shownSize_, held};
+        return ViewerPicture{shownSize_, [held] { return held; }};
     // Of a picture larger than the screen, the window shows no more than a screenful from
     // its top left corner: the rest is never decoded.
     const PictureRect part{0, 0, std::min(shownSize_.Width, std::max(screen.Width, 1)),
@@ -128,19 +160,21 @@ std::optional<ViewerPicture> Preview::PictureForViewer() {
     auto picture = OpenShown(shownPath_);
     if (!picture || picture->Size() != shownSize_)
         return std::nullopt;
-    if (part.Width == shownSize_.Width && part.Height == shownSize_.Height) {
-        auto shown = picture->Read(part);
-        if (!shown)
+    std::optional<Image> whole;
+    if (part.Width != shownSize_.Width || part.Height != shownSize_.Height) {
+        // The picture's memory comes zeroed from the system: black, and of its rows only those
+        // the part is decoded into are ever touched.
+        whole = Image::AllocateBlack(static_cast<std::uint64_t>(shownSize_.Width),
+                                     static_cast<std::uint64_t>(shownSize_.Height));
+        if (!whole)
             return std::nullopt;
-        return ViewerPicture{shownSize_, std::make_shared<const Image>(std::move(*shown))};
     }
-    // The picture's memory comes zeroed from the system: black, and of its rows only those the
-    // part is decoded into are ever touched.
-    auto whole = Image::AllocateBlack(static_cast<std::uint64_t>(shownSize_.Width),
-                                      static_cast<std::uint64_t>(shownSize_.Height));
-    if (!whole || !picture->ReadInto(part, *whole))
-        return std::nullopt;
-    return ViewerPicture{shownSize_, std::make_shared<const Image>(std::move(*whole))};
+    auto decoding = std::make_shared<ViewerDecoding>(std::move(*picture), part, std::move(whole));
+    decoding->Work = in_.files.Beside([at = decoding.get()] { at->Decode(); });
+    return ViewerPicture{shownSize_, [decoding] {
+                             decoding->Work->Wait();
+                             return decoding->Shown;
+                         }};
 }
 
 } // namespace varonel

@@ -15,6 +15,7 @@
 #include "platform/Pictures.h"
 #include "platform/ui/Toolkit.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,10 +39,12 @@ struct PreviewControls {
 };
 
 // What the viewer shows: the picture's own size, and its pixels from its top left corner as far
-// as they can be on the screen.
+// as they can be on the screen. Where the preview does not hold them, they are decoded beside
+// the viewer's making (Files::Beside): Shown waits for them, on the window's thread; nothing
+// when they could not be decoded.
 struct ViewerPicture {
     PictureSize Size;
-    std::shared_ptr<const Image> Shown;
+    std::function<std::shared_ptr<const Image>()> Shown;
 };
 
 class Preview {
@@ -67,8 +70,9 @@ public:
 
     // The shown picture for the viewer on the window's screen: the part of it from its
     // top left corner that fits the screen (the whole picture when it fits), the picture the
-    // preview holds when it was decoded at its own size, else decoded afresh from the file.
-    // Nothing when no picture is shown or the file no longer decodes to a picture of that size.
+    // preview holds when it was decoded at its own size, else decoded afresh from the file,
+    // opened now and decoded beside the caller from now on. Nothing when no picture is shown
+    // or the file no longer opens as a picture of that size.
     std::optional<ViewerPicture> PictureForViewer();
 
 private:

@@ -20,7 +20,7 @@ void OpenViewer(ui::Application& ui, Preview& preview, const std::wstring& fileN
     viewer.Form.SetClientSize(viewer.Form.PixelsToTwips(size.Width + 2),
                               viewer.Form.PixelsToTwips(size.Height + 2));
     viewer.Form.CenterOnScreen();
-    viewer.picImage.SetPicture(picture->Shown);
+    viewer.picImage.SetPicture(size, picture->Shown);
     viewer.Form.SetCaption(fileName + L" (" + std::to_wstring(size.Width) + L"-" +
                            std::to_wstring(size.Height) + L")");
     viewer.Form.ShowModal();

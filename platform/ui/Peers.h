@@ -242,6 +242,11 @@ public:
     virtual ControlPeer& Common() = 0;
     // Null: no picture.
     virtual void SetPicture(std::shared_ptr<const Image> picture) = 0;
+    // A picture whose pixels `take` waits for, to be called once when they are first to be
+    // shown. A platform that paints nothing takes them at once.
+    virtual void SetComingPicture(std::function<std::shared_ptr<const Image>()> take) {
+        SetPicture(take());
+    }
 };
 
 struct MenuItemLook {

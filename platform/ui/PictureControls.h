@@ -41,15 +41,24 @@ public:
     // Shows the picture at one picture pixel per screen pixel; the box takes its size (plus
     // the border). No picture leaves the box's size as it was.
     void SetPicture(std::shared_ptr<const Image> picture);
-    bool HasPicture() const { return picture_ != nullptr; }
-    const std::shared_ptr<const Image>& Picture() const { return picture_; }
+    // The same for a picture of `size` whose pixels are still being made (decoded beside the
+    // window, say): the box takes the size now, and the pixels from `pixels`, which waits for
+    // them, once they are first wanted: when the box is first painted, or asked for its
+    // picture. Until then the window can be made and shown. No pixels leave the box showing
+    // no picture, at that size.
+    void SetPicture(PictureSize size, std::function<std::shared_ptr<const Image>()> pixels);
+    bool HasPicture() const { return Picture() != nullptr; }
+    // Waits for pixels still to come.
+    const std::shared_ptr<const Image>& Picture() const;
 
 private:
     void UserDoubleClicked() override;
     void Relayout() override { Fit(); }
     void Fit();
 
-    std::shared_ptr<const Image> picture_;
+    mutable std::shared_ptr<const Image> picture_;
+    mutable std::function<std::shared_ptr<const Image>()> coming_;
+    PictureSize size_;
     bool border_;
 };
 

@@ -178,6 +178,11 @@ namespace {
 // Paths that one thread looks up at least, so that starting it is worth it, and the most threads.
 constexpr std::size_t PathsPerThread = 256;
 constexpr std::size_t MostThreads = 4;
+// Work handed to Beside runs while the window's thread makes a window: under Wine each look-up
+// thread beyond the second slowed that making by more than it saved (5000 look-ups, measured
+// round by round), so there they are shared among two.
+constexpr std::size_t MostThreadsBeside = 2;
+thread_local bool runsBeside = false;
 
 } // namespace
 
@@ -192,7 +197,7 @@ std::vector<bool> Win32Files::AreNormalFiles(std::span<const std::wstring_view> 
     };
     const std::size_t threads = std::clamp<std::size_t>(
         std::min<std::size_t>(paths.size() / PathsPerThread, std::thread::hardware_concurrency()),
-        1, MostThreads);
+        1, runsBeside ? MostThreadsBeside : MostThreads);
     const std::size_t share = (paths.size() + threads - 1) / threads;
     {
         std::vector<std::jthread> helpers;
@@ -216,7 +221,10 @@ class ThreadWork final : public BesideWork {
 public:
     explicit ThreadWork(std::function<void()> work) {
         try {
-            done_ = std::async(std::launch::async, work);
+            done_ = std::async(std::launch::async, [work] {
+                runsBeside = true;
+                work();
+            });
         } catch (const std::system_error&) {
             work_ = std::move(work);
         }

@@ -175,37 +175,55 @@ TEST(Win32Controls, ALabelPaintsItsTextInItsOwnColour) {
 }
 
 // Only the part to be painted again goes to the device: each pixel of that part must still be
-// its own picture pixel, and the rest stays as it was painted before.
+// its own picture pixel, and the rest stays as it was painted before. Pixels still to come are
+// taken when the box is first painted, not before: the window is made and shown meanwhile.
 TEST(Win32Controls, APictureBoxPaintsEachPartOfItsPictureInItsPlace) {
-    Forms f;
-    ui::Form form(f.app, ui::FormStyle::Dialog);
-    ui::PictureBox picture(form);
-    form.Load();
-    Image gradient(64, 48);
-    const auto colourAt = [](int x, int y) {
-        return Rgb{static_cast<std::uint8_t>(x * 4), 96, static_cast<std::uint8_t>(y * 5)};
-    };
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            gradient.SetPixel(x, y, colourAt(x, y));
-    picture.SetPicture(std::make_shared<const Image>(std::move(gradient)));
-    form.Show();
-    Pump();
-    const HWND box = win32::HandleOf(picture);
-    ::UpdateWindow(box);
-    const RECT band{10, 20, 41, 31};
-    ::InvalidateRect(box, &band, FALSE);
-    ::UpdateWindow(box);
-    const HDC dc = ::GetDC(box);
-    const struct {
-        int x, y;
-    } points[] = {{0, 0}, {63, 47}, {10, 20}, {40, 30}, {25, 25}, {40, 20}, {10, 30}, {5, 40}};
-    for (const auto& p : points) {
-        const Rgb c = colourAt(p.x, p.y);
-        EXPECT_EQ(::GetPixel(dc, p.x, p.y), RGB(c.R, c.G, c.B)) << p.x << "," << p.y;
+    for (const bool coming : {false, true}) {
+        SCOPED_TRACE(coming ? "coming" : "given");
+        Forms f;
+        ui::Form form(f.app, ui::FormStyle::Dialog);
+        ui::PictureBox picture(form);
+        form.Load();
+        Image gradient(64, 48);
+        const auto colourAt = [](int x, int y) {
+            return Rgb{static_cast<std::uint8_t>(x * 4), 96, static_cast<std::uint8_t>(y * 5)};
+        };
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                gradient.SetPixel(x, y, colourAt(x, y));
+        auto shared = std::make_shared<const Image>(std::move(gradient));
+        int taken = 0;
+        if (coming)
+            picture.SetPicture(shared->Size(), [&] {
+                ++taken;
+                return shared;
+            });
+        else
+            picture.SetPicture(shared);
+        EXPECT_EQ(taken, 0);
+        RECT client{};
+        ::GetClientRect(win32::HandleOf(picture), &client);
+        EXPECT_EQ(client.right, 64); // the size is there before the pixels
+        EXPECT_EQ(client.bottom, 48);
+        form.Show();
+        Pump();
+        const HWND box = win32::HandleOf(picture);
+        ::UpdateWindow(box);
+        const RECT band{10, 20, 41, 31};
+        ::InvalidateRect(box, &band, FALSE);
+        ::UpdateWindow(box);
+        EXPECT_EQ(taken, coming ? 1 : 0);
+        const HDC dc = ::GetDC(box);
+        const struct {
+            int x, y;
+        } points[] = {{0, 0}, {63, 47}, {10, 20}, {40, 30}, {25, 25}, {40, 20}, {10, 30}, {5, 40}};
+        for (const auto& p : points) {
+            const Rgb c = colourAt(p.x, p.y);
+            EXPECT_EQ(::GetPixel(dc, p.x, p.y), RGB(c.R, c.G, c.B)) << p.x << "," << p.y;
+        }
+        ::ReleaseDC(box, dc);
+        form.Unload();
     }
-    ::ReleaseDC(box, dc);
-    form.Unload();
 }
 
 TEST(Win32Forms, EachStyleHasItsBorderButtonsAndTaskbarPresenceAndTheProgramsIcons) {

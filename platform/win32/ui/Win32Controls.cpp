@@ -3,6 +3,7 @@
 #include "platform/win32/ui/Win32Drop.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace varonel::win32 {
 namespace {
@@ -441,7 +442,15 @@ Win32Picture::Win32Picture(Win32Form& owner, const ui::ControlDesign& design,
 }
 
 void Win32Picture::SetPicture(std::shared_ptr<const Image> picture) {
+    coming_ = nullptr;
     picture_ = std::move(picture);
+    if (Handle())
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void Win32Picture::SetComingPicture(std::function<std::shared_ptr<const Image>()> take) {
+    picture_ = nullptr;
+    coming_ = std::move(take);
     if (Handle())
         ::InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -475,7 +484,9 @@ LRESULT CALLBACK Win32Picture::Procedure(HWND window, UINT message, WPARAM wPara
 
 // An image box shows the face colour of the form around nothing; a picture box the system
 // window colour, which its picture covers.
-void Win32Picture::Paint(HDC dc, const RECT& invalid) const {
+void Win32Picture::Paint(HDC dc, const RECT& invalid) {
+    if (auto take = std::exchange(coming_, nullptr))
+        picture_ = take();
     RECT client{};
     ::GetClientRect(Handle(), &client);
     const bool stretched = Design().Kind == ui::ControlKind::ImageBox;

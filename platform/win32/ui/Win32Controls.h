@@ -5,6 +5,8 @@
 
 #include "platform/win32/ui/Win32Ui.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,15 +137,18 @@ public:
 
     static void RegisterClass();
     void SetPicture(std::shared_ptr<const Image> picture) override;
+    // Taken at the first painting, so that the window is made and shown meanwhile.
+    void SetComingPicture(std::function<std::shared_ptr<const Image>()> take) override;
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
                                       LPARAM lParam) noexcept;
-    void Paint(HDC dc, const RECT& invalid) const;
+    void Paint(HDC dc, const RECT& invalid);
     void PaintAtOwnSize(HDC dc, const RECT& invalid) const;
     static BITMAPINFO InfoOf(int width, int rows);
 
     std::shared_ptr<const Image> picture_;
+    std::function<std::shared_ptr<const Image>()> coming_;
 };
 
 } // namespace varonel::win32
