@@ -278,37 +278,6 @@ TEST(ScaledTypes, LightClippedToBlackBetweenThePassesDarkensNothing) {
     }
 }
 
-// The filter runs on eight floats an instruction where the processor has AVX2 and on four where
-// it has not: the same sums in the same order, so the same file, shrunk and enlarged, whole and
-// cut, with columns left over beyond the kernels' groups of four and eight pixels.
-TEST(ScaledTypes, WideAndNarrowKernelsGiveTheSameFile) {
-    if (!UseWideKernels(true))
-        GTEST_SKIP() << "no AVX2 here";
-    Image picture(701, 433);
-    picture.ClearPadding();
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-            const auto ring =
-                static_cast<std::uint8_t>(127.5 + 127.5 * std::cos(0.002 * (x * x + y * y)));
-            picture.SetPixel(x, y,
-                             {ring, static_cast<std::uint8_t>(x % 2 * 255),
-                              static_cast<std::uint8_t>(y * 255 / 432)});
-        }
-    for (const ScreenSize screen : {ScreenSize{317, 203}, ScreenSize{1021, 767}})
-        for (const int type : {Fill, Fit}) {
-            std::optional<Image> files[2];
-            for (const bool wide : {true, false}) {
-                UseWideKernels(wide);
-                ScaledFixture f(screen);
-                f.Picture(picture);
-                files[wide ? 0 : 1] = f.Compose(type, 4);
-            }
-            UseWideKernels(true);
-            ASSERT_TRUE(files[0] && files[1]);
-            EXPECT_EQ(Difference(*files[0], *files[1]), "") << type << " on " << screen.Width;
-        }
-}
-
 // A picture with something different in every pixel and channel.
 Image Rings(int width, int height) {
     Image picture(width, height);
@@ -322,6 +291,28 @@ Image Rings(int width, int height) {
                               static_cast<std::uint8_t>(y * 255 / (height - 1))});
         }
     return picture;
+}
+
+// The filter runs on eight floats an instruction where the processor has AVX2 and on four where
+// it has not: the same sums in the same order, so the same file, shrunk and enlarged, whole and
+// cut, with columns left over beyond the kernels' groups of four and eight pixels.
+TEST(ScaledTypes, WideAndNarrowKernelsGiveTheSameFile) {
+    if (!UseWideKernels(true))
+        GTEST_SKIP() << "no AVX2 here";
+    const Image picture = Rings(701, 433);
+    for (const ScreenSize screen : {ScreenSize{317, 203}, ScreenSize{1021, 767}})
+        for (const int type : {Fill, Fit}) {
+            std::optional<Image> files[2];
+            for (const bool wide : {true, false}) {
+                UseWideKernels(wide);
+                ScaledFixture f(screen);
+                f.Picture(picture);
+                files[wide ? 0 : 1] = f.Compose(type, 4);
+            }
+            UseWideKernels(true);
+            ASSERT_TRUE(files[0] && files[1]);
+            EXPECT_EQ(Difference(*files[0], *files[1]), "") << type << " on " << screen.Width;
+        }
 }
 
 // With a second thread making the canvas rows, the file is the one thread's byte for byte:
